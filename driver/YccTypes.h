@@ -12,4 +12,6 @@ class YWarp2D;
 namespace CCPlugIns {
 class YSpatialReference;
 class YCoordinateTransformation;
+struct tabProjection;
+struct tabAngleUnits;
 }  // namespace CCPlugIns
