@@ -1,0 +1,107 @@
+#include "runtime/YPlatform.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace YPlatform {
+
+namespace {
+
+// The first buffer size tried for the executable's path; doubled until the path fits.
+constexpr std::size_t kInitialPathBuffer = 260;
+// Paths longer than this are not believed (the kernel's own limit is far below it).
+constexpr std::size_t kMaximumPathBuffer = 1 << 20;
+
+// Room for the text of the last failure; longer texts are cut.
+constexpr std::size_t kErrorTextSize = 512;
+
+// Per-thread text of the last failure, kept because dlerror() clears itself once read.
+thread_local char t_LastError[kErrorTextSize];
+
+void RememberText(const char* text) {
+    std::snprintf(t_LastError, sizeof t_LastError, "%s", text != nullptr ? text : "");
+}
+
+void RememberError() {
+    RememberText(dlerror());
+}
+
+}  // namespace
+
+ModuleHandle LoadModule(const char* path) {
+    if (path == nullptr || *path == '\0') {
+        RememberText("no library path given");
+        return nullptr;
+    }
+    ModuleHandle module = dlopen(path, RTLD_NOW);
+    if (module == nullptr) {
+        RememberError();
+    }
+    return module;
+}
+
+bool IsModuleResident(const char* path) {
+    if (path == nullptr || *path == '\0') {
+        return false;
+    }
+    ModuleHandle module = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (module == nullptr) {
+        dlerror();  // a miss is the expected answer, not an error worth keeping
+        return false;
+    }
+    dlclose(module);  // RTLD_NOLOAD still took a reference
+    return true;
+}
+
+void* FindSymbol(ModuleHandle module, const char* name) {
+    if (module == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    dlerror();
+    void* symbol = dlsym(module, name);
+    if (symbol == nullptr) {
+        RememberError();
+    }
+    return symbol;
+}
+
+bool FreeModule(ModuleHandle module) {
+    if (module == nullptr) {
+        return false;
+    }
+    if (dlclose(module) != 0) {
+        RememberError();
+        return false;
+    }
+    return true;
+}
+
+YString LastModuleError() {
+    return YString(t_LastError);
+}
+
+YString GetExecutablePath() {
+    // readlink does not terminate the text and silently truncates, so a result that fills the
+    // buffer is retried with a larger one.
+    for (std::size_t size = kInitialPathBuffer; size <= kMaximumPathBuffer; size *= 2) {
+        std::vector<char> buffer(size);
+        ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return YString();
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer[static_cast<std::size_t>(length)] = '\0';
+            return YString(buffer.data());
+        }
+    }
+    return YString();
+}
+
+bool FileExists(const char* path) {
+    return path != nullptr && *path != '\0' && access(path, F_OK) == 0;
+}
+
+}  // namespace YPlatform
