@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+
+#include "facade/YRDccEntryPoints.h"
+#include "runtime/YString.h"
+
+// The driver handle: one record per process, shared by every SDK module through the CC slot
+// of the module registry. Modules index it by position, so its layout is fixed: 203
+// pointer-sized slots, the initialised flag, the driver's module handle, then the 201 entry
+// points of YRD_CC_ENTRY_POINTS in slot order (each null when unresolved).
+struct YRDccGlobal {
+    alignas(void*) bool m_bInitialized;  // true once every entry point is resolved and
+                                         // eYRDccHandleInitialize has been called
+    void* m_hDriver;                     // the loaded driver library, or null
+#define YRD_CC_DECLARE_SLOT(slot, name, result, params) PFN_##name name;
+    YRD_CC_ENTRY_POINTS(YRD_CC_DECLARE_SLOT)
+#undef YRD_CC_DECLARE_SLOT
+};
+
+static_assert(sizeof(YRDccGlobal) == kYRDccSlotCount * sizeof(void*),
+              "the driver handle is 203 pointer-sized slots");
+#define YRD_CC_CHECK_SLOT(slot, name, result, params)                                      \
+    static_assert(offsetof(YRDccGlobal, name) == (slot) * sizeof(void*), #name " slot");
+YRD_CC_ENTRY_POINTS(YRD_CC_CHECK_SLOT)
+#undef YRD_CC_CHECK_SLOT
+
+// File name of the driver library and its folder beside the running executable.
+constexpr const char kYRDccDriverFolder[] = "CCDrivers/";
+constexpr const char kYRDccDriverFileName[] = "YRDccGDALDriver.so";
+
+// The driver handle of the process, created, loaded and registered on first use. Null when
+// the module registry is unavailable. A handle whose driver failed to load stays registered
+// and is not loaded again.
+YRDccGlobal* GetYRDccGlobal();
+
+// Creates a handle, loads the driver into it (whatever the outcome) and registers it. Also
+// leaves ReleaseYRDccGlobal as the driver's teardown callback in the SDK global object. False,
+// with the reason in `error`, when there is no SDK global object or no memory.
+bool CreateYRDccGlobal(YString& error);
+
+// Loads the driver library beside the executable into `table`, resolves all entry points and
+// hands the SDK resource folder to the driver. False when the table is already loaded (the
+// table is then unchanged, with the reason in `error`), when there is no SDK global object
+// (reason in `error`), or silently when the library or one entry point is missing.
+bool LoadDriver(YRDccGlobal* table, YString& error);
+
+// Empties the table: no module (the library stays loaded), flag cleared, every entry point null.
+void ResetDriverTable(YRDccGlobal* table);
+
+// The teardown callback: releases the driver and frees the registered handle, then empties the
+// driver's teardown position in the SDK global object.
+void ReleaseYRDccGlobal();
