@@ -1,0 +1,58 @@
+#pragma once
+
+// WGS 84 and UTM constants of the driver's transverse Mercator series, and the meridian arc
+// they share. Private to driver/geodesy.
+
+#include <cmath>
+
+namespace CCPlugIns {
+namespace utm {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kSemiMajor = 6378137.0;          // a, metres
+constexpr double kSemiMinor = 6356752.314245179;  // b = a (1 - 1/298.257223563)
+constexpr double kEccentricity2 = 0.006694379990141316;        // e^2 = (a^2 - b^2) / a^2
+constexpr double kSecondEccentricity2 = 0.006739496742276434;  // e'^2 = (a^2 - b^2) / b^2
+constexpr double kThirdFlattening = 0.0016792203863837205;     // n = (a - b) / (a + b)
+constexpr double kOneMinusN = 0.9983207796136163;
+constexpr double kMeridianNumerator = 6335439.3272928195;  // a (1 - e^2)
+constexpr double kScale = 0.9996;                          // k0 on the central meridian
+constexpr double kFalseEasting = 500000.0;
+constexpr int kFirstZone = 1;
+constexpr int kLastZone = 60;
+
+// Meridian-arc coefficients from a and n:
+// M(phi) = A' phi - B' sin 2phi + C' sin 4phi - D' sin 6phi + E' sin 8phi.
+namespace arc {
+constexpr double n = kThirdFlattening;
+constexpr double n2 = n * n;
+constexpr double n3 = n2 * n;
+constexpr double n4 = n3 * n;
+constexpr double n5 = n4 * n;
+constexpr double kA = kSemiMajor * (kOneMinusN + 5.0 / 4.0 * (n2 - n3) + 81.0 / 64.0 * (n4 - n5));
+constexpr double kB = 3.0 * kSemiMajor / 2.0 * (n - n2 + 7.0 / 8.0 * (n3 - n4) + 55.0 / 64.0 * n5);
+constexpr double kC = 15.0 * kSemiMajor / 16.0 * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
+constexpr double kD = 35.0 * kSemiMajor / 48.0 * (n3 - n4 + 11.0 / 16.0 * n5);
+constexpr double kE = 315.0 * kSemiMajor / 512.0 * (n4 - n5);
+}  // namespace arc
+
+// Central meridian of a zone, degrees. Computed in floating point so that any int zone is
+// safe (the inverse does not validate its zone).
+inline double CentralMeridianDeg(int zone) { return 6.0 * zone - 183.0; }
+
+// Meridian arc from the equator to latitude phi (radians), given s = sin phi and c = cos phi.
+// The multiple-angle sines come from s and c by the double-angle identities, so the arc costs
+// one sine/cosine pair.
+inline double MeridianArc(double phi, double s, double c)
+{
+    const double sin2 = 2.0 * s * c;
+    const double cos2 = (c - s) * (c + s);
+    const double sin4 = 2.0 * sin2 * cos2;
+    const double cos4 = (cos2 - sin2) * (cos2 + sin2);
+    const double sin6 = sin4 * cos2 + cos4 * sin2;
+    const double sin8 = 2.0 * sin4 * cos4;
+    return arc::kA * phi - arc::kB * sin2 + arc::kC * sin4 - arc::kD * sin6 + arc::kE * sin8;
+}
+
+}  // namespace utm
+}  // namespace CCPlugIns
