@@ -1,0 +1,44 @@
+#pragma once
+
+#include "facade/CCFacade.h"
+#include "facade/CCSpatialReference.h"
+#include "runtime/YExport.h"
+#include "runtime/YObject.h"
+
+namespace CC {
+
+// The SDK's coordinate transformation. It stands for a transformation on the driver's side
+// and forwards through the driver handle. It creates no transformation itself: the driver's
+// own class derives from it and sets m_hDriverObject, either to a GDAL transformation it
+// wraps (which this part then releases once, on destruction) or to its own GDAL part (which
+// the driver class sets back to null before this part is destroyed).
+class YRD_EXPORT YCoordinateTransformation : public YObject {
+public:
+    YCoordinateTransformation();
+    // Releases the driver transformation this part refers to, if any.
+    ~YCoordinateTransformation() override;
+
+    YCoordinateTransformation(const YCoordinateTransformation&) = delete;
+    YCoordinateTransformation& operator=(const YCoordinateTransformation&) = delete;
+
+    // In place; non-zero when every point was transformed, -1 without a driver.
+    virtual int Transform(int nCount, double* x, double* y, double* z = nullptr);
+    // As Transform, also filling one success flag per point when pabSuccess is given.
+    virtual int TransformEx(int nCount, double* x, double* y, double* z = nullptr,
+                            int* pabSuccess = nullptr);
+    // One point, in place.
+    virtual void TransformPt(double& x, double& y);
+    // One point, into outX and outY; x and y are left as they are.
+    virtual void TransformPt(double x, double y, double& outX, double& outY);
+
+    OGRCoordinateTransformation* GetDriverObject() const { return m_hDriverObject; }
+    YRDccGlobal* GetDriver() const { return m_pDriver; }
+
+protected:
+    YRDccGlobal* m_pDriver;
+    OGRCoordinateTransformation* m_hDriverObject;
+    YSpatialReference m_SourceCS;  // not read by the facade
+    YSpatialReference m_TargetCS;  // not read by the facade
+};
+
+}  // namespace CC
