@@ -1,0 +1,117 @@
+#include "driver/sref/YCoordinateTransformation.h"
+
+#include <new>
+#include <utility>
+
+#include "driver/Ycc.h"
+#include "driver/sref/YSpatialReference.h"
+
+namespace CCPlugIns {
+
+namespace {
+
+void MarkAllFailed(int count, int* success)
+{
+    if (success == nullptr)
+        return;
+    for (int i = 0; i < count; ++i)
+        success[i] = FALSE;
+}
+
+}  // namespace
+
+YCoordinateTransformation::YCoordinateTransformation() = default;
+
+YCoordinateTransformation::YCoordinateTransformation(
+    std::unique_ptr<OGRCoordinateTransformation> wrapped)
+    : m_poWrapped(std::move(wrapped))
+{
+}
+
+YCoordinateTransformation::~YCoordinateTransformation() = default;
+
+OGRSpatialReference* YCoordinateTransformation::GetSourceCS() { return nullptr; }
+
+OGRSpatialReference* YCoordinateTransformation::GetTargetCS() { return nullptr; }
+
+int YCoordinateTransformation::Transform(int count, double* x, double* y, double* z)
+{
+    if (!m_poWrapped)
+        return FALSE;
+    // GDAL's five-argument form answers TRUE only when every point was transformed.
+    return m_poWrapped->Transform(count, x, y, z, nullptr);
+}
+
+int YCoordinateTransformation::TransformEx(int count, double* x, double* y, double* z,
+                                           int* success)
+{
+    if (!m_poWrapped) {
+        MarkAllFailed(count, success);
+        return FALSE;
+    }
+    return m_poWrapped->Transform(count, x, y, z, success);
+}
+
+void YCoordinateTransformation::TransformPt(double x, double y, double& outX, double& outY)
+{
+    outX = x;
+    outY = y;
+    Transform(1, &outX, &outY, nullptr);
+}
+
+void YCoordinateTransformation::TransformPt(double& x, double& y)
+{
+    Transform(1, &x, &y, nullptr);
+}
+
+int YCoordinateTransformation::Transform(int count, double* x, double* y, double* z, double* t,
+                                         int* success)
+{
+    if (!m_poWrapped) {
+        MarkAllFailed(count, success);
+        return FALSE;
+    }
+    return m_poWrapped->Transform(count, x, y, z, t, success);
+}
+
+bool YCoordinateTransformation::GetEmitErrors() const
+{
+    return m_poWrapped && m_poWrapped->GetEmitErrors();
+}
+
+void YCoordinateTransformation::SetEmitErrors(bool emitErrors)
+{
+    if (m_poWrapped)
+        m_poWrapped->SetEmitErrors(emitErrors);
+}
+
+OGRCoordinateTransformation* YCoordinateTransformation::Clone() const
+{
+    std::unique_ptr<OGRCoordinateTransformation> copy;
+    if (m_poWrapped) {
+        copy.reset(m_poWrapped->Clone());
+        if (!copy)
+            return nullptr;
+    }
+    return new (std::nothrow) YCoordinateTransformation(std::move(copy));
+}
+
+OGRCoordinateTransformation* YCoordinateTransformation::GetInverse() const
+{
+    if (!m_poWrapped)
+        return nullptr;
+    std::unique_ptr<OGRCoordinateTransformation> inverse(m_poWrapped->GetInverse());
+    if (!inverse)
+        return nullptr;
+    return new (std::nothrow) YCoordinateTransformation(std::move(inverse));
+}
+
+YCoordinateTransformation* Ycc::CreateCoordTrans(YSpatialReference* source,
+                                                 YSpatialReference* target)
+{
+    std::unique_ptr<OGRCoordinateTransformation> wrapped(
+        OGRCreateCoordinateTransformation(source, target));
+    return new (std::nothrow) YCoordinateTransformation(std::move(wrapped));
+}
+
+}  // namespace CCPlugIns
