@@ -1,0 +1,266 @@
+#include "driver/geodesy/WarpFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <vector>
+
+#include "driver/geodesy/MTMatrix.h"
+#include "driver/geodesy/MTSolve.h"
+#include "driver/geodesy/MTVector.h"
+
+namespace MT {
+
+namespace {
+
+// Upper bound on the cells of one grid (each cell is a YWarpCoeff of under 200 bytes).
+constexpr std::int64_t kMaxGridCells = std::int64_t(1) << 24;
+
+// The fit points: (x, y) maps to (u, v).
+struct YSamples {
+    const double* x;
+    const double* y;
+    const double* u;
+    const double* v;
+
+    bool IsFinite(int i) const {
+        return std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(u[i]) &&
+               std::isfinite(v[i]);
+    }
+};
+
+bool AllFinite(const YVector& values) {
+    for (int i = 0; i < values.Size(); ++i)
+        if (!std::isfinite(values[i])) return false;
+    return true;
+}
+
+// Solves the two least-squares systems of order 1: (x, 1) -> u and (y, 1) -> v.
+bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YVector& cx, YVector& cy) {
+    const int m = static_cast<int>(points.size());
+    YMatrix ax(m, 2);
+    YMatrix ay(m, 2);
+    YVector bu(m);
+    YVector bv(m);
+    if (ax.Rows() != m || ay.Rows() != m || bu.Size() != m || bv.Size() != m) return false;
+    for (int r = 0; r < m; ++r) {
+        const int i = points[r];
+        ax(r, 0) = s.x[i], ax(r, 1) = 1.0, bu[r] = s.u[i];
+        ay(r, 0) = s.y[i], ay(r, 1) = 1.0, bv[r] = s.v[i];
+    }
+    return Solve(ax, bu, cx) && Solve(ay, bv, cy);
+}
+
+// Solves the design system of orders 2 to 5 for both polynomials at once.
+bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const YSamples& s,
+                     YVector& cx, YVector& cy) {
+    const int m = static_cast<int>(points.size());
+    YMatrix a(m, terms);
+    YVector rhs[2] = {YVector(m), YVector(m)};
+    if (a.Rows() != m || rhs[0].Size() != m || rhs[1].Size() != m) return false;
+    for (int r = 0; r < m; ++r) {
+        const int i = points[r];
+        YWarpCoeff::Terms(order, s.x[i], s.y[i], a.Row(r));
+        rhs[0][r] = s.u[i];
+        rhs[1][r] = s.v[i];
+    }
+    YVector solution[2];
+    if (!Solve(a, rhs, solution, 2)) return false;
+    cx = std::move(solution[0]);
+    cy = std::move(solution[1]);
+    return true;
+}
+
+// Root-mean-square residuals of w (evaluated virtually) over the given points; kNoResidual
+// when none could be evaluated.
+template <typename PointRange>
+void StoreResiduals(YWarpCoeff& w, const PointRange& points, const YSamples& s) {
+    double sumX = 0.0;
+    double sumY = 0.0;
+    std::int64_t evaluated = 0;
+    for (const int i : points) {
+        double fx = 0.0;
+        double fy = 0.0;
+        if (!w.EvaluateXY(s.x[i], s.y[i], fx, fy)) continue;
+        sumX += (s.u[i] - fx) * (s.u[i] - fx);
+        sumY += (s.v[i] - fy) * (s.v[i] - fy);
+        ++evaluated;
+    }
+    if (evaluated == 0) {
+        w.m_dRmsX = YWarpCoeff::kNoResidual;
+        w.m_dRmsY = YWarpCoeff::kNoResidual;
+        return;
+    }
+    w.m_dRmsX = std::sqrt(sumX / evaluated);
+    w.m_dRmsY = std::sqrt(sumY / evaluated);
+}
+
+// Fits w to the listed points (ascending indices, all finite).
+bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s) {
+    w.Reset();
+    if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity) return true;
+    const int terms = YWarpCoeff::TermCount(order);
+    if (terms < 0) return false;
+
+    YVector cx;
+    YVector cy;
+    const bool solved = order == YWarpCoeff::kAxisLinear
+                            ? SolveAxisLinear(points, s, cx, cy)
+                            : SolvePolynomial(order, terms, points, s, cx, cy);
+    // Rank-deficient systems give non-finite coefficients; such a fit is a failure.
+    if (!solved || cx.Size() != terms || cy.Size() != terms || !AllFinite(cx) || !AllFinite(cy))
+        return false;
+
+    for (int k = 0; k < terms; ++k) {
+        w.m_CoeffX[k] = cx[k];
+        w.m_CoeffY[k] = cy[k];
+    }
+    w.m_nType = order;
+    StoreResiduals(w, points, s);
+    return true;
+}
+
+// The cells along one axis whose closed interval [min + c*width, min + c*width + width]
+// contains a value: first..last, empty when first > last.
+struct YBand {
+    int first;
+    int last;
+};
+
+bool InCell(double value, double min, double width, int c) {
+    const double low = min + c * width;
+    const double high = low + width;
+    return low <= value && value <= high;
+}
+
+YBand BandOf(double value, double min, double width, int count) {
+    if (width == 0.0) return value == min ? YBand{0, count - 1} : YBand{1, 0};
+    const double guess = std::floor((value - min) / width);
+    int c = 0;
+    if (guess >= count - 1) c = count - 1;
+    else if (guess > 0) c = static_cast<int>(guess);
+
+    int hit = -1;
+    for (int candidate : {c, c - 1, c + 1})
+        if (candidate >= 0 && candidate < count && InCell(value, min, width, candidate)) {
+            hit = candidate;
+            break;
+        }
+    if (hit < 0) return YBand{1, 0};
+    YBand band{hit, hit};
+    while (band.first > 0 && InCell(value, min, width, band.first - 1)) --band.first;
+    while (band.last < count - 1 && InCell(value, min, width, band.last + 1)) ++band.last;
+    return band;
+}
+
+// Calls visit(c, members) for c = 0 .. count-1 with the points (ascending) whose band covers
+// cell c. points is ascending and bands[k] is the band of points[k]. Memory stays linear in
+// the number of points however wide the bands are.
+template <typename Visit>
+void SweepBands(const std::vector<int>& points, const std::vector<YBand>& bands, int count,
+                Visit visit) {
+    // Counting sort by first cell; stable, so every bucket stays ascending.
+    std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
+    for (const YBand& b : bands)
+        if (b.first <= b.last) ++start[b.first + 1];
+    for (int c = 0; c < count; ++c) start[c + 1] += start[c];
+    std::vector<int> order(start[count]);  // positions into points
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < bands.size(); ++k)
+        if (bands[k].first <= bands[k].last) order[fill[bands[k].first]++] = static_cast<int>(k);
+
+    std::vector<int> active;  // positions, ascending
+    std::vector<int> kept;
+    std::vector<int> next;
+    std::vector<int> members;
+    for (int c = 0; c < count; ++c) {
+        kept.clear();
+        next.clear();
+        for (const int k : active)
+            if (bands[k].last >= c) kept.push_back(k);
+        std::merge(kept.begin(), kept.end(), order.begin() + start[c], order.begin() + start[c + 1],
+                   std::back_inserter(next));
+        active.swap(next);
+        members.clear();
+        for (const int k : active) members.push_back(points[k]);
+        visit(c, members);
+    }
+}
+
+// Fits every cell of w's grid (already created over the box) from the points in its box.
+void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamples& s) {
+    const int rows = w.m_nCellRows;
+    const int cols = w.m_nCellCols;
+    const double cellWidth = (w.m_dMaxX - w.m_dMinX) / cols;
+    const double cellHeight = (w.m_dMaxY - w.m_dMinY) / rows;
+
+    std::vector<YBand> rowBands(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        rowBands[k] = BandOf(s.y[points[k]], w.m_dMinY, cellHeight, rows);
+
+    std::vector<YBand> colBands;
+    SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
+        colBands.resize(rowPoints.size());
+        for (std::size_t k = 0; k < rowPoints.size(); ++k)
+            colBands[k] = BandOf(s.x[rowPoints[k]], w.m_dMinX, cellWidth, cols);
+        SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
+            YWarpCoeff work;
+            if (!FitPoints(work, order, cellPoints, s)) {
+                work.m_dRmsX = YWarpCoeff::kNoResidual;
+                work.m_dRmsY = YWarpCoeff::kNoResidual;
+            }
+            *w.Cell(r, c) = work;
+        });
+    });
+}
+
+}  // namespace
+
+bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const double* y,
+                  const double* u, const double* v, const char* mask) {
+    try {
+        const YSamples s{x, y, u, v};
+        std::vector<int> points;
+        for (int i = 0; i < count; ++i)
+            if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i)) points.push_back(i);
+        return FitPoints(w, order, points, s);
+    } catch (const std::bad_alloc&) {
+        w.Reset();
+        return false;
+    }
+}
+
+void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y,
+               const double* u, const double* v, int cols, int rows) {
+    w.Reset();
+    if (!FitWarpCoeff(w, order, count, x, y, u, v, nullptr)) return;
+    const std::int64_t cells = std::int64_t(cols) * rows;
+    if (cells <= 1) return;
+
+    try {
+        const YSamples s{x, y, u, v};
+        std::vector<int> points;
+        double minX = YWarp2D::kUnboundedMax, minY = YWarp2D::kUnboundedMax;
+        double maxX = YWarp2D::kUnboundedMin, maxY = YWarp2D::kUnboundedMin;
+        for (int i = 0; i < count; ++i) {
+            if (!s.IsFinite(i)) continue;
+            points.push_back(i);
+            minX = std::min(minX, x[i]), maxX = std::max(maxX, x[i]);
+            minY = std::min(minY, y[i]), maxY = std::max(maxY, y[i]);
+        }
+        if (maxX < minX || maxY < minY) return;
+        if (cells > kMaxGridCells || !w.CreateCells(rows, cols, minX, minY, maxX, maxY)) return;
+
+        FitCells(w, order, points, s);
+        StoreResiduals(w, points, s);
+    } catch (const std::bad_alloc&) {
+        // The grid could not be completed: keep the global fit and its residuals only.
+        const YWarpCoeff global = w;
+        w.Reset();
+        static_cast<YWarpCoeff&>(w) = global;
+    }
+}
+
+}  // namespace MT

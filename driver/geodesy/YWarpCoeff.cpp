@@ -1,0 +1,99 @@
+#include "driver/geodesy/YWarpCoeff.h"
+
+namespace {
+
+// Terms per polynomial, indexed by order code + 1.
+constexpr int kTermCounts[] = {0, 0, 2, 3, 4, 6, 10};
+
+}  // namespace
+
+YWarpCoeff::YWarpCoeff() : m_nType(kNotFitted), m_CoeffX(), m_CoeffY(), m_dRmsX(0.0), m_dRmsY(0.0) {}
+
+YWarpCoeff::~YWarpCoeff() = default;
+
+void YWarpCoeff::Reset() {
+    m_nType = kNotFitted;
+    for (int k = 0; k < kMaxTerms; ++k) {
+        m_CoeffX[k] = 0.0;
+        m_CoeffY[k] = 0.0;
+    }
+}
+
+bool YWarpCoeff::EvaluatePoints(YPoint2D* points, int count) const {
+    bool all = true;
+    for (int i = 0; i < count; ++i)
+        if (!EvaluatePoint(points[i])) all = false;
+    return all;
+}
+
+bool YWarpCoeff::EvaluateToPoint(double x, double y, YPoint2D& out) const {
+    out.x = x;
+    out.y = y;
+    return Evaluate(out.x, out.y);
+}
+
+bool YWarpCoeff::EvaluatePoint(YPoint2D& point) const { return Evaluate(point.x, point.y); }
+
+bool YWarpCoeff::EvaluateArrays(double* x, double* y, int count) const {
+    bool all = true;
+    for (int i = 0; i < count; ++i)
+        if (!Evaluate(x[i], y[i])) all = false;
+    return all;
+}
+
+bool YWarpCoeff::EvaluateXY(double x, double y, double& outX, double& outY) const {
+    outX = x;
+    outY = y;
+    return Evaluate(outX, outY);
+}
+
+bool YWarpCoeff::Evaluate(double& x, double& y) const {
+    if (m_nType == kIdentity) return true;
+    if (m_nType == kAxisLinear) {
+        x = m_CoeffX[0] * x + m_CoeffX[1];
+        y = m_CoeffY[0] * y + m_CoeffY[1];
+        return true;
+    }
+    const int count = TermCount(m_nType);
+    if (count <= 0) return false;
+    double terms[kMaxTerms];
+    Terms(m_nType, x, y, terms);
+    double newX = 0.0;
+    double newY = 0.0;
+    for (int k = 0; k < count; ++k) {
+        newX += m_CoeffX[k] * terms[k];
+        newY += m_CoeffY[k] * terms[k];
+    }
+    x = newX;
+    y = newY;
+    return true;
+}
+
+bool YWarpCoeff::IsEmpty() const { return m_nType <= kIdentity; }
+
+int YWarpCoeff::TermCount(int order) {
+    if (order < kNotFitted || order > kMaxOrder) return -1;
+    return kTermCounts[order + 1];
+}
+
+void YWarpCoeff::Terms(int order, double x, double y, double* terms) {
+    switch (order) {
+    case 2:
+        terms[0] = x, terms[1] = y, terms[2] = 1.0;
+        break;
+    case 3:
+        terms[0] = x, terms[1] = y, terms[2] = x * y, terms[3] = 1.0;
+        break;
+    case 4:
+        terms[0] = x * x, terms[1] = y * y, terms[2] = x * y;
+        terms[3] = x, terms[4] = y, terms[5] = 1.0;
+        break;
+    case 5:
+        terms[0] = x * x * x, terms[1] = y * y * y, terms[2] = x * x * y, terms[3] = x * y * y;
+        terms[4] = x * x, terms[5] = y * y, terms[6] = x * y;
+        terms[7] = x, terms[8] = y, terms[9] = 1.0;
+        break;
+    default:
+        break;
+    }
+}
