@@ -148,7 +148,8 @@ void YArchive::FillBuffer(std::uint32_t nNeeded)
         m_pCur = m_pStart;
         m_pEnd = m_pStart + held;
     }
-    if (Unread() < nNeeded)
+    // The unread bytes are still in the buffer, so the needed ones come on top of them.
+    if (Unread() < unread + nNeeded)
         RaiseArchiveError(YArchiveException::kEndOfFile, YString());
 }
 

@@ -414,10 +414,17 @@ YString& YString::operator=(YString&& other) noexcept
 YString& YString::operator=(const char* text)
 {
     const int length = TextLength(text);
-    // Text inside this string's own block is shorter than the string, so AllocBuffer keeps
-    // the block and the characters only move within it.
-    if (AllocBuffer(length) && length > 0)
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(text);
+    const std::uintptr_t own = reinterpret_cast<std::uintptr_t>(m_pchData);
+    if (address >= own && address <= own + static_cast<std::uintptr_t>(GetLength())) {
+        // A tail of this string's own text: it fits the block, and moves before the new
+        // terminator could overwrite it.
         std::memmove(m_pchData, text, static_cast<std::size_t>(length));
+        SetLength(length);
+        return *this;
+    }
+    if (AllocBuffer(length) && length > 0)
+        std::memcpy(m_pchData, text, static_cast<std::size_t>(length));
     return *this;
 }
 
