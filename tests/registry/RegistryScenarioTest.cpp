@@ -8,7 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,10 @@ struct Scenario {
     std::vector<const char*> expectedLines;
     bool destroyAnnounced;  // the log driver's "__Destory" ran
 };
+
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+    *os << scenario.name;
+}
 
 const char kDestroyAnnouncement[] = "log driver destroyed";
 

@@ -4,10 +4,9 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +109,10 @@ struct InstallCase {
     bool bHasConfig;
     Expect expected;
 };
+
+void PrintTo(const InstallCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const InstallCase kInstallCases[] = {
     {"NeitherVariable", Offer::Unset, Offer::Unset, true, true,
