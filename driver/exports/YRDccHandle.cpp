@@ -1,0 +1,56 @@
+// The driver's initialisation entry points and the CSV file-name hook they install.
+
+#include <cpl_conv.h>
+#include <cpl_csv.h>
+#include <cpl_multiproc.h>
+#include <ogr_srs_api.h>
+
+#include <string>
+
+#include "driver/Ycc.h"
+#include "facade/YRDccEntryPoints.h"
+
+YRD_CC_DECLARE_ENTRY_POINTS()
+
+namespace CCPlugIns {
+
+YString Ycc::m_ResourcePath;
+
+namespace {
+
+constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
+
+// GDAL's CSV look-up calls this for every table name: the table is looked for in the resource
+// folder. The result lives in per-thread storage that grows with the path, so long folders
+// are never cut; it stays valid until the next call on the same thread.
+const char* ResourceFileNameHook(const char* pszBasename) {
+    CPLSetConfigOption(kFilenameIsUtf8Option, "NO");
+    CPLPushFinderLocation(Ycc::m_ResourcePath.c_str());
+
+    thread_local std::string path;
+    path.assign(Ycc::m_ResourcePath.c_str());
+    path += '/';
+    path += pszBasename != nullptr ? pszBasename : "";
+    return path.c_str();
+}
+
+}  // namespace
+
+}  // namespace CCPlugIns
+
+bool eYRDccHandleInitialize(YString resourceFolder, YString* /*pError: not used*/) {
+    SetCSVFilenameHook(&CCPlugIns::ResourceFileNameHook);
+    try {
+        CCPlugIns::Ycc::m_ResourcePath = resourceFolder;
+    } catch (...) {
+        // Out of memory: the hook then resolves against the previous folder.
+    }
+    return true;
+}
+
+bool eYRDccHandleUnInitialize() {
+    OSRCleanup();
+    CPLFinderClean();
+    CPLCleanupTLS();
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "facade/CCCoordinateTransformation.h"
+
+#include "facade/YRDccCall.h"
+
+namespace CC {
+
+namespace {
+using G = YRDccGlobal;
+using detail::CallOn;
+}  // namespace
+
+YCoordinateTransformation::YCoordinateTransformation()
+    : m_pDriver(GetYRDccGlobal()), m_hDriverObject(nullptr) {}
+
+YCoordinateTransformation::~YCoordinateTransformation() {
+    CallOn<&G::eYSRCT_Destory>(m_pDriver, false, m_hDriverObject);
+    m_hDriverObject = nullptr;
+}
+
+int YCoordinateTransformation::Transform(int nCount, double* x, double* y, double* z) {
+    return CallOn<&G::eYSRCT_Transform>(m_pDriver, kFailureCode, m_hDriverObject, nCount, x, y,
+                                        z);
+}
+
+int YCoordinateTransformation::TransformEx(int nCount, double* x, double* y, double* z,
+                                           int* pabSuccess) {
+    return CallOn<&G::eYSRCT_TransformEx>(m_pDriver, kFailureCode, m_hDriverObject, nCount, x, y,
+                                          z, pabSuccess);
+}
+
+void YCoordinateTransformation::TransformPt(double& x, double& y) {
+    Transform(1, &x, &y, nullptr);
+}
+
+void YCoordinateTransformation::TransformPt(double x, double y, double& outX, double& outY) {
+    outX = x;
+    outY = y;
+    Transform(1, &outX, &outY, nullptr);
+}
+
+}  // namespace CC

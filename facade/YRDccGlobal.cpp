@@ -1,0 +1,129 @@
+#include "facade/YRDccGlobal.h"
+
+#include "runtime/YPlatform.h"
+#include "runtime/YRDGlobal.h"
+#include "runtime/YRegistry.h"
+
+namespace {
+
+constexpr const char kNoGlobalWhenCreating[] = "Failed to get YRDGlobal";
+constexpr const char kNoMemory[] = "Failed to new YRDccGlobal";
+constexpr const char kAlreadyLoaded[] = "YRDccHandle had been Initialized";
+constexpr const char kNoGlobalWhenLoading[] = "Error : Can't get YRDGlobal";
+
+// Slots of the two initialisation entry points, which the loader resolves first.
+constexpr int kInitializeSlot = 7;
+constexpr int kUnInitializeSlot = 8;
+
+YRDccGlobal* RegisteredHandle() {
+    return static_cast<YRDccGlobal*>(GetGlobalSlot(YRegistrySlot::CC));
+}
+
+// Looks `name` up in `module` into `entry`; false when it is missing.
+template <typename Fn>
+bool ResolveEntryPoint(YPlatform::ModuleHandle module, const char* name, Fn& entry) {
+    entry = YPlatform::FindFunction<Fn>(module, name);
+    return entry != nullptr;
+}
+
+// Resolves the initialisation entry points first, then the others in slot order, stopping at
+// the first missing name (the slots resolved so far stay filled).
+bool ResolveEntryPoints(YRDccGlobal& table) {
+    void* module = table.m_hDriver;
+    if (!ResolveEntryPoint(module, "eYRDccHandleInitialize", table.eYRDccHandleInitialize) ||
+        !ResolveEntryPoint(module, "eYRDccHandleUnInitialize", table.eYRDccHandleUnInitialize)) {
+        return false;
+    }
+#define YRD_CC_RESOLVE(slot, name, result, params)                                      \
+    if ((slot) != kInitializeSlot && (slot) != kUnInitializeSlot &&                     \
+        !ResolveEntryPoint(module, #name, table.name)) {                                \
+        return false;                                                                   \
+    }
+    YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE)
+#undef YRD_CC_RESOLVE
+    return true;
+}
+
+}  // namespace
+
+YRDccGlobal* GetYRDccGlobal() {
+    if (!LoadGlobalRegistry()) {
+        return nullptr;
+    }
+    if (RegisteredHandle() == nullptr) {
+        YString error;
+        CreateYRDccGlobal(error);
+    }
+    return RegisteredHandle();
+}
+
+bool CreateYRDccGlobal(YString& error) {
+    YRDGlobal* global = GetYRDGlobal();
+    if (global == nullptr) {
+        error = kNoGlobalWhenCreating;
+        return false;
+    }
+    global->m_ModuleTeardown[YRDGlobal::kTeardownCC] = &ReleaseYRDccGlobal;
+
+    auto* table = static_cast<YRDccGlobal*>(YAllocate(sizeof(YRDccGlobal)));
+    if (table == nullptr) {
+        error = kNoMemory;
+        return false;
+    }
+    ResetDriverTable(table);
+    // A table whose driver did not load is registered all the same, so the process never
+    // tries the library again.
+    LoadDriver(table, error);
+    if (IsGlobalRegistryLoaded()) {
+        SetGlobalSlot(YRegistrySlot::CC, table);
+    }
+    return true;
+}
+
+bool LoadDriver(YRDccGlobal* table, YString& error) {
+    if (table->m_bInitialized) {
+        error = kAlreadyLoaded;
+        return false;
+    }
+    ResetDriverTable(table);
+    YRDGlobal* global = GetYRDGlobal();
+    if (global == nullptr) {
+        error = kNoGlobalWhenLoading;
+        return false;
+    }
+    YString path = global->m_ModuleFolder + kYRDccDriverFolder + kYRDccDriverFileName;
+    table->m_hDriver = YPlatform::LoadModule(path);
+    if (table->m_hDriver == nullptr || !ResolveEntryPoints(*table)) {
+        return false;
+    }
+    table->eYRDccHandleInitialize(global->m_ResourceFolder, &error);
+    table->m_bInitialized = true;
+    return true;
+}
+
+void ResetDriverTable(YRDccGlobal* table) {
+    table->m_bInitialized = false;
+    table->m_hDriver = nullptr;
+#define YRD_CC_CLEAR_SLOT(slot, name, result, params) table->name = nullptr;
+    YRD_CC_ENTRY_POINTS(YRD_CC_CLEAR_SLOT)
+#undef YRD_CC_CLEAR_SLOT
+}
+
+void ReleaseYRDccGlobal() {
+    // The registered handle only: a teardown must not create and load a new one.
+    if (YRDccGlobal* table = RegisteredHandle()) {
+        if (table->m_bInitialized) {
+            table->eYRDccHandleUnInitialize();
+            ResetDriverTable(table);
+        }
+        YRelease(table);
+        if (IsGlobalRegistryLoaded()) {
+            SetGlobalSlot(YRegistrySlot::CC, nullptr);
+        }
+    }
+    // Read from the registry rather than GetYRDGlobal(), which would build a new global
+    // object while the old one is being torn down.
+    if (auto* global = static_cast<YRDGlobal*>(GetGlobalSlot(YRegistrySlot::YRD))) {
+        global->m_ModuleTeardown[YRDGlobal::kTeardownCC] = nullptr;
+    }
+}
