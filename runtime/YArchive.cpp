@@ -200,7 +200,14 @@ std::uint32_t YArchive::Read(void* pDestination, std::uint32_t nCount)
     if (m_bDirectBuffer) {
         RequestReadBuffer();
     } else {
-        const std::uint32_t held = ReadFromFile(m_pStart, rest);
+        // Reads ahead as far as the buffer goes, stopping once the rest is held.
+        std::uint32_t held = 0;
+        while (held < rest) {
+            const std::uint32_t got = m_pFile->Read(m_pStart + held, bufferSize - held);
+            if (got == 0)
+                break;
+            held += got;
+        }
         m_pCur = m_pStart;
         m_pEnd = m_pStart + held;
     }

@@ -1,5 +1,6 @@
 #include "runtime/YRuntimeClass.h"
 
+#include <mutex>
 #include <new>
 
 #include "runtime/YObject.h"
@@ -29,6 +30,9 @@ void RegisterRuntimeClass(YRuntimeClass* record)
 
 YRuntimeClass* GetYObjectRuntimeClass()
 {
+    // Threads that ask for the record at the same time register it once.
+    static std::mutex registration;
+    const std::lock_guard<std::mutex> lock(registration);
     YRDGlobal* global = GetYRDGlobal();
     if (global == nullptr)
         return nullptr;
