@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <GeographicLib/LambertConformalConic.hpp>
+#include <cmath>
+
+#include "driver/sref/YCoordinateTransformation.h"
+
+using CCPlugIns::YCoordinateTransformation;
+
+namespace {
+
+constexpr double kRad = 3.141592653589793 / 180.0;
+constexpr double kSphereRadiusM = 6371008.77;
+
+// A grid with its origin, one standard parallel and the cone constant of the secant cone
+// through that parallel and a second one.
+struct Grid {
+    double spacing, originLat, originLon, parallel1, parallel2;
+
+    double Cone() const
+    {
+        const double p1 = parallel1 * kRad, p2 = parallel2 * kRad;
+        return std::log(std::cos(p1) / std::cos(p2)) /
+               std::log(std::tan(M_PI / 4 + p2 / 2) / std::tan(M_PI / 4 + p1 / 2));
+    }
+    void ToCell(double lat, double lon, double& x, double& y) const
+    {
+        YCoordinateTransformation::WGP_TO_LCCPXY(spacing, 7, 7, 7, 7, originLat, originLon,
+                                                 99.0, parallel1, std::fabs(Cone()), lat, lon,
+                                                 x, y);
+    }
+    void ToGeographic(double x, double y, double& lat, double& lon) const
+    {
+        YCoordinateTransformation::LCCPXY_TO_WGP(spacing, 7, 7, 7, 7, originLat, originLon,
+                                                 99.0, parallel1, std::fabs(Cone()), x, y,
+                                                 lat, lon);
+    }
+};
+
+const Grid kKorea{5.0, 38.0, 126.0, 30.0, 60.0};
+const Grid kSouth{10.0, -35.0, 150.0, -30.0, -45.0};
+
+TEST(LambertGrid, OriginAndItsMeridian)
+{
+    for (const Grid& g : {kKorea, kSouth}) {
+        double x, y;
+        g.ToCell(g.originLat, g.originLon, x, y);
+        EXPECT_NEAR(43.0, x, 1e-12);
+        EXPECT_NEAR(109.0, y, 1e-12);
+        for (double lat : {g.originLat - 7.0, g.originLat + 3.0}) {
+            g.ToCell(lat, g.originLon, x, y);
+            EXPECT_EQ(43.0, x) << lat;
+        }
+    }
+    double lat, lon;
+    kKorea.ToGeographic(43.0, 109.0, lat, lon);
+    EXPECT_NEAR(38.0, lat, 1e-12);
+    EXPECT_NEAR(126.0, lon, 1e-12);
+}
+
+TEST(LambertGrid, AgreesWithGeographicLibOnTheSphere)
+{
+    for (const Grid& g : {kKorea, kSouth}) {
+        const GeographicLib::LambertConformalConic lcc(kSphereRadiusM, 0.0, g.parallel1,
+                                                       g.parallel2, 1.0);
+        double x0, y0;
+        lcc.Forward(g.originLon, g.originLat, g.originLon, x0, y0);
+        for (double dLat = -12.0; dLat <= 12.0; dLat += 3.0) {
+            for (double dLon = -40.0; dLon <= 40.0; dLon += 8.0) {
+                const double lat = g.originLat + dLat, lon = g.originLon + dLon;
+                double gx, gy, x, y;
+                lcc.Forward(g.originLon, lat, lon, gx, gy);
+                g.ToCell(lat, lon, x, y);
+                EXPECT_NEAR(43.0 + gx / 1000.0 / g.spacing, x, 1e-9) << lat << " " << lon;
+                EXPECT_NEAR(109.0 + (gy - y0) / 1000.0 / g.spacing, y, 1e-9)
+                    << lat << " " << lon;
+            }
+        }
+    }
+}
+
+TEST(LambertGrid, RoundTripsForANorthernOrigin)
+{
+    for (double lat = 20.0; lat <= 55.0; lat += 5.0) {
+        for (double lon = 100.0; lon <= 150.0; lon += 10.0) {
+            double x, y, latBack, lonBack;
+            kKorea.ToCell(lat, lon, x, y);
+            kKorea.ToGeographic(x, y, latBack, lonBack);
+            EXPECT_NEAR(lat, latBack, 1e-10) << lat << " " << lon;
+            EXPECT_NEAR(lon, lonBack, 1e-10) << lat << " " << lon;
+        }
+    }
+}
+
+TEST(LambertGrid, LongitudesAcrossTheAntimeridian)
+{
+    const Grid pacific{5.0, 40.0, 175.0, 30.0, 60.0};
+    const struct {
+        double lon, sameAs;
+    } cases[] = {
+        {165.0 + 360.0 - 360.0, 165.0},
+        {-175.0, 185.0},  // 350 east of ... is 10 west of -185
+        {-170.0, 190.0},
+        {175.0 - 350.0, 185.0},
+        {175.0 + 350.0 - 360.0, 165.0},
+    };
+    for (const auto& c : cases) {
+        double x1, y1, x2, y2;
+        pacific.ToCell(45.0, c.lon, x1, y1);
+        pacific.ToCell(45.0, c.sameAs, x2, y2);
+        EXPECT_NEAR(x2, x1, 1e-9) << c.lon;
+        EXPECT_NEAR(y2, y1, 1e-9) << c.lon;
+    }
+    // Origin at 5 E, point at 355 E: handled as 10 degrees west.
+    const Grid greenwich{5.0, 40.0, 5.0, 30.0, 60.0};
+    double x1, y1, x2, y2;
+    greenwich.ToCell(45.0, 355.0, x1, y1);
+    greenwich.ToCell(45.0, -5.0, x2, y2);
+    EXPECT_NEAR(x2, x1, 1e-9);
+    EXPECT_NEAR(y2, y1, 1e-9);
+    EXPECT_LT(x1, 43.0);
+}
+
+TEST(LambertGrid, ConeApexGetsTheOriginLongitude)
+{
+    double x, y;
+    kKorea.ToCell(90.0, 126.0, x, y);
+    double lat, lon;
+    kKorea.ToGeographic(x, y, lat, lon);
+    EXPECT_NEAR(90.0, lat, 1e-9);
+    EXPECT_TRUE(std::isfinite(lon));
+    // Exactly on the apex.
+    kKorea.ToGeographic(43.0, 109.0 + (y - 109.0), lat, lon);
+    if (x == 43.0) {
+        EXPECT_EQ(90.0, lat);
+        EXPECT_EQ(126.0, lon);
+    }
+}
+
+}  // namespace
