@@ -5,6 +5,9 @@
 class OGRCoordinateTransformation;
 class OGRSpatialReference;
 
+template <typename T>
+class YArray;
+
 namespace MT {
 class YWarp2D;
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "runtime/YArray.h"
+#include "runtime/YExport.h"
+#include "runtime/YString.h"
+
+namespace CCPlugIns {
+
+// Whole-table access to the CSV tables by full path. Results are appended to the caller's
+// array. A missing table or column gives no values, no record and index 0.
+
+// Appends the column's value of every data row; rows whose first field starts with '#' are
+// comments and skipped, a row without the field gives the empty string.
+YRD_EXPORT void CSVGetColomn(YString path, YString column, YArray<YString>& values);
+
+// Index of the first row whose column value reads (as an integer) as code, counting the rows
+// of the override file first when the file is gcs.csv or pcs.csv; 0 when none matches.
+YRD_EXPORT int CSVGetIndex(YString path, YString column, int code);
+
+// Appends every field of the first row (comments included) with at least column + 1 fields
+// whose column equals value exactly. After a match GDAL's own cached copy of the table is
+// dropped, so GDAL reads the file afresh on its next look-up.
+YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value,
+                             YArray<YString>& record);
+
+}  // namespace CCPlugIns

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace CCPlugIns {
+
+// One CSV table read whole into memory: its header line and its data lines, each split into
+// fields with GDAL's CSV rules (quotes, doubled quotes, quoted line breaks). Remembers which
+// state of the file it holds, so a cache can tell when the file has changed since.
+class YCsvTable {
+public:
+    // What identifies one state of a file: device, inode, size and modification time.
+    struct FileState {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileState& other) const;
+    };
+
+    // The current state of a regular file; false when there is no such file.
+    static bool StateOf(const std::string& path, FileState& state);
+    // Reads the table at path; null when it cannot be opened.
+    static std::shared_ptr<YCsvTable> Load(const std::string& path);
+
+    const std::string& Path() const { return m_path; }
+    const FileState& State() const { return m_state; }
+
+    // Index of the header field named column, ignoring case; -1 when absent.
+    int FieldIndex(const char* column) const;
+
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int FieldCount(int row) const { return static_cast<int>(m_rows[row].ends.size()); }
+    std::string_view Field(int row, int field) const;
+    // True when the first field of the row starts with '#'.
+    bool IsComment(int row) const;
+
+    // The first row with at least column + 1 fields whose field at column equals value
+    // byte for byte (comment rows included); -1 when there is none.
+    int FindRow(int column, std::string_view value) const;
+
+private:
+    // A data line: its fields stored back to back, ends[i] the end offset of field i.
+    struct Row {
+        std::string text;
+        std::vector<std::uint32_t> ends;
+    };
+    static Row MakeRow(char** fields);
+
+    std::string m_path;
+    FileState m_state;
+    Row m_header;
+    std::vector<Row> m_rows;
+    // Per column, built on first use: each value's first row.
+    mutable std::unordered_map<int, std::unordered_map<std::string_view, int>> m_firstRow;
+};
+
+}  // namespace CCPlugIns
