@@ -1,0 +1,36 @@
+// The loader when the module registry YGlobal.so cannot be found.
+
+#include <gtest/gtest.h>
+
+#include "LoaderTestSupport.h"
+#include "facade/CCSpatialReference.h"
+
+namespace {
+
+TEST(LoaderNoRegistry, NoHandleAndTheTwoGlobalObjectErrors) {
+    EXPECT_EQ(GetYRDccGlobal(), nullptr);
+
+    YString error;
+    EXPECT_FALSE(CreateYRDccGlobal(error));
+    EXPECT_STREQ(error.c_str(), "Failed to get YRDGlobal");
+
+    YRDccGlobal table;
+    ResetDriverTable(&table);
+    table.m_hDriver = &table;  // leftovers that loading must clear
+    table.eYSRef_Create = reinterpret_cast<PFN_eYSRef_Create>(&table);
+    EXPECT_FALSE(LoadDriver(&table, error));
+    EXPECT_STREQ(error.c_str(), "Error : Can't get YRDGlobal");
+    EXPECT_EQ(table.m_hDriver, nullptr);
+    EXPECT_EQ(LoaderTest::FilledEntryCount(table), 0);
+}
+
+TEST(LoaderNoRegistry, FacadeAnswersWithFailureValues) {
+    CC::YSpatialReference sr;
+    EXPECT_EQ(sr.GetDriver(), nullptr);
+    EXPECT_EQ(sr.importFromProj4("+proj=longlat"), -1);
+    EXPECT_STREQ(sr.GetDatumName().c_str(), "Error: YRDcc Ext driver not loaded");
+    EXPECT_EQ(sr.SetWellKnownGeogCS("WGS84"), -1);
+    ReleaseYRDccGlobal();  // nothing registered: does nothing
+}
+
+}  // namespace
