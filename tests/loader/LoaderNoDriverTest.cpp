@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "LoaderTestSupport.h"
@@ -15,6 +14,12 @@ namespace {
 using namespace LoaderTest;
 
 TEST(LoaderNoDriver, RegistersAnEmptyTableAndNeverRetries) {
+    namespace fs = std::filesystem;
+    // A library left behind by an interrupted run would be loaded.
+    const fs::path folder =
+        fs::path(YPlatform::GetExecutablePath().c_str()).parent_path() / "CCDrivers";
+    fs::remove_all(folder);
+
     YRDccGlobal* table = GetYRDccGlobal();
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(table->m_bInitialized);
@@ -22,8 +27,6 @@ TEST(LoaderNoDriver, RegistersAnEmptyTableAndNeverRetries) {
     EXPECT_EQ(FilledEntryCount(*table), 0);
 
     // A driver that appears later is not picked up by this process.
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(GetYRDGlobal()->m_ModuleFolder.c_str()) / "CCDrivers";
     fs::create_directories(folder);
     fs::copy_file(YRD_STUB_DRIVER_PATH, folder / kYRDccDriverFileName,
                   fs::copy_options::overwrite_existing);
