@@ -20,15 +20,25 @@ void MarkAllFailed(int count, int* success)
 
 }  // namespace
 
-YCoordinateTransformation::YCoordinateTransformation() = default;
+YCoordinateTransformation::YCoordinateTransformation()
+{
+    m_hDriverObject = static_cast<OGRCoordinateTransformation*>(this);
+}
 
 YCoordinateTransformation::YCoordinateTransformation(
     std::unique_ptr<OGRCoordinateTransformation> wrapped)
     : m_poWrapped(std::move(wrapped))
 {
+    m_hDriverObject = m_poWrapped ? m_poWrapped.get()
+                                  : static_cast<OGRCoordinateTransformation*>(this);
 }
 
-YCoordinateTransformation::~YCoordinateTransformation() = default;
+YCoordinateTransformation::~YCoordinateTransformation()
+{
+    // The wrapped transformation goes with m_poWrapped; the facade part must release nothing
+    // through the driver table (which may be missing, or may not reach this module).
+    m_hDriverObject = nullptr;
+}
 
 OGRSpatialReference* YCoordinateTransformation::GetSourceCS() { return nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include <ogr_spatialref.h>
 
+#include "facade/CCCoordinateTransformation.h"
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
 
@@ -11,7 +12,9 @@ namespace CCPlugIns {
 
 // The driver's coordinate transformation: a GDAL OGRCoordinateTransformation (first base, so
 // the object's address is its GDAL part's) that wraps and owns the GDAL transformation made for
-// a pair of spatial references (Ycc::CreateCoordTrans), or nothing.
+// a pair of spatial references (Ycc::CreateCoordTrans), or nothing. It is also a facade
+// transformation whose facade part stands for the wrapped transformation, or for this object
+// when there is none; the object itself releases the wrapped transformation, once.
 //
 // Coordinates are in GDAL's traditional order: x easting/longitude, y northing/latitude.
 // Transform and TransformEx return non-zero only when every point was transformed; without a
@@ -19,7 +22,8 @@ namespace CCPlugIns {
 //
 // Its static members include the driver's own conversions between geographic coordinates and
 // UTM, MGRS and the Lambert grid, declared in driver/geodesy/.
-class YRD_EXPORT YCoordinateTransformation : public OGRCoordinateTransformation {
+class YRD_EXPORT YCoordinateTransformation : public OGRCoordinateTransformation,
+                                             public CC::YCoordinateTransformation {
 public:
     // No wrapped transformation.
     YCoordinateTransformation();
@@ -36,14 +40,15 @@ public:
     OGRSpatialReference* GetTargetCS() override;
 
     // In place on the arrays; z may be null.
-    virtual int Transform(int count, double* x, double* y, double* z = nullptr);
-    // As Transform, also filling the per-point flags (may be null).
-    virtual int TransformEx(int count, double* x, double* y, double* z = nullptr,
-                            int* success = nullptr);
+    int Transform(int count, double* x, double* y, double* z = nullptr) override;
+    // As Transform, also filling the per-point flags (may be null); without a wrapped
+    // transformation every flag is set to FALSE.
+    int TransformEx(int count, double* x, double* y, double* z = nullptr,
+                    int* success = nullptr) override;
     // Copies (x, y) to the outputs and transforms those; the result is not reported.
-    virtual void TransformPt(double x, double y, double& outX, double& outY);
+    void TransformPt(double x, double y, double& outX, double& outY) override;
     // Transforms (x, y) in place; the result is not reported.
-    virtual void TransformPt(double& x, double& y);
+    void TransformPt(double& x, double& y) override;
 
     // GDAL's interface: TRUE when some point was transformed (GDAL's own convention).
     int Transform(int count, double* x, double* y, double* z, double* t, int* success) override;
@@ -56,6 +61,10 @@ public:
 
     // The wrapped GDAL transformation, or null; owned by this object.
     OGRCoordinateTransformation* GetWrapped() const { return m_poWrapped.get(); }
+
+    // The facade's view of the object (its GetDriverObject is the wrapped transformation, or
+    // this object's GDAL part).
+    using CC::YCoordinateTransformation::GetDriverObject;
 
 #include "driver/geodesy/YCoordinateTransformation_geodesy.inc"
 

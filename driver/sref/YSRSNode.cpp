@@ -2,10 +2,15 @@
 
 namespace CCPlugIns {
 
-YSRSNode::YSRSNode(const char* value) : OGR_SRSNode(value) {}
-
-YSRSNode::YSRSNode(const YSRSNode& other) : OGR_SRSNode(other.GetValue())
+YSRSNode::YSRSNode(const char* value) : OGR_SRSNode(value), CC::YSRSNode(CC::kDriverClass)
 {
+    m_hDriverObject = GdalNode();
+}
+
+YSRSNode::YSRSNode(const YSRSNode& other)
+    : OGR_SRSNode(other.GetValue()), CC::YSRSNode(CC::kDriverClass)
+{
+    m_hDriverObject = GdalNode();
     CopyChildren(*this, other);
 }
 
@@ -21,7 +26,11 @@ YSRSNode& YSRSNode::operator=(const YSRSNode& other)
     return *this;
 }
 
-YSRSNode::~YSRSNode() = default;
+YSRSNode::~YSRSNode()
+{
+    // The facade part must not destroy this node through the driver table.
+    m_hDriverObject = nullptr;
+}
 
 void YSRSNode::CopyChildren(OGR_SRSNode& target, const OGR_SRSNode& source)
 {

@@ -29,22 +29,30 @@ const char** NameSlot(char** name, const char*& slot)
 
 int YSpatialReference::m_nSRCount = 0;
 
-YSpatialReference::YSpatialReference(const char* wkt, bool /*flag*/) : OGRSpatialReference(wkt)
+YSpatialReference::YSpatialReference(const char* wkt, bool /*flag*/)
+    : OGRSpatialReference(wkt), CC::YSpatialReference(CC::kDriverClass)
 {
-    UseTraditionalAxisOrder();
-    ++m_nSRCount;
+    FinishConstruction();
 }
 
 YSpatialReference::YSpatialReference(const YSpatialReference& other, bool /*flag*/)
-    : OGRSpatialReference(other), m_nCoordType(other.m_nCoordType)
+    : OGRSpatialReference(other),
+      CC::YSpatialReference(CC::kDriverClass),
+      m_nCoordType(other.m_nCoordType)
 {
-    UseTraditionalAxisOrder();
-    ++m_nSRCount;
+    FinishConstruction();
 }
 
 YSpatialReference::YSpatialReference(const OGRSpatialReference& definition)
-    : OGRSpatialReference(definition)
+    : OGRSpatialReference(definition), CC::YSpatialReference(CC::kDriverClass)
 {
+    FinishConstruction();
+}
+
+void YSpatialReference::FinishConstruction()
+{
+    // The facade part stands for this object's own GDAL part, which it does not own.
+    m_hDriverObject = static_cast<OGRSpatialReference*>(this);
     UseTraditionalAxisOrder();
     ++m_nSRCount;
 }
@@ -67,6 +75,8 @@ YSpatialReference::~YSpatialReference()
         CPLFinderClean();
         CPLCleanupTLS();
     }
+    // The facade part must not destroy this object through the driver table.
+    m_hDriverObject = nullptr;
 }
 
 void YSpatialReference::UseTraditionalAxisOrder()
@@ -98,19 +108,13 @@ int YSpatialReference::SetTypeFromResult(int code)
 
 // --- Coordinate type and tree ---------------------------------------------------------------
 
-int YSpatialReference::GetCoordType() const { return m_nCoordType; }
+int YSpatialReference::GetCoordType() { return m_nCoordType; }
 
 void YSpatialReference::SetCoordType(int coordType) { m_nCoordType = coordType; }
 
-CC::YSRSNode* YSpatialReference::GetRoot()
-{
-    return reinterpret_cast<CC::YSRSNode*>(OGRSpatialReference::GetRoot());
-}
+OGR_SRSNode* YSpatialReference::GetRoot() { return OGRSpatialReference::GetRoot(); }
 
-const CC::YSRSNode* YSpatialReference::GetRoot() const
-{
-    return reinterpret_cast<const CC::YSRSNode*>(OGRSpatialReference::GetRoot());
-}
+const OGR_SRSNode* YSpatialReference::GetRoot() const { return OGRSpatialReference::GetRoot(); }
 
 OGR_SRSNode* YSpatialReference::GetAttrNode(YString path)
 {
@@ -199,12 +203,6 @@ int YSpatialReference::importFromDict(YString dictFile, YString code)
     return KeepTypeOnSuccess(OGRSpatialReference::importFromDict(dictFile.c_str(), code.c_str()));
 }
 
-int YSpatialReference::importFromOzi(const char* datum, const char* projection,
-                                     const char* parameters)
-{
-    return KeepTypeOnSuccess(SRSImportFromOzi(this, datum, projection, parameters));
-}
-
 // --- Setters that overwrite the coordinate type ----------------------------------------------
 
 int YSpatialReference::SetUTM(int zone, int north)
@@ -225,7 +223,7 @@ int YSpatialReference::SetTOWGS84(double dx, double dy, double dz, double ex, do
 
 // --- Exports --------------------------------------------------------------------------------
 
-int YSpatialReference::exportToWkt(YString& out) const
+int YSpatialReference::exportToWkt(YString& out)
 {
     char* buffer = nullptr;
     const int code = OGRSpatialReference::exportToWkt(&buffer);
@@ -233,7 +231,7 @@ int YSpatialReference::exportToWkt(YString& out) const
     return code;
 }
 
-int YSpatialReference::exportToPrettyWkt(YString& out, int simplify) const
+int YSpatialReference::exportToPrettyWkt(YString& out, int simplify)
 {
     char* buffer = nullptr;
     const int code = OGRSpatialReference::exportToPrettyWkt(&buffer, simplify);
@@ -241,7 +239,7 @@ int YSpatialReference::exportToPrettyWkt(YString& out, int simplify) const
     return code;
 }
 
-int YSpatialReference::exportToProj4(YString& out) const
+int YSpatialReference::exportToProj4(YString& out)
 {
     char* buffer = nullptr;
     const int code = OGRSpatialReference::exportToProj4(&buffer);
@@ -249,7 +247,7 @@ int YSpatialReference::exportToProj4(YString& out) const
     return code;
 }
 
-int YSpatialReference::exportToXML(YString& out) const
+int YSpatialReference::exportToXML(YString& out)
 {
     char* buffer = nullptr;
     const int code = OGRSpatialReference::exportToXML(&buffer, nullptr);
@@ -257,7 +255,7 @@ int YSpatialReference::exportToXML(YString& out) const
     return code;
 }
 
-int YSpatialReference::exportToXML(YString& out, YString dialect) const
+int YSpatialReference::exportToXML(YString& out, YString dialect)
 {
     char* buffer = nullptr;
     const int code = OGRSpatialReference::exportToXML(&buffer, dialect.c_str());
@@ -265,8 +263,7 @@ int YSpatialReference::exportToXML(YString& out, YString dialect) const
     return code;
 }
 
-int YSpatialReference::exportToPCI(YString& projection, YString& units,
-                                   double** parameters) const
+int YSpatialReference::exportToPCI(YString& projection, YString& units, double** parameters)
 {
     char* projectionBuffer = nullptr;
     char* unitsBuffer = nullptr;
@@ -407,7 +404,7 @@ const char* YSpatialReference::GetAuthorityName(YString targetKey) const
     return OGRSpatialReference::GetAuthorityName(targetKey.c_str());
 }
 
-YString YSpatialReference::GetAttrValue(YString path, int child) const
+YString YSpatialReference::GetAttrValue(YString path, int child)
 {
     return YString(OGRSpatialReference::GetAttrValue(path.c_str(), child));
 }

@@ -4,19 +4,18 @@
 
 #include <ogr_spatialref.h>
 
+#include "facade/CCSpatialReference.h"
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
-
-namespace CC {
-class YSRSNode;
-}
 
 namespace CCPlugIns {
 
 class YSRSNode;
 
 // The driver's spatial reference: a GDAL OGRSpatialReference (first base, so the address of
-// the object is the address of its GDAL part) with
+// the object is the address of its GDAL part) that is also a facade spatial reference standing
+// for itself (its facade part forwards the operations this class does not override through the
+// driver table back to this object). It adds
 //   - a coordinate type saying whether the object is georeferenced at all,
 //   - a process-wide count of live instances; GDAL's process-wide caches are released when the
 //     last instance goes,
@@ -27,8 +26,10 @@ class YSRSNode;
 // Operations named like GDAL's hide GDAL's of the same name; where GDAL's remain useful the
 // class re-exposes them (using-declarations), so a `const char*` argument reaches GDAL directly
 // and a YString argument reaches the wrapper. Importers and setters that keep the coordinate
-// type take YString only, so a `const char*` argument converts and the type is kept.
-class YRD_EXPORT YSpatialReference : public OGRSpatialReference {
+// type take YString only, so a `const char*` argument converts and the type is kept. Names that
+// both bases declare and this class does not override resolve to GDAL's (see the end of the
+// class); the facade's forms stay reachable through a CC::YSpatialReference reference.
+class YRD_EXPORT YSpatialReference : public OGRSpatialReference, public CC::YSpatialReference {
 public:
     // Coordinate type values.
     enum CoordType {
@@ -56,16 +57,13 @@ public:
     ~YSpatialReference() override;
 
     // Coordinate type, stored unchecked.
-    virtual int GetCoordType() const;
-    virtual void SetCoordType(int coordType);
+    int GetCoordType() override;
+    void SetCoordType(int coordType) override;
+    int CoordType() const { return m_nCoordType; }
 
-    // Root of the definition's tree, or null when empty. The result is GDAL's OGR_SRSNode
-    // handed out as an opaque handle of the facade's node type: never call through it as a
-    // CC::YSRSNode; use GdalRoot() for GDAL's view.
-    virtual CC::YSRSNode* GetRoot();
-    virtual const CC::YSRSNode* GetRoot() const;
-    OGR_SRSNode* GdalRoot() { return OGRSpatialReference::GetRoot(); }
-    const OGR_SRSNode* GdalRoot() const { return OGRSpatialReference::GetRoot(); }
+    // Root of the definition's tree (GDAL's own node), or null when empty.
+    OGR_SRSNode* GetRoot() override;
+    const OGR_SRSNode* GetRoot() const override;
 
     // GDAL's node at `path`, or null.
     using OGRSpatialReference::GetAttrNode;
@@ -84,37 +82,35 @@ public:
 
     // Importers. importFromWkt/importFromEPSG: type 2 when the definition is empty afterwards,
     // else 3 on success. The others: 3 on success, unchanged on failure.
-    virtual int importFromWkt(YString wkt);
-    virtual int importFromEPSG(int code);
-    virtual int importFromESRI(YString text);
+    int importFromWkt(YString wkt) override;
+    int importFromEPSG(int code) override;
+    int importFromESRI(YString text) override;
     int importFromProj4(YString proj4);
     int importFromPCI(YString projection, const char* units = nullptr, double* parameters = nullptr);
-    virtual int importFromUSGS(long projSys, long zone, double* parameters, long datum,
-                               int packedDmsAngles = USGS_ANGLE_PACKEDDMS);
-    virtual int importFromPanorama(long projSys, long datum, long ellipsoid, double* parameters);
+    int importFromUSGS(long projSys, long zone, double* parameters, long datum,
+                       int packedDmsAngles = USGS_ANGLE_PACKEDDMS) override;
+    int importFromPanorama(long projSys, long datum, long ellipsoid, double* parameters) override;
     int importFromWMSAUTO(YString request);
     int importFromXML(YString xml);
     int importFromDict(YString dictFile, YString code);
-    // The OziExplorer import from its datum, projection and parameter lines (success rule).
-    int importFromOzi(const char* datum, const char* projection, const char* parameters);
 
     // Setters that always overwrite the coordinate type: 3 on success, 0 on failure.
-    virtual int SetUTM(int zone, int north = TRUE);
+    int SetUTM(int zone, int north = TRUE) override;
     int SetWellKnownGeogCS(YString name);
-    virtual int SetTOWGS84(double dx, double dy, double dz, double ex = 0.0, double ey = 0.0,
-                           double ez = 0.0, double ppm = 0.0);
+    int SetTOWGS84(double dx, double dy, double dz, double ex = 0.0, double ey = 0.0,
+                   double ez = 0.0, double ppm = 0.0) override;
 
     // Exports into YString: GDAL's buffer is copied and freed whatever the code.
-    virtual int exportToWkt(YString& out) const;
-    virtual int exportToPrettyWkt(YString& out, int simplify = FALSE) const;
-    virtual int exportToProj4(YString& out) const;
-    virtual int exportToXML(YString& out) const;
-    virtual int exportToXML(YString& out, YString dialect) const;
+    int exportToWkt(YString& out) override;
+    int exportToPrettyWkt(YString& out, int simplify = FALSE) override;
+    int exportToProj4(YString& out) override;
+    int exportToXML(YString& out) override;
+    int exportToXML(YString& out, YString dialect) override;
     // The parameter array is handed back as GDAL allocated it (free with CPLFree/VSIFree).
-    virtual int exportToPCI(YString& projection, YString& units, double** parameters) const;
-    virtual int exportToUSGS(long* projSys, long* zone, double** parameters, long* datum) const;
-    virtual int exportToPanorama(long* projSys, long* datum, long* ellipsoid, long* zone,
-                                 double* parameters) const;
+    int exportToPCI(YString& projection, YString& units, double** parameters) override;
+    int exportToUSGS(long* projSys, long* zone, double** parameters, long* datum) const override;
+    int exportToPanorama(long* projSys, long* datum, long* ellipsoid, long* zone,
+                         double* parameters) const override;
     using OGRSpatialReference::exportToWkt;
     using OGRSpatialReference::exportToPrettyWkt;
     using OGRSpatialReference::exportToProj4;
@@ -123,14 +119,14 @@ public:
 
     // Editing operations: the coordinate type is left alone.
     int SetFromUserInput(YString definition);
-    virtual void Clear();
+    void Clear() override;
     int SetLocalCS(YString name);
     int SetProjCS(YString name);
     int SetProjection(YString name);
-    virtual int SetGeogCS(const char* geogName, const char* datumName, const char* ellipsoidName,
-                          double semiMajor, double invFlattening, const char* pmName = nullptr,
-                          double pmOffset = 0.0, const char* angularUnits = nullptr,
-                          double toRadians = 0.0);
+    int SetGeogCS(const char* geogName, const char* datumName, const char* ellipsoidName,
+                  double semiMajor, double invFlattening, const char* pmName = nullptr,
+                  double pmOffset = 0.0, const char* angularUnits = nullptr,
+                  double toRadians = 0.0) override;
     int CopyGeogCSFrom(const YSpatialReference* source);
     int SetNode(YString path, YString value);
     int SetNode(YString path, double value);
@@ -153,32 +149,119 @@ public:
     using OGRSpatialReference::GetAuthorityCode;
     using OGRSpatialReference::GetAuthorityName;
     // A new string with the value, empty when there is none.
-    virtual YString GetAttrValue(YString path, int child = 0) const;
+    YString GetAttrValue(YString path, int child = 0) override;
     using OGRSpatialReference::GetAttrValue;
     // The optional name is borrowed from the definition.
-    virtual double GetLinearUnits(char** name = nullptr) const;
-    virtual double GetAngularUnits(char** name = nullptr) const;
-    virtual double GetPrimeMeridian(char** name = nullptr) const;
-    virtual int IsGeographic() const;
-    virtual int IsProjected() const;
-    virtual int IsLocal() const;
+    double GetLinearUnits(char** name = nullptr) const override;
+    double GetAngularUnits(char** name = nullptr) const override;
+    double GetPrimeMeridian(char** name = nullptr) const override;
+    int IsGeographic() const override;
+    int IsProjected() const override;
+    int IsLocal() const override;
     int IsSameGeogCS(const YSpatialReference* other) const;
-    virtual int GetTOWGS84(double* coefficients, int count = 7) const;
-    virtual double GetSemiMajor(int* error = nullptr) const;
-    virtual double GetSemiMinor(int* error = nullptr) const;
-    virtual double GetInvFlattening(int* error = nullptr) const;
+    int GetTOWGS84(double* coefficients, int count = 7) const override;
+    double GetSemiMajor(int* error = nullptr) const override;
+    double GetSemiMinor(int* error = nullptr) const override;
+    double GetInvFlattening(int* error = nullptr) const override;
     // Zone, 0 when not UTM.
-    virtual int GetUTMZone(int* north = nullptr) const;
+    int GetUTMZone(int* north = nullptr) const override;
     // 1 when GetUTMZone gives a zone, else 0.
-    virtual int IsUTM() const;
+    int IsUTM() const override;
 
     // Whole-definition operations.
-    virtual int AutoIdentifyEPSG();
-    virtual int Validate();
-    virtual int Fixup();
-    virtual int FixupOrdering();
-    virtual int morphToESRI();
-    virtual int morphFromESRI();
+    int AutoIdentifyEPSG() override;
+    int Validate() override;
+    int Fixup() override;
+    int FixupOrdering() override;
+    int morphToESRI() override;
+    int morphFromESRI() override;
+
+    // GDAL's forms of the operations that both bases name and this class leaves to GDAL (the
+    // facade's forms would reach the same GDAL operation through the driver table).
+    using OGRSpatialReference::Reference;
+    using OGRSpatialReference::Dereference;
+    using OGRSpatialReference::GetReferenceCount;
+    using OGRSpatialReference::Release;
+    using OGRSpatialReference::Clone;
+    using OGRSpatialReference::CloneGeogCS;
+    using OGRSpatialReference::dumpReadable;
+    using OGRSpatialReference::exportToERM;
+    using OGRSpatialReference::exportToMICoordSys;
+    using OGRSpatialReference::importFromEPSGA;
+    using OGRSpatialReference::importFromOzi;
+    using OGRSpatialReference::importFromURN;
+    using OGRSpatialReference::importFromCRSURL;
+    using OGRSpatialReference::importFromERM;
+    using OGRSpatialReference::importFromUrl;
+    using OGRSpatialReference::importFromMICoordSys;
+    using OGRSpatialReference::StripVertical;
+    using OGRSpatialReference::EPSGTreatsAsLatLong;
+    using OGRSpatialReference::EPSGTreatsAsNorthingEasting;
+    using OGRSpatialReference::GetAxis;
+    using OGRSpatialReference::SetAxes;
+    using OGRSpatialReference::SetTargetLinearUnits;
+    using OGRSpatialReference::GetTargetLinearUnits;
+    using OGRSpatialReference::IsGeocentric;
+    using OGRSpatialReference::IsVertical;
+    using OGRSpatialReference::IsCompound;
+    using OGRSpatialReference::IsSameVertCS;
+    using OGRSpatialReference::IsSame;
+    using OGRSpatialReference::SetGeocCS;
+    using OGRSpatialReference::SetVertCS;
+    using OGRSpatialReference::SetCompoundCS;
+    using OGRSpatialReference::GetEPSGGeogCS;
+    using OGRSpatialReference::GetExtension;
+    using OGRSpatialReference::SetExtension;
+    using OGRSpatialReference::FindProjParm;
+    using OGRSpatialReference::SetACEA;
+    using OGRSpatialReference::SetAE;
+    using OGRSpatialReference::SetBonne;
+    using OGRSpatialReference::SetCEA;
+    using OGRSpatialReference::SetCS;
+    using OGRSpatialReference::SetEC;
+    using OGRSpatialReference::SetEckert;
+    using OGRSpatialReference::SetEckertIV;
+    using OGRSpatialReference::SetEckertVI;
+    using OGRSpatialReference::SetEquirectangular;
+    using OGRSpatialReference::SetEquirectangular2;
+    using OGRSpatialReference::SetGEOS;
+    using OGRSpatialReference::SetGH;
+    using OGRSpatialReference::SetIGH;
+    using OGRSpatialReference::SetGS;
+    using OGRSpatialReference::SetGaussSchreiberTMercator;
+    using OGRSpatialReference::SetGnomonic;
+    using OGRSpatialReference::SetHOM;
+    using OGRSpatialReference::SetHOM2PNO;
+    using OGRSpatialReference::SetHOMAC;
+    using OGRSpatialReference::SetIWMPolyconic;
+    using OGRSpatialReference::SetKrovak;
+    using OGRSpatialReference::SetLAEA;
+    using OGRSpatialReference::SetLCC;
+    using OGRSpatialReference::SetLCC1SP;
+    using OGRSpatialReference::SetLCCB;
+    using OGRSpatialReference::SetMC;
+    using OGRSpatialReference::SetMercator;
+    using OGRSpatialReference::SetMercator2SP;
+    using OGRSpatialReference::SetMollweide;
+    using OGRSpatialReference::SetNZMG;
+    using OGRSpatialReference::SetOS;
+    using OGRSpatialReference::SetOrthographic;
+    using OGRSpatialReference::SetPolyconic;
+    using OGRSpatialReference::SetPS;
+    using OGRSpatialReference::SetRobinson;
+    using OGRSpatialReference::SetSinusoidal;
+    using OGRSpatialReference::SetStereographic;
+    using OGRSpatialReference::SetSOC;
+    using OGRSpatialReference::SetTM;
+    using OGRSpatialReference::SetTMVariant;
+    using OGRSpatialReference::SetTMG;
+    using OGRSpatialReference::SetTMSO;
+    using OGRSpatialReference::SetTPED;
+    using OGRSpatialReference::SetVDG;
+    using OGRSpatialReference::SetWagner;
+    using OGRSpatialReference::SetStatePlane;
+    using OGRSpatialReference::ImportFromESRIStatePlaneWKT;
+    using OGRSpatialReference::ImportFromESRIWisconsinWKT;
 
 private:
     // Set after an importer that can leave the definition empty.
@@ -188,6 +271,7 @@ private:
     // Set after a setter that always overwrites the type.
     int SetTypeFromResult(int code);
 
+    void FinishConstruction();
     void UseTraditionalAxisOrder();
 
     int m_nCoordType = kCoordTypeNotSet;

@@ -117,7 +117,7 @@ TEST(SpatialReference, TextConstructorImportsButLeavesTypeNotSet)
 {
     YSpatialReference fresh;
     EXPECT_EQ(0, fresh.GetCoordType());
-    EXPECT_EQ(nullptr, fresh.GdalRoot());
+    EXPECT_EQ(nullptr, fresh.GetRoot());
     EXPECT_EQ(nullptr, fresh.GetRoot());
 
     YSpatialReference fromText(kWgs84Wkt);
@@ -395,8 +395,8 @@ TEST(SpatialReferenceTree, SetRootTakesANodeAndNoticesLaterEdits)
 
     YSpatialReference srs;
     srs.SetRoot(node);  // the reference takes the node over
-    ASSERT_NE(nullptr, srs.GdalRoot());
-    EXPECT_STREQ("GEOGCS", srs.GdalRoot()->GetValue());
+    ASSERT_NE(nullptr, srs.GetRoot());
+    EXPECT_STREQ("GEOGCS", srs.GetRoot()->GetValue());
     EXPECT_TRUE(srs.IsGeographic());
 
     // An edit deep inside the adopted tree reaches GDAL's definition.

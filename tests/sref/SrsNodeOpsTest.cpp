@@ -103,7 +103,7 @@ TEST(SrsNodeOps, ReferenceFixupOrderingOrdersTheTreeGdalKeepsUsing)
     AdoptTree(srs, ReadFixture("unordered_projcs.wkt"));
     EXPECT_EQ(OGRERR_NONE, srs.FixupOrdering());
 
-    const OGR_SRSNode* root = srs.GdalRoot();
+    const OGR_SRSNode* root = srs.GetRoot();
     ASSERT_EQ(10, root->GetChildCount());
     EXPECT_STREQ("GEOGCS", root->GetChild(1)->GetValue());
     EXPECT_STREQ("PROJECTION", root->GetChild(2)->GetValue());
@@ -144,7 +144,7 @@ TEST_P(Fixup, AddsMissingUnitsThenOrders)
     EXPECT_EQ(OGRERR_NONE, srs.Fixup());
 
     const OGR_SRSNode* unit = srs.GetAttrNode(c.unitPath);
-    ASSERT_NE(nullptr, unit) << NodeWkt(srs.GdalRoot());
+    ASSERT_NE(nullptr, unit) << NodeWkt(srs.GetRoot());
     ASSERT_EQ(2, unit->GetChildCount());
     EXPECT_STREQ(c.unitName, unit->GetChild(0)->GetValue());
     EXPECT_STREQ(c.unitFactor, unit->GetChild(1)->GetValue());
@@ -177,7 +177,7 @@ TEST(SrsNodeOps, FixupPlacesTheAddedUnitByTheRule)
     YSpatialReference srs;
     AdoptTree(srs, kFixupCases[0].input);
     ASSERT_EQ(OGRERR_NONE, srs.Fixup());
-    const OGR_SRSNode* root = srs.GdalRoot();
+    const OGR_SRSNode* root = srs.GetRoot();
     ASSERT_EQ(5, root->GetChildCount());
     EXPECT_STREQ("UNIT", root->GetChild(3)->GetValue());
     EXPECT_STREQ("AUTHORITY", root->GetChild(4)->GetValue());
@@ -191,7 +191,7 @@ TEST(SrsNodeOps, StripCTParmsRemovesTransformationParametersFromTheWholeTree)
     YSpatialReference srs;
     AdoptTree(srs, ReadFixture("strip_ctparms.wkt"));
     EXPECT_EQ(OGRERR_NONE, srs.StripCTParms());
-    const OGR_SRSNode* root = srs.GdalRoot();
+    const OGR_SRSNode* root = srs.GetRoot();
     for (const char* name : {"AUTHORITY", "TOWGS84", "AXIS", "EXTENSION"})
         EXPECT_EQ(0, CountNodes(root, name)) << name;
     EXPECT_EQ(1, CountNodes(root, "SPHEROID"));
@@ -206,21 +206,21 @@ TEST(SrsNodeOps, StripCTParmsOfANodeLeavesTheRestAlone)
     EXPECT_EQ(OGRERR_NONE, srs.StripCTParms(srs.GetAttrNode("GEOGCS")));
     EXPECT_EQ(0, CountNodes(srs.GetAttrNode("GEOGCS"), "AUTHORITY"));
     EXPECT_EQ(0, CountNodes(srs.GetAttrNode("GEOGCS"), "TOWGS84"));
-    EXPECT_EQ(2, CountNodes(srs.GdalRoot(), "AUTHORITY"));  // PROJCS and its UNIT
-    EXPECT_EQ(2, CountNodes(srs.GdalRoot(), "AXIS"));
-    EXPECT_EQ(1, CountNodes(srs.GdalRoot(), "EXTENSION"));
+    EXPECT_EQ(2, CountNodes(srs.GetRoot(), "AUTHORITY"));  // PROJCS and its UNIT
+    EXPECT_EQ(2, CountNodes(srs.GetRoot(), "AXIS"));
+    EXPECT_EQ(1, CountNodes(srs.GetRoot(), "EXTENSION"));
 }
 
 TEST(SrsNodeOps, StripCTParmsEmptiesALocalRootAndIgnoresAnEmptyDefinition)
 {
     YSpatialReference empty;
     EXPECT_EQ(OGRERR_NONE, empty.StripCTParms());
-    EXPECT_EQ(nullptr, empty.GdalRoot());
+    EXPECT_EQ(nullptr, empty.GetRoot());
 
     YSpatialReference local;
     ASSERT_EQ(OGRERR_NONE, local.SetLocalCS("site grid"));
     EXPECT_EQ(OGRERR_NONE, local.StripCTParms(nullptr));
-    EXPECT_EQ(nullptr, local.GdalRoot());
+    EXPECT_EQ(nullptr, local.GetRoot());
 }
 
 TEST(SrsNodeOps, StripCTParmsDropsTheVerticalPartFirst)
@@ -230,8 +230,8 @@ TEST(SrsNodeOps, StripCTParmsDropsTheVerticalPartFirst)
     ASSERT_TRUE(compound.IsCompound());
     EXPECT_EQ(OGRERR_NONE, compound.StripCTParms());
     EXPECT_FALSE(compound.IsCompound());
-    EXPECT_STREQ("PROJCS", compound.GdalRoot()->GetValue());
-    EXPECT_EQ(0, CountNodes(compound.GdalRoot(), "AUTHORITY"));
+    EXPECT_STREQ("PROJCS", compound.GetRoot()->GetValue());
+    EXPECT_EQ(0, CountNodes(compound.GetRoot(), "AUTHORITY"));
 }
 
 TEST(SrsNodeOps, StripCTParmsOfAPlugInNodeEditsThatNode)
@@ -244,7 +244,7 @@ TEST(SrsNodeOps, StripCTParmsOfAPlugInNodeEditsThatNode)
     ASSERT_EQ(OGRERR_NONE, srs.importFromEPSG(4326));
     EXPECT_EQ(OGRERR_NONE, srs.StripCTParms(&node));
     EXPECT_EQ(Normalised(R"(DATUM["d",SPHEROID["s",1,2]])"), NodeWkt(&node));
-    EXPECT_GT(CountNodes(srs.GdalRoot(), "AUTHORITY"), 0) << "the definition is untouched";
+    EXPECT_GT(CountNodes(srs.GetRoot(), "AUTHORITY"), 0) << "the definition is untouched";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,28 +321,29 @@ INSTANTIATE_TEST_SUITE_P(SrsNodeOps, Remapper, ::testing::ValuesIn(kRemapCases),
 // ---------------------------------------------------------------------------------------------
 // importFromOzi with datum, projection and parameter texts.
 
-TEST(SrsNodeOps, ImportFromOziBuildsTheDefinitionAndKeepsTheType)
+TEST(SrsNodeOps, ImportFromOziBuildsTheDefinitionFromItsThreeLines)
 {
     YSpatialReference srs;
     EXPECT_EQ(OGRERR_NONE,
-              srs.importFromOzi("WGS 84",
-                                "Map Projection,Transverse Mercator,PolyCal,No,AutoCalOnly,No",
-                                "Projection Setup,0,15,0.9996,500000,0,,,,,"));
-    EXPECT_EQ(3, srs.GetCoordType());
+              CCPlugIns::SRSImportFromOzi(
+                  &srs, "WGS 84", "Map Projection,Transverse Mercator,PolyCal,No,AutoCalOnly,No",
+                  "Projection Setup,0,15,0.9996,500000,0,,,,,"));
     EXPECT_TRUE(srs.IsProjected());
     EXPECT_DOUBLE_EQ(15.0, srs.GetProjParm("central_meridian"));
     EXPECT_DOUBLE_EQ(500000.0, srs.GetProjParm("false_easting"));
     EXPECT_DOUBLE_EQ(6378137.0, srs.GetSemiMajor());
 }
 
-TEST(SrsNodeOps, ImportFromOziFailuresLeaveTheTypeAlone)
+TEST(SrsNodeOps, ImportFromOziReportsGdalsCodeForIncompleteTexts)
 {
     QuietErrors quiet;
     YSpatialReference srs;
-    srs.SetCoordType(1);
-    EXPECT_NE(OGRERR_NONE, srs.importFromOzi("WGS 84", "not a projection line", ""));
-    EXPECT_NE(OGRERR_NONE, srs.importFromOzi(nullptr, nullptr, nullptr));
-    EXPECT_EQ(1, srs.GetCoordType());
+    EXPECT_EQ(OGRERR_NOT_ENOUGH_DATA,
+              CCPlugIns::SRSImportFromOzi(&srs, "WGS 84", "not a projection line", ""));
+    EXPECT_EQ(OGRERR_NOT_ENOUGH_DATA, CCPlugIns::SRSImportFromOzi(&srs, nullptr, nullptr, nullptr));
+    EXPECT_NE(OGRERR_NONE, CCPlugIns::SRSImportFromOzi(&srs, "No such datum",
+                                                       "Map Projection,Transverse Mercator",
+                                                       "Projection Setup,0,15,0.9996,500000,0"));
 }
 
 // ---------------------------------------------------------------------------------------------
