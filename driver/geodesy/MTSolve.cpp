@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "driver/geodesy/MTLeastSquares.h"
 #include "driver/geodesy/MTOperations.h"
 
 namespace MT {
@@ -41,52 +43,29 @@ bool StoreSolutions(const std::vector<YVector>& solutions, YVector* x, int n) {
     return true;
 }
 
-// Applies the reflection I - beta v vt to the `len` values at `target`.
-void Reflect(const double* v, double beta, int len, double* target) {
-    double dot = 0.0;
-    for (int k = 0; k < len; ++k) dot += v[k] * target[k];
-    const double scaled = beta * dot;
-    for (int k = 0; k < len; ++k) target[k] -= v[k] * scaled;
-}
-
-// Least squares through Householder reflections that are applied to the right-hand sides as
-// they are formed, so the orthogonal factor is never stored: memory m*n, time m*n^2. The
-// factor R is kept transposed (row j holds column j) so that every reflection runs over
-// contiguous memory.
+// Least squares for row-major A and vectors b, through one augmented working copy.
 bool SolveLeastSquares(const YMatrix& a, const YVector* b, YVector* x, int count) {
     const int m = a.Rows();
     const int n = a.Cols();
     if (m < n) return false;
-    YMatrix rt = Transposed(a);
-    YMatrix y(count, m);
-    YVector v(m);
-    if (rt.ElementCount() != a.ElementCount() || y.Rows() != count || v.Size() != m) return false;
-    for (int t = 0; t < count; ++t)
-        for (int k = 0; k < m; ++k) y(t, k) = b[t][k];
-
-    for (int i = 0; i < n; ++i) {
-        double* column = rt.Row(i) + i;
-        const int len = m - i;
-        const double h = Norm(column, len);
-        if (h <= 0.0) continue;  // nothing left to eliminate; R(i, i) stays 0
-        const double lead = column[0];
-        const double divisor = lead >= 0.0 ? h + lead : lead - h;
-        const double beta = (h + std::fabs(lead)) / h;
-        v[0] = 1.0;
-        for (int k = 1; k < len; ++k) v[k] = column[k] / divisor;
-        // The reflection maps the column onto its first axis; only R(i, i) is read later.
-        column[0] = lead >= 0.0 ? -h : h;
-        for (int j = i + 1; j < n; ++j) Reflect(v.Data(), beta, len, rt.Row(j) + i);
-        for (int t = 0; t < count; ++t) Reflect(v.Data(), beta, len, y.Row(t) + i);
+    const int width = n + count <= kLeastSquaresFastWidth ? kLeastSquaresFastWidth : n + count;
+    YMatrix system(m, width);
+    YMatrix packed(count, n);
+    if (system.Rows() != m || system.Cols() != width || packed.Rows() != count) return false;
+    system.Fill(0.0);
+    for (int r = 0; r < m; ++r) {
+        const double* row = a.Row(r);
+        double* target = system.Row(r);
+        for (int c = 0; c < n; ++c) target[c] = row[c];
+        for (int t = 0; t < count; ++t) target[n + t] = b[t][r];
     }
+    if (!SolveLeastSquaresInPlace(system, n, count, packed.Data())) return false;
 
-    YMatrix r = Transposed(Block(rt, 0, n - 1, 0, n - 1));
     std::vector<YVector> solutions;
     for (int t = 0; t < count; ++t) {
-        YVector s(n);
-        if (r.Rows() != n || s.Size() != n) return false;
-        BackSubstitution(r, y.Row(t), s.Data());
-        solutions.push_back(std::move(s));
+        solutions.emplace_back(n);
+        if (solutions.back().Size() != n) return false;
+        for (int k = 0; k < n; ++k) solutions[t][k] = packed(t, k);
     }
     return StoreSolutions(solutions, x, n);
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "driver/geodesy/MTLeastSquares.h"
 #include "driver/geodesy/MTMatrix.h"
 #include "driver/geodesy/MTSolve.h"
 #include "driver/geodesy/MTVector.h"
@@ -31,45 +32,88 @@ struct YSamples {
     }
 };
 
-bool AllFinite(const YVector& values) {
-    for (int i = 0; i < values.Size(); ++i)
+// Storage reused from one fit to the next.
+struct YFitWorkspace {
+    // One row per point: the design terms, then the right-hand sides, then zeros.
+    YMatrix system;
+    double solution[2 * YWarpCoeff::kMaxTerms];
+
+    // Rows for m points, all zero.
+    bool Prepare(int m) {
+        if (!system.Resize(m, kLeastSquaresFastWidth)) return false;
+        system.Fill(0.0);
+        return true;
+    }
+};
+
+// Solves the system of `terms` unknowns and `count` right-hand sides held in ws.system; the
+// solutions go to ws.solution, `terms` entries each.
+bool SolveSystem(YFitWorkspace& ws, int terms, int count) {
+    const int m = ws.system.Rows();
+    if (m != terms) return SolveLeastSquaresInPlace(ws.system, terms, count, ws.solution);
+    // As many points as terms: a square system, solved by its structure.
+    YMatrix a(m, m);
+    YVector b[2];
+    YVector x[2];
+    if (a.Rows() != m) return false;
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < m; ++c) a(r, c) = ws.system(r, c);
+    for (int t = 0; t < count; ++t) {
+        if (!b[t].Resize(m)) return false;
+        for (int r = 0; r < m; ++r) b[t][r] = ws.system(r, terms + t);
+    }
+    if (!Solve(a, b, x, count)) return false;
+    for (int t = 0; t < count; ++t)
+        for (int k = 0; k < m; ++k) ws.solution[t * terms + k] = x[t][k];
+    return true;
+}
+
+bool AllFinite(const double* values, int count) {
+    for (int i = 0; i < count; ++i)
         if (!std::isfinite(values[i])) return false;
     return true;
 }
 
-// Solves the two least-squares systems of order 1: (x, 1) -> u and (y, 1) -> v.
-bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YVector& cx, YVector& cy) {
+// Solves order 1: (x, 1) -> u and (y, 1) -> v, two systems of their own. cx and cy receive the
+// two coefficients of each.
+bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWorkspace& ws,
+                     double* cx, double* cy) {
     const int m = static_cast<int>(points.size());
-    YMatrix ax(m, 2);
-    YMatrix ay(m, 2);
-    YVector bu(m);
-    YVector bv(m);
-    if (ax.Rows() != m || ay.Rows() != m || bu.Size() != m || bv.Size() != m) return false;
-    for (int r = 0; r < m; ++r) {
-        const int i = points[r];
-        ax(r, 0) = s.x[i], ax(r, 1) = 1.0, bu[r] = s.u[i];
-        ay(r, 0) = s.y[i], ay(r, 1) = 1.0, bv[r] = s.v[i];
+    for (int axis = 0; axis < 2; ++axis) {
+        const double* in = axis == 0 ? s.x : s.y;
+        const double* out = axis == 0 ? s.u : s.v;
+        if (!ws.Prepare(m)) return false;
+        for (int r = 0; r < m; ++r) {
+            double* row = ws.system.Row(r);
+            row[0] = in[points[r]];
+            row[1] = 1.0;
+            row[2] = out[points[r]];
+        }
+        if (!SolveSystem(ws, 2, 1)) return false;
+        double* target = axis == 0 ? cx : cy;
+        target[0] = ws.solution[0];
+        target[1] = ws.solution[1];
     }
-    return Solve(ax, bu, cx) && Solve(ay, bv, cy);
+    return true;
 }
 
 // Solves the design system of orders 2 to 5 for both polynomials at once.
 bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const YSamples& s,
-                     YVector& cx, YVector& cy) {
+                     YFitWorkspace& ws, double* cx, double* cy) {
     const int m = static_cast<int>(points.size());
-    YMatrix a(m, terms);
-    YVector rhs[2] = {YVector(m), YVector(m)};
-    if (a.Rows() != m || rhs[0].Size() != m || rhs[1].Size() != m) return false;
+    if (!ws.Prepare(m)) return false;
     for (int r = 0; r < m; ++r) {
         const int i = points[r];
-        YWarpCoeff::Terms(order, s.x[i], s.y[i], a.Row(r));
-        rhs[0][r] = s.u[i];
-        rhs[1][r] = s.v[i];
+        double* row = ws.system.Row(r);
+        YWarpCoeff::Terms(order, s.x[i], s.y[i], row);
+        row[terms] = s.u[i];
+        row[terms + 1] = s.v[i];
     }
-    YVector solution[2];
-    if (!Solve(a, rhs, solution, 2)) return false;
-    cx = std::move(solution[0]);
-    cy = std::move(solution[1]);
+    if (!SolveSystem(ws, terms, 2)) return false;
+    for (int k = 0; k < terms; ++k) {
+        cx[k] = ws.solution[k];
+        cy[k] = ws.solution[terms + k];
+    }
     return true;
 }
 
@@ -98,20 +142,20 @@ void StoreResiduals(YWarpCoeff& w, const PointRange& points, const YSamples& s) 
 }
 
 // Fits w to the listed points (ascending indices, all finite).
-bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s) {
+bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s,
+               YFitWorkspace& ws) {
     w.Reset();
     if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity) return true;
     const int terms = YWarpCoeff::TermCount(order);
-    if (terms < 0) return false;
+    if (terms < 0 || static_cast<int>(points.size()) < terms) return false;
 
-    YVector cx;
-    YVector cy;
+    double cx[YWarpCoeff::kMaxTerms];
+    double cy[YWarpCoeff::kMaxTerms];
     const bool solved = order == YWarpCoeff::kAxisLinear
-                            ? SolveAxisLinear(points, s, cx, cy)
-                            : SolvePolynomial(order, terms, points, s, cx, cy);
+                            ? SolveAxisLinear(points, s, ws, cx, cy)
+                            : SolvePolynomial(order, terms, points, s, ws, cx, cy);
     // Rank-deficient systems give non-finite coefficients; such a fit is a failure.
-    if (!solved || cx.Size() != terms || cy.Size() != terms || !AllFinite(cx) || !AllFinite(cy))
-        return false;
+    if (!solved || !AllFinite(cx, terms) || !AllFinite(cy, terms)) return false;
 
     for (int k = 0; k < terms; ++k) {
         w.m_CoeffX[k] = cx[k];
@@ -201,13 +245,14 @@ void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamp
         rowBands[k] = BandOf(s.y[points[k]], w.m_dMinY, cellHeight, rows);
 
     std::vector<YBand> colBands;
+    YFitWorkspace ws;
     SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
         colBands.resize(rowPoints.size());
         for (std::size_t k = 0; k < rowPoints.size(); ++k)
             colBands[k] = BandOf(s.x[rowPoints[k]], w.m_dMinX, cellWidth, cols);
         SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
             YWarpCoeff work;
-            if (!FitPoints(work, order, cellPoints, s)) {
+            if (!FitPoints(work, order, cellPoints, s, ws)) {
                 work.m_dRmsX = YWarpCoeff::kNoResidual;
                 work.m_dRmsY = YWarpCoeff::kNoResidual;
             }
@@ -225,7 +270,8 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
         std::vector<int> points;
         for (int i = 0; i < count; ++i)
             if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i)) points.push_back(i);
-        return FitPoints(w, order, points, s);
+        YFitWorkspace ws;
+        return FitPoints(w, order, points, s, ws);
     } catch (const std::bad_alloc&) {
         w.Reset();
         return false;
