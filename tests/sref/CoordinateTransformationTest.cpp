@@ -78,6 +78,23 @@ TEST(CoordinateTransformation, DestroysTheWrappedTransformationExactlyOnce)
     EXPECT_EQ(4, destroyed);
 }
 
+TEST(CoordinateTransformation, FacadePartStandsForTheWrappedTransformationOrTheObject)
+{
+    int destroyed = 0;
+    auto wrapping = Counting(&destroyed);
+    EXPECT_EQ(wrapping->GetWrapped(), wrapping->GetDriverObject());
+    YCoordinateTransformation plain;
+    EXPECT_EQ(static_cast<OGRCoordinateTransformation*>(&plain), plain.GetDriverObject());
+
+    // The driver class's own transformation answers through the facade interface.
+    CC::YCoordinateTransformation& facade = *wrapping;
+    double x = 1, y = 0;
+    facade.TransformPt(x, y);
+    EXPECT_EQ(2.0, x);
+    wrapping.reset();
+    EXPECT_EQ(1, destroyed);
+}
+
 // Transform and TransformEx answer for all points; GDAL's own virtual for any point.
 TEST(CoordinateTransformation, AllPointsRule)
 {

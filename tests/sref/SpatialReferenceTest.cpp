@@ -134,6 +134,22 @@ TEST(SpatialReference, HandleIsTheGdalObject)
     EXPECT_EQ(&srs, static_cast<YSpatialReference*>(gdal));
 }
 
+TEST(SpatialReference, FacadePartStandsForTheObjectsOwnGdalPart)
+{
+    YSpatialReference srs(kWgs84Wkt);
+    YSpatialReference copy(srs);
+    YSpatialReference assigned;
+    assigned = srs;
+    for (YSpatialReference* object : {&srs, &copy, &assigned})
+        EXPECT_EQ(static_cast<OGRSpatialReference*>(object), object->GetDriverObject());
+
+    // The driver class's own operations answer through the facade interface too.
+    CC::YSpatialReference& facade = copy;
+    EXPECT_EQ(0, facade.GetCoordType());
+    EXPECT_EQ(TRUE, facade.IsGeographic());
+    EXPECT_EQ(copy.OGRSpatialReference::GetRoot(), facade.GetRoot());
+}
+
 TEST(SpatialReference, CopyAndAssignmentCarryTheTypeAndAreIndependent)
 {
     YSpatialReference source;

@@ -364,6 +364,8 @@ TEST(PlugInNode, ConstructionAndDeepCopies)
     ASSERT_EQ(OGRERR_NONE, projcs.importFromWkt(&cursor));
 
     CCPlugIns::YSRSNode copy(projcs);
+    EXPECT_EQ(projcs.GdalNode(), projcs.GetDriverObject());
+    EXPECT_EQ(copy.GdalNode(), copy.GetDriverObject());
     copy.GetChild(1)->GetChild(0)->SetValue("changed");
     EXPECT_EQ(Normalised(wkt), NodeWkt(&projcs));
 
