@@ -52,11 +52,15 @@ double RoundHalfAway(double x) { return std::trunc(x + 0.5 * Sign(x)); }
 
 double RoundHalfEven(double x)
 {
-    double whole = 0.0;
-    const double fraction = std::modf(x, &whole);
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
-        return whole + 1.0;
-    return whole;
+    // From 2^52 on every double is whole (and infinities and not-a-number pass through).
+    constexpr double kWholeFrom = 4503599627370496.0;
+    if (!(std::fabs(x) < kWholeFrom))
+        return x;
+    const long long whole = static_cast<long long>(x);  // toward zero
+    const double fraction = x - static_cast<double>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
+        return static_cast<double>(whole + 1);
+    return static_cast<double>(whole);
 }
 
 void ColumnSet(int zone, int& firstColumn, int& lastColumn, double& rowOffset)
@@ -217,6 +221,16 @@ constexpr double kBandXNorthDeg = 84.5;
 constexpr double kBandCSouthDeg = -80.5;
 constexpr double kBandXSouthDeg = 72.0;
 
+// v mod M for a whole v >= 0, in integers where they are exact.
+template <long long M>
+double WholeRemainder(double v)
+{
+    constexpr double kExactBelow = 9.0e18;
+    if (v < kExactBelow)
+        return static_cast<double>(static_cast<long long>(v) % M);
+    return std::fmod(v, static_cast<double>(M));
+}
+
 // Index into kBandLetters of a latitude in radians, or -1 outside the bands.
 int BandIndex(double phi)
 {
@@ -225,8 +239,9 @@ int BandIndex(double phi)
         return kBandIndexX;
     if (!(latDeg > kBandCSouthDeg && latDeg < kBandXSouthDeg))
         return -1;
-    const double index = std::trunc((phi + 1.3962634015954636) / 0.13962634015954636 + 1e-12);
-    return static_cast<int>(std::fmax(0.0, std::fmin(kBandCount - 1, index)));
+    // Within the limits above the quotient lies in (-0.07, 19.1); the cast truncates.
+    const int index = static_cast<int>((phi + 1.3962634015954636) / 0.13962634015954636 + 1e-12);
+    return index < 0 ? 0 : index >= kBandCount ? kBandCount - 1 : index;
 }
 
 // Writes v (0 <= v < 100000, integral) as five digits with leading zeros.
@@ -299,8 +314,8 @@ bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int
     if (zone < 0 || zone > kMaxZoneDigits)
         return false;
 
-    double lonDeg, latDeg;
-    UTM_TO_WGP(easting, northing, zone, lonDeg, latDeg);
+    double latDeg;
+    utm::Inverse(easting, northing, zone, nullptr, latDeg);
     const int band = BandIndex(latDeg / 180.0 * utm::kPi);
     if (band < 0)
         return false;
@@ -319,11 +334,11 @@ bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int
     // Row letter (A = 0); 10 000 000 itself belongs to the square below.
     double g = N == kSouthFalseNorthing ? kSouthFalseNorthing - 1.0 : N;
     if (g >= kRowCycle)
-        g = std::fmod(g, kRowCycle);
+        g = WholeRemainder<2000000>(g);
     g -= rowOffset;
     if (g < 0.0)
         g += kRowCycle;
-    int row = static_cast<int>(g / kSquareSize);
+    int row = static_cast<int>(g) / static_cast<int>(kSquareSize);
     if (row > 7)
         ++row;
     if (row > 13)
@@ -349,8 +364,8 @@ bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int
     *out++ = kBandLetters[band];
     *out++ = kLetters[static_cast<int>(column)];
     *out++ = kLetters[row];
-    out = WriteFiveDigits(out, std::fmod(E, kSquareSize));
-    out = WriteFiveDigits(out, std::fmod(N, kSquareSize));
+    out = WriteFiveDigits(out, WholeRemainder<100000>(E));
+    out = WriteFiveDigits(out, WholeRemainder<100000>(N));
     *out = '\0';
     mgrs = text;
     return true;

@@ -37,12 +37,12 @@ bool UnpackDms(double packed, double& degrees)
 // The zone of a longitude: trunc(lon / 6 + 31) limited to 1...60 (not-a-number gives 1).
 int ZoneOfLongitude(double lonDeg)
 {
-    const double zone = std::trunc(lonDeg / 6.0 + 31.0);
-    if (zone > kLastZone)
+    const double zone = lonDeg / 6.0 + 31.0;
+    if (zone >= kLastZone + 1)
         return kLastZone;
     if (!(zone >= kFirstZone))
         return kFirstZone;
-    return static_cast<int>(zone);
+    return static_cast<int>(zone);  // truncates
 }
 
 }  // namespace
@@ -133,34 +133,70 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
 
 namespace {
 
-// Footpoint latitude of a meridian arc T by five Newton steps on M(phi) = T; the
-// derivative of the arc is the meridian radius of curvature R(phi).
-double FootpointLatitude(double T)
+// Largest change of the footpoint for which its (sin, cos) are carried along by a short
+// rotation series instead of being evaluated again; the series is exact to double precision
+// up to there (the first terms left out are below 1e-17).
+constexpr double kMaxRotation = 1e-3;
+
+// Rotates (s, c) = (sin phi, cos phi) to (sin(phi + d), cos(phi + d)) for |d| <= kMaxRotation.
+void Rotate(double d, double& s, double& c)
 {
-    double phi = T / kMeridianNumerator;  // R(0) = a (1 - e^2)
+    const double d2 = d * d;
+    const double sinD = d - d * d2 * (1.0 / 6.0);
+    const double cosDMinus1 = d2 * (d2 * (1.0 / 24.0) - 0.5);
+    const double s0 = s;
+    s += s0 * cosDMinus1 + c * sinD;
+    c += c * cosDMinus1 - s0 * sinD;
+}
+
+struct Footpoint {
+    double phi, s, c;  // latitude (radians), its sine and cosine
+};
+
+// Footpoint latitude of a meridian arc T by five Newton steps on M(phi) = T, starting from
+// T / R(0); the derivative of the arc is the meridian radius of curvature
+// R(phi) = a (1 - e^2) / w^3 with w = sqrt(1 - e^2 sin^2 phi).
+Footpoint FootpointLatitude(double T)
+{
+    constexpr double kInverseNumerator = 1.0 / kMeridianNumerator;
+    Footpoint f;
+    f.phi = T / kMeridianNumerator;
+    f.s = std::sin(f.phi);
+    f.c = std::cos(f.phi);
     for (int step = 0; step < 5; ++step) {
-        const double s = std::sin(phi);
-        const double c = std::cos(phi);
-        const double w = std::sqrt(1.0 - kEccentricity2 * s * s);
-        const double R = kMeridianNumerator / (w * w * w);
-        phi += (T - MeridianArc(phi, s, c)) / R;
+        const double w2 = 1.0 - kEccentricity2 * f.s * f.s;
+        const double w3 = w2 * std::sqrt(w2);
+        const double next = f.phi + (T - MeridianArc(f.phi, f.s, f.c)) * kInverseNumerator * w3;
+        // The change actually made (exact): once the latitude stops moving, every further
+        // step would repeat this one.
+        const double change = next - f.phi;
+        if (change == 0.0)
+            break;
+        f.phi = next;
+        if (std::fabs(change) <= kMaxRotation) {
+            Rotate(change, f.s, f.c);
+        } else {
+            f.s = std::sin(f.phi);
+            f.c = std::cos(f.phi);
+        }
     }
-    return phi;
+    return f;
 }
 
 }  // namespace
 
-bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone,
-                                           double& lon, double& lat)
+namespace utm {
+
+void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg)
 {
     const bool south = northing <= 0.0;
     const double T = std::fabs(northing) / kScale;
     const double de = easting - kFalseEasting;
 
-    const double phiF = FootpointLatitude(T);
-    const double s = std::sin(phiF);
-    const double c = std::cos(phiF);
-    const double t = s / c;
+    const Footpoint f = FootpointLatitude(T);
+    const double s = f.s, c = f.c;
+    const double invC = 1.0 / c;
+    const double t = s * invC;
     const double t2 = t * t;
     const double t4 = t2 * t2;
     const double t6 = t4 * t2;
@@ -168,37 +204,49 @@ bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int 
     const double eta2 = eta * eta;
     const double eta3 = eta2 * eta;
     const double eta4 = eta3 * eta;
-    const double w = std::sqrt(1.0 - kEccentricity2 * s * s);
-    const double nu = kSemiMajor / w;
-    const double R = kMeridianNumerator / (w * w * w);
+    const double w2 = 1.0 - kEccentricity2 * s * s;
+    const double w = std::sqrt(w2);
 
-    // With x = de / (nu k0) every term of the written series is a power of x times a
-    // polynomial in t^2 and eta: de^(2k) / (R nu^(2k-1) k0^(2k)) = x^(2k) nu / R.
-    const double x = de / (nu * kScale);
+    // With nu = a / w, R = a (1 - e^2) / w^3 and x = de / (nu k0), each term of the written
+    // series is a power of x times a polynomial in t^2 and eta:
+    // de^(2k) / (R nu^(2k-1) k0^(2k)) = x^(2k) nu / R, and nu / R = w^2 / (1 - e^2).
+    const double x = de * w * (1.0 / (kSemiMajor * kScale));
     const double x2 = x * x;
+    const double nuOverR = w2 * (kSemiMajor / kMeridianNumerator);
     const double P11 = 5.0 + 3.0 * t2 + eta - 4.0 * eta2 - 9.0 * t2 * eta;
     const double P12 = 61.0 + 90.0 * t2 + 46.0 * eta + 45.0 * t4 - 252.0 * t2 * eta -
                        3.0 * eta2 + 100.0 * eta3 - 66.0 * t2 * eta2 - 90.0 * t4 * eta +
                        88.0 * eta4 + 225.0 * t4 * eta2 + 84.0 * t2 * eta3 - 192.0 * t2 * eta4;
     const double P13 = 1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6;
+    const double phi =
+        f.phi - t * nuOverR * x2 *
+                    (0.5 - x2 * (P11 * (1.0 / 24.0) -
+                                  x2 * (P12 * (1.0 / 720.0) - x2 * P13 * (1.0 / 40320.0))));
+    latDeg = phi * (180.0 / kPi);
+    if (south)
+        latDeg = -latDeg;
+    if (!lonDeg)
+        return;
+
     const double P15 = 1.0 + 2.0 * t2 + eta;
     const double P16 = 5.0 + 6.0 * eta + 28.0 * t2 - 3.0 * eta2 + 8.0 * t2 * eta + 24.0 * t4 -
                        4.0 * eta3 + 4.0 * t2 * eta2 + 24.0 * t2 * eta3;
     const double P17 = 61.0 + 662.0 * t2 + 1320.0 * t4 + 720.0 * t6;
-
-    const double phi =
-        phiF - t * nu / R * x2 *
-                   (1.0 / 2.0 - x2 * (P11 / 24.0 - x2 * (P12 / 720.0 - x2 * P13 / 40320.0)));
     // The degree in radians as atan(1) / 45 (folded by the compiler).
     const double degree = std::atan(1.0) / 45.0;
     const double lambda0 = CentralMeridianDeg(zone) * degree;
     const double lambda =
-        lambda0 + x / c * (1.0 - x2 * (P15 / 6.0 - x2 * (P16 / 120.0 - x2 * P17 / 5040.0)));
+        lambda0 + x * invC * (1.0 - x2 * (P15 * (1.0 / 6.0) -
+                                 x2 * (P16 * (1.0 / 120.0) - x2 * P17 * (1.0 / 5040.0))));
+    *lonDeg = lambda * (180.0 / kPi);
+}
 
-    lon = lambda * 180.0 / kPi;
-    lat = phi * 180.0 / kPi;
-    if (south)
-        lat = -lat;
+}  // namespace utm
+
+bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone,
+                                           double& lon, double& lat)
+{
+    utm::Inverse(easting, northing, zone, &lon, lat);
     return true;
 }
 

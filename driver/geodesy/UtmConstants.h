@@ -54,5 +54,9 @@ inline double MeridianArc(double phi, double s, double c)
     return arc::kA * phi - arc::kB * sin2 + arc::kC * sin4 - arc::kD * sin6 + arc::kE * sin8;
 }
 
+// The inverse series: latitude (and, when lonDeg is given, longitude) in degrees of a UTM
+// position; UTM_TO_WGP and the MGRS band choice share it.
+void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg);
+
 }  // namespace utm
 }  // namespace CCPlugIns
