@@ -405,9 +405,16 @@ OGR_SRSNode* eYSRef_GetRoot(OGRSpatialReference* hSRS)
                    [&] { return hSRS->GetRoot(); });
 }
 
+// The reference adopts the node as its root. No node means no definition: GDAL would rebuild
+// the old tree from its cached definition, so the definition is cleared instead.
 void eYSRef_SetRoot(OGRSpatialReference* hSRS, OGR_SRSNode* hNode)
 {
-    GuardedVoid(__func__, [&] { hSRS->SetRoot(hNode); });
+    GuardedVoid(__func__, [&] {
+        if (hNode != nullptr)
+            hSRS->SetRoot(hNode);
+        else
+            hSRS->Clear();
+    });
 }
 
 OGR_SRSNode* eYSRef_GetAttrNode(OGRSpatialReference* hSRS, const char* pszPath)
