@@ -210,7 +210,7 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
 
     // The table must exist already: a missing one is not created.
     const std::string path = ResourceFile(kPcsTable);
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return 0;
 

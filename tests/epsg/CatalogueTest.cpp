@@ -1,0 +1,223 @@
+// Catalogue queries over the EPSG and KVT tables, and user projected systems appended to
+// pcs.csv.
+
+#include <sys/stat.h>
+
+#include <clocale>
+#include <locale.h>
+#include <string>
+#include <vector>
+
+#include <cpl_conv.h>
+#include <gtest/gtest.h>
+
+#include "EpsgTestSupport.h"
+#include "driver/Ycc.h"
+#include "driver/epsg/Yogr_fromepsg.h"
+
+using namespace CCPlugIns;
+
+namespace {
+
+constexpr double kAbsent = -999999;
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+        epsgtest::UseResourceFolder(m_folder.Path());
+    }
+    std::string PcsText() const { return epsgtest::ReadFile(m_folder.File("pcs.csv")); }
+    // The last line of pcs.csv, without its line end.
+    std::string LastPcsLine() const {
+        std::string text = PcsText();
+        text.pop_back();
+        return text.substr(text.rfind('\n') + 1);
+    }
+    epsgtest::TempFolder m_folder;
+};
+
+// The generated tables of the build tree.
+class GeneratedCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override { epsgtest::UseResourceFolder(YRD_TEST_RESOURCE_DIR); }
+};
+
+TEST_F(Catalogue, NamesOfProjectedAndGeographicSystems) {
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(32633)), "WGS 84 / UTM zone 33N (override)");
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(27700)), "OSGB36 / British National Grid");
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(4230)), "ED50");  // falls back to gcs.csv
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(1234)), "");
+    EXPECT_EQ(std::string(Ycc::GetDatumEPSGString(4326)), "WGS 84 (override)");
+    EXPECT_EQ(std::string(Ycc::GetDatumEPSGString(4900)), "Frame, rotated");
+    EXPECT_EQ(std::string(Ycc::GetDatumEPSGString(32633)), "");
+    // A record of fewer than three fields does not count.
+    epsgtest::AppendToFile(m_folder.File("gcs.csv"), "4907,Two fields\n");
+    EXPECT_EQ(std::string(Ycc::GetDatumEPSGString(4907)), "");
+}
+
+TEST_F(Catalogue, SavedRecordsGetCodesFrom60000) {
+    EXPECT_EQ(Ycc::SavePCSRecord("First", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, kAbsent,
+                                 kAbsent),
+              60000);
+    EXPECT_EQ(Ycc::SavePCSRecord("Second", 9001, 4326, 9807, 0, 21, 0.9996, 500000, 0, kAbsent,
+                                 kAbsent),
+              60001);
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60001)), "Second");
+}
+
+TEST_F(Catalogue, HostileNameRoundTripsThroughEveryLookUp) {
+    const char* hostile = "Mine, \"quoted\"\r\nand broken";
+    const char* stored = "Mine, \"quoted\"  and broken";
+    const int code =
+        Ycc::SavePCSRecord(hostile, 9001, 4230, 9807, 1.5, 15, 0.9996, 500000, -10, kAbsent,
+                           kAbsent);
+    ASSERT_EQ(code, 60000);
+    EXPECT_EQ(LastPcsLine(),
+              "60000,\"Mine, \"\"quoted\"\"  and broken\",9001,4230,0,9807,1,0,,"
+              "8801,1.500000,9102,8802,15.000000,9102,8805,0.999600,9201,"
+              "8806,500000.000000,9001,8807,-10.000000,9001,,,,,,");
+
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(code)), stored);
+    YArray<YString> record;
+    Ycc::GetRecordCSV("pcs.csv", "COORD_REF_SYS_CODE", "60000", record);
+    ASSERT_EQ(record.GetSize(), 30);
+    EXPECT_EQ(std::string(record[8]), "");
+
+    // GDAL's look-ups by column name read the record in the table's layout.
+    char* name = nullptr;
+    int unit = 0, geog = 0, cs = -1;
+    ASSERT_EQ(EPSGGetProjCSInfo(code, &name, &unit, nullptr, &geog, nullptr, &cs), 1);
+    EXPECT_STREQ(name, stored);
+    CPLFree(name);
+    EXPECT_EQ(unit, 9001);
+    EXPECT_EQ(geog, 4230);
+    EXPECT_EQ(cs, 0);
+    int codes[7], method = 0;
+    double values[7];
+    ASSERT_EQ(EPSGGetProjParameters(code, codes, &method, values), 1);
+    EXPECT_EQ(method, 9807);
+    EXPECT_EQ(std::vector<int>(codes, codes + 7),
+              std::vector<int>({8801, 8802, 8805, 8806, 8807, 0, 0}));
+    EXPECT_EQ(std::vector<double>(values, values + 7),
+              std::vector<double>({1.5, 15, 0.9996, 500000, -10, 0, 0}));
+}
+
+TEST_F(Catalogue, PackedAnglesAndUnknownMethods) {
+    // Lambert Conformal Conic 1SP keeps its angles in the packed D.MMSS unit 9110.
+    ASSERT_EQ(Ycc::SavePCSRecord("Packed", 9001, 4326, 9801, 45.5, -73.25, 1, 0, 0, kAbsent,
+                                 kAbsent),
+              60000);
+    EXPECT_NE(LastPcsLine().find(",8801,45.300000,9110,8802,-73.150000,9110,"),
+              std::string::npos);
+    double values[7];
+    int codes[7];
+    ASSERT_EQ(EPSGGetProjParameters(60000, codes, nullptr, values), 1);
+    EXPECT_NEAR(values[0], 45.5, 1e-9);
+    EXPECT_NEAR(values[1], -73.25, 1e-9);
+
+    // A method outside the method table: parameter and unit codes 0.
+    ASSERT_EQ(Ycc::SavePCSRecord("Unknown", 9001, 4326, 1234, 7, kAbsent, kAbsent, kAbsent,
+                                 kAbsent, kAbsent, 2.5),
+              60001);
+    EXPECT_EQ(LastPcsLine(), "60001,Unknown,9001,4326,0,1234,1,0,,0,7.000000,0,,,,,,,,,,,,,,,,"
+                             "0,2.500000,0");
+}
+
+TEST_F(Catalogue, NumbersUseAPointUnderADecimalCommaLocale) {
+    locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (!comma)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
+    const locale_t previous = uselocale(comma);
+    ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
+
+    const int code =
+        Ycc::SavePCSRecord("Komma", 9001, 4326, 9801, 45.5, 10.25, 0.9996, 1000.5, 0, kAbsent,
+                           kAbsent);
+    const std::string line = LastPcsLine();
+    double values[7];
+    int codes[7];
+    const int found = EPSGGetProjParameters(code, codes, nullptr, values);
+
+    uselocale(previous);
+    freelocale(comma);
+    EXPECT_NE(line.find(",45.300000,9110,8802,10.150000,9110,8805,0.999600,9201,"
+                        "8806,1000.500000,9001,"),
+              std::string::npos)
+        << line;
+    ASSERT_EQ(found, 1);
+    EXPECT_NEAR(values[0], 45.5, 1e-9);
+    EXPECT_NEAR(values[2], 0.9996, 1e-12);
+    EXPECT_EQ(values[3], 1000.5);
+}
+
+TEST_F(Catalogue, NothingIsWrittenWithoutAWritableTable) {
+    std::remove(m_folder.File("pcs.csv").c_str());
+    EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
+    struct stat st;
+    EXPECT_NE(stat(m_folder.File("pcs.csv").c_str(), &st), 0);
+
+    epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+    chmod(m_folder.File("pcs.csv").c_str(), 0444);
+    if (geteuid() != 0) {  // the superuser may write anyway
+        const std::string before = PcsText();
+        EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent),
+                  0);
+        EXPECT_EQ(PcsText(), before);
+    }
+}
+
+TEST_F(Catalogue, RecordStartsOnItsOwnLineAfterAnUnterminatedLastLine) {
+    std::string text = PcsText();
+    text.pop_back();
+    epsgtest::WriteFile(m_folder.File("pcs.csv"), text);
+    ASSERT_EQ(Ycc::SavePCSRecord("After", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent),
+              60000);
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(32701)), "Non-unity scale");
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60000)), "After");
+}
+
+TEST_F(GeneratedCatalogue, ProjectionListHasOneEntryPerKvtCode) {
+    YArray<YString> names;
+    YArray<int> datums;
+    names.Add("stale");
+    datums.Add(-5);
+    Ycc::GetProjectionArray(&names, &datums);
+    ASSERT_EQ(names.GetSize(), 416);
+    ASSERT_EQ(datums.GetSize(), 416);
+    struct Case {
+        int kvt;
+        const char* name;
+        int datum;
+    };
+    const Case cases[] = {
+        {0, "Geographic Lat/Lon", 118},
+        {1, "UTM", 118},
+        {91, "OSGB36 / British National Grid", 89},  // on OSGB36, KVT datum 89
+        {92, "unsupported", 118},                     // no EPSG code
+        {360, "unsupported", 118},
+        {16, "unsupported", 118},                     // EPSG code not in pcs.csv
+        {2, "Campo Inchauspe / Argentina 1", 21},
+        {395, "JGD2000 / Japan Plane Rectangular CS I", 0},  // base without a KVT datum
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::string(names[c.kvt]), c.name) << c.kvt;
+        EXPECT_EQ(datums[c.kvt], c.datum) << c.kvt;
+    }
+    // Without a datum list only the names are made.
+    YArray<YString> onlyNames;
+    Ycc::GetProjectionArray(&onlyNames, nullptr);
+    EXPECT_EQ(onlyNames.GetSize(), 416);
+}
+
+TEST_F(GeneratedCatalogue, DatumListHasOneNamePerKvtDatum) {
+    YArray<YString> names;
+    Ycc::GetDatumArray(&names);
+    ASSERT_EQ(names.GetSize(), 128);
+    EXPECT_EQ(std::string(names[118]), "WGS 84");
+    EXPECT_EQ(std::string(names[41]), "ED50");
+    for (int empty : {106, 121, 127})
+        EXPECT_EQ(std::string(names[empty]), "") << empty;
+}
+
+}  // namespace
