@@ -3,7 +3,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "driver/geodesy/MgrsGrid.h"

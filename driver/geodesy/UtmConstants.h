@@ -1,7 +1,8 @@
 #pragma once
 
-// WGS 84 and UTM constants of the driver's transverse Mercator series, and the meridian arc
-// they share. Private to driver/geodesy.
+// WGS 84 and UTM constants of the driver's transverse Mercator series, the meridian arc both
+// directions share, and the inverse series the MGRS generator also uses. Private to
+// driver/geodesy.
 
 #include <cmath>
 

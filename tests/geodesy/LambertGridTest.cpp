@@ -98,11 +98,9 @@ TEST(LambertGrid, LongitudesAcrossTheAntimeridian)
     const struct {
         double lon, sameAs;
     } cases[] = {
-        {165.0 + 360.0 - 360.0, 165.0},
-        {-175.0, 185.0},  // 350 east of ... is 10 west of -185
+        {-175.0, 185.0},  // -350 from the origin is +10
         {-170.0, 190.0},
-        {175.0 - 350.0, 185.0},
-        {175.0 + 350.0 - 360.0, 165.0},
+        {525.0, 165.0},   // +350 is -10
     };
     for (const auto& c : cases) {
         double x1, y1, x2, y2;
@@ -111,7 +109,6 @@ TEST(LambertGrid, LongitudesAcrossTheAntimeridian)
         EXPECT_NEAR(x2, x1, 1e-9) << c.lon;
         EXPECT_NEAR(y2, y1, 1e-9) << c.lon;
     }
-    // Origin at 5 E, point at 355 E: handled as 10 degrees west.
     const Grid greenwich{5.0, 40.0, 5.0, 30.0, 60.0};
     double x1, y1, x2, y2;
     greenwich.ToCell(45.0, 355.0, x1, y1);
@@ -121,20 +118,20 @@ TEST(LambertGrid, LongitudesAcrossTheAntimeridian)
     EXPECT_LT(x1, 43.0);
 }
 
+// The apex of the cone (the north pole) has no longitude of its own; it gets the origin's.
 TEST(LambertGrid, ConeApexGetsTheOriginLongitude)
 {
-    double x, y;
+    double x, y, lat, lon;
     kKorea.ToCell(90.0, 126.0, x, y);
-    double lat, lon;
     kKorea.ToGeographic(x, y, lat, lon);
     EXPECT_NEAR(90.0, lat, 1e-9);
-    EXPECT_TRUE(std::isfinite(lon));
-    // Exactly on the apex.
-    kKorea.ToGeographic(43.0, 109.0 + (y - 109.0), lat, lon);
-    if (x == 43.0) {
-        EXPECT_EQ(90.0, lat);
-        EXPECT_EQ(126.0, lon);
-    }
+    EXPECT_EQ(126.0, lon);
+
+    // With the origin on the pole the apex is the origin cell itself.
+    const Grid polar{5.0, 90.0, 10.0, 60.0, 70.0};
+    polar.ToGeographic(43.0, 109.0, lat, lon);
+    EXPECT_EQ(90.0, lat);
+    EXPECT_EQ(10.0, lon);
 }
 
 }  // namespace
