@@ -94,13 +94,18 @@ inline int ImportWkt(OGRSpatialReference* handle, const char* wkt)
     return Sref().importFromWkt(handle, &cursor);
 }
 
-// Keeps GDAL's expected error reports of a test off stderr.
+// Keeps GDAL's expected error reports of a test off stderr. The process-wide handler is used
+// rather than the per-thread stack, which the driver's clean-up at the last live spatial
+// reference (CPLCleanupTLS) discards.
 class QuietErrors {
 public:
-    QuietErrors() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietErrors() { CPLPopErrorHandler(); }
+    QuietErrors() : m_previous(CPLSetErrorHandler(CPLQuietErrorHandler)) {}
+    ~QuietErrors() { CPLSetErrorHandler(m_previous); }
     QuietErrors(const QuietErrors&) = delete;
     QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    CPLErrorHandler m_previous;
 };
 
 // Fixtures: WGS 84 geographic and WGS 84 / UTM zone 33N, in WKT 1.
