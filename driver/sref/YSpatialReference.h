@@ -263,6 +263,11 @@ public:
     using OGRSpatialReference::ImportFromESRIStatePlaneWKT;
     using OGRSpatialReference::ImportFromESRIWisconsinWKT;
 
+    // KVT codes in both directions (kvt/).
+#include "driver/kvt/YSpatialReference_kvt.inc"
+    // Descriptive names, unit codes and sameness (names.inc, beside this header).
+#include "driver/sref/YSpatialReference_names.inc"
+
 private:
     // Set after an importer that can leave the definition empty.
     int KeepTypeAfterImportMayEmpty(int code);
