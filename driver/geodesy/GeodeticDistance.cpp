@@ -14,7 +14,7 @@ constexpr double kDegree10 = 0.01745329252;
 // after kMaxPasses passes, keeping the last pass (nearly antipodal points may not settle).
 constexpr double kLambdaTolerance = 5e-12;
 constexpr int kMaxPasses = 200;
-// A cosine of exactly 0 (a pole) is replaced by this in the reduced latitude.
+// The cosine of a pole is replaced by this in the reduced latitude.
 constexpr double kPoleCosine = 1e-10;
 constexpr double kEquatorPoleTolerance = 1e-16;
 
@@ -70,7 +70,10 @@ void ReducedLatitude(double lat, double f, double& sinU, double& cosU)
 {
     const double phi = lat * kDegree10;
     double c = std::cos(phi);
-    if (c == 0.0)
+    // 90 degrees times the ten-digit degree lies 5e-12 beyond a right angle, so the cosine
+    // of a pole comes out slightly negative rather than 0, which would put the point on the
+    // opposite pole.
+    if (c <= 0.0)
         c = kPoleCosine;
     const double tanU = std::sin(phi) * (1.0 - f) / c;
     cosU = 1.0 / std::sqrt(1.0 + tanU * tanU);

@@ -85,6 +85,14 @@ TEST(GeodeticDistance, GeneralCaseAgreesWithGeographicLib)
             << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
         ++compared;
     }
+    // From a pole: measured from that pole, not the opposite one.
+    for (double pole : {90.0, -90.0}) {
+        for (double lat2 : {-45.0, 0.5, 45.0}) {
+            double s12;
+            g.Inverse(pole, 0, lat2, 10, s12);
+            EXPECT_NEAR(s12, Distance(pole, 0, lat2, 10), 1e-3) << pole << " " << lat2;
+        }
+    }
     // Short distances, such as one arc-second.
     for (double lat : {0.5, 45.0, 80.0}) {
         double s12;
