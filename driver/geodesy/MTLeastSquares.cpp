@@ -16,18 +16,21 @@ namespace {
 using YPair = double __attribute__((vector_size(16), aligned(8), may_alias));
 constexpr int kPairs = kLeastSquaresFastWidth / 2;
 
+// The pairs kFirst..kPairs-1 of a row of the fast width. Columns before those of pair kFirst
+// are finished (they take no further part), so each reflection skips them.
+template <int kFirst>
 struct YWideRow {
     YPair p[kPairs];
 
     static YWideRow Load(const double* row) {
         YWideRow r;
 #pragma GCC unroll 8
-        for (int q = 0; q < kPairs; ++q) r.p[q] = *reinterpret_cast<const YPair*>(row + 2 * q);
+        for (int q = kFirst; q < kPairs; ++q) r.p[q] = *reinterpret_cast<const YPair*>(row + 2 * q);
         return r;
     }
     void Store(double* row) const {
 #pragma GCC unroll 8
-        for (int q = 0; q < kPairs; ++q) *reinterpret_cast<YPair*>(row + 2 * q) = p[q];
+        for (int q = kFirst; q < kPairs; ++q) *reinterpret_cast<YPair*>(row + 2 * q) = p[q];
     }
     static YWideRow Zero() {
         YWideRow r;
@@ -39,13 +42,20 @@ struct YWideRow {
     void AddScaled(double s, const YWideRow& other) {
         const YPair sp = {s, s};
 #pragma GCC unroll 8
-        for (int q = 0; q < kPairs; ++q) p[q] += sp * other.p[q];
+        for (int q = kFirst; q < kPairs; ++q) p[q] += sp * other.p[q];
     }
     // this -= s * other
     void SubtractScaled(double s, const YWideRow& other) {
         const YPair sp = {s, s};
 #pragma GCC unroll 8
-        for (int q = 0; q < kPairs; ++q) p[q] -= sp * other.p[q];
+        for (int q = kFirst; q < kPairs; ++q) p[q] -= sp * other.p[q];
+    }
+    // All pairs, those before kFirst as 0.
+    void StoreAll(double* row) const {
+        for (int q = 0; q < kPairs; ++q) {
+            const YPair value = q < kFirst ? YPair{0.0, 0.0} : p[q];
+            *reinterpret_cast<YPair*>(row + 2 * q) = value;
+        }
     }
 };
 
@@ -54,13 +64,13 @@ struct YWideRow {
 void ColumnSums(const double* a, int m, int stride, int c, double& norm2, double* gram) {
     double sum = 0.0;
     if (stride == kLeastSquaresFastWidth) {
-        YWideRow acc = YWideRow::Zero();
+        YWideRow<0> acc = YWideRow<0>::Zero();
         for (int k = c; k < m; ++k) {
             const double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
             sum += row[c] * row[c];
-            if (k > c) acc.AddScaled(row[c], YWideRow::Load(row));
+            if (k > c) acc.AddScaled(row[c], YWideRow<0>::Load(row));
         }
-        acc.Store(gram);
+        acc.StoreAll(gram);
     } else {
         for (int j = 0; j < stride; ++j) gram[j] = 0.0;
         for (int k = c; k < m; ++k) {
@@ -73,39 +83,64 @@ void ColumnSums(const double* a, int m, int stride, int c, double& norm2, double
     norm2 = sum;
 }
 
-// Applies the reflection of column i (v[i] = 1 and v[k] = a[k][i] / divisor below; w holds its
-// products with the columns) to rows i+1..m-1. When next < n the same pass gathers the sums of
-// column `next` for the following reflection.
-void ReflectRows(double* a, int m, int stride, int i, double beta, double divisor,
-                 const double* w, int next, int n, double& norm2, double* gram) {
+// The parameters of one reflection pass: the reflection of column i (v[i] = 1 and
+// v[k] = a[k][i] / divisor below, w its products with the columns), and the column `next`
+// whose sums the same pass gathers when gather is set.
+struct YReflection {
+    int i;
+    double beta;
+    double divisor;
+    const double* w;
+    int next;
+    bool gather;
+};
+
+// ReflectRows for the fast width, starting at pair kFirst.
+template <int kFirst>
+double ReflectWideRows(double* a, int m, const YReflection& r, double* gram) {
     double sum = 0.0;
-    const bool gather = next < n;
+    const YWideRow<kFirst> wr = YWideRow<kFirst>::Load(r.w);
+    YWideRow<kFirst> acc = YWideRow<kFirst>::Zero();
+    for (int k = r.i + 1; k < m; ++k) {
+        double* row = a + static_cast<std::ptrdiff_t>(k) * kLeastSquaresFastWidth;
+        YWideRow<kFirst> values = YWideRow<kFirst>::Load(row);
+        values.SubtractScaled(r.beta * (row[r.i] / r.divisor), wr);
+        values.Store(row);
+        if (!r.gather) continue;
+        const double s = row[r.next];
+        sum += s * s;
+        if (k > r.next) acc.AddScaled(s, values);
+    }
+    acc.StoreAll(gram);
+    return sum;
+}
+
+// Applies a reflection to rows i+1..m-1 and, when asked, gathers the sums of column `next`
+// (its norm squared into norm2, its products into gram) from the reflected rows.
+void ReflectRows(double* a, int m, int stride, const YReflection& r, double& norm2,
+                 double* gram) {
     if (stride == kLeastSquaresFastWidth) {
-        const YWideRow wr = YWideRow::Load(w);
-        YWideRow acc = YWideRow::Zero();
-        for (int k = i + 1; k < m; ++k) {
-            double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
-            YWideRow r = YWideRow::Load(row);
-            r.SubtractScaled(beta * (row[i] / divisor), wr);
-            r.Store(row);
-            if (!gather) continue;
-            const double s = row[next];
-            sum += s * s;
-            if (k > next) acc.AddScaled(s, r);
+        // Pairs before the one holding column i + 1 only hold finished columns.
+        switch ((r.i + 1) / 2) {
+        case 0: norm2 = ReflectWideRows<0>(a, m, r, gram); return;
+        case 1: norm2 = ReflectWideRows<1>(a, m, r, gram); return;
+        case 2: norm2 = ReflectWideRows<2>(a, m, r, gram); return;
+        case 3: norm2 = ReflectWideRows<3>(a, m, r, gram); return;
+        case 4: norm2 = ReflectWideRows<4>(a, m, r, gram); return;
+        default: norm2 = ReflectWideRows<5>(a, m, r, gram); return;
         }
-        acc.Store(gram);
-    } else {
-        for (int j = 0; j < stride; ++j) gram[j] = 0.0;
-        for (int k = i + 1; k < m; ++k) {
-            double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
-            const double scale = beta * (row[i] / divisor);
-            for (int j = 0; j < stride; ++j) row[j] -= scale * w[j];
-            if (!gather) continue;
-            const double s = row[next];
-            sum += s * s;
-            if (k > next)
-                for (int j = 0; j < stride; ++j) gram[j] += s * row[j];
-        }
+    }
+    double sum = 0.0;
+    for (int j = 0; j < stride; ++j) gram[j] = 0.0;
+    for (int k = r.i + 1; k < m; ++k) {
+        double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
+        const double scale = r.beta * (row[r.i] / r.divisor);
+        for (int j = 0; j < stride; ++j) row[j] -= scale * r.w[j];
+        if (!r.gather) continue;
+        const double s = row[r.next];
+        sum += s * s;
+        if (k > r.next)
+            for (int j = 0; j < stride; ++j) gram[j] += s * row[j];
     }
     norm2 = sum;
 }
@@ -134,7 +169,7 @@ void Triangulate(double* a, int m, int stride, int n, double* gram, double* w) {
         for (int j = 0; j < stride; ++j) pivotRow[j] -= beta * w[j];
         pivotRow[i] = lead >= 0.0 ? -h : h;  // the reflected column: only R(i, i) is read later
 
-        ReflectRows(a, m, stride, i, beta, divisor, w, next, n, norm2, gram);
+        ReflectRows(a, m, stride, YReflection{i, beta, divisor, w, next, next < n}, norm2, gram);
     }
 }
 

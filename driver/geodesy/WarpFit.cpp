@@ -38,12 +38,8 @@ struct YFitWorkspace {
     YMatrix system;
     double solution[2 * YWarpCoeff::kMaxTerms];
 
-    // Rows for m points, all zero.
-    bool Prepare(int m) {
-        if (!system.Resize(m, kLeastSquaresFastWidth)) return false;
-        system.Fill(0.0);
-        return true;
-    }
+    // Rows for m points; the caller fills every column of each.
+    bool Prepare(int m) { return system.Resize(m, kLeastSquaresFastWidth); }
 };
 
 // Solves the system of `terms` unknowns and `count` right-hand sides held in ws.system; the
@@ -88,6 +84,7 @@ bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWork
             row[0] = in[points[r]];
             row[1] = 1.0;
             row[2] = out[points[r]];
+            for (int c = 3; c < kLeastSquaresFastWidth; ++c) row[c] = 0.0;
         }
         if (!SolveSystem(ws, 2, 1)) return false;
         double* target = axis == 0 ? cx : cy;
@@ -108,6 +105,7 @@ bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const
         YWarpCoeff::Terms(order, s.x[i], s.y[i], row);
         row[terms] = s.u[i];
         row[terms + 1] = s.v[i];
+        for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c) row[c] = 0.0;
     }
     if (!SolveSystem(ws, terms, 2)) return false;
     for (int k = 0; k < terms; ++k) {
@@ -141,9 +139,36 @@ void StoreResiduals(YWarpCoeff& w, const PointRange& points, const YSamples& s) 
     w.m_dRmsY = std::sqrt(sumY / evaluated);
 }
 
-// Fits w to the listed points (ascending indices, all finite).
+// StoreResiduals over every finite point of s.
+void StoreResidualsOfAll(YWarpCoeff& w, int count, const YSamples& s) {
+    struct YFiniteIndices {
+        struct Iterator {
+            int i;
+            int count;
+            const YSamples* s;
+            int operator*() const { return i; }
+            Iterator& operator++() {
+                do ++i;
+                while (i < count && !s->IsFinite(i));
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return i != other.i; }
+        };
+        int count;
+        const YSamples* s;
+        Iterator begin() const {
+            Iterator it{-1, count, s};
+            return ++it;
+        }
+        Iterator end() const { return Iterator{count, count, s}; }
+    };
+    StoreResiduals(w, YFiniteIndices{count, &s}, s);
+}
+
+// Fits w to the listed points (ascending indices, all finite). The residuals are left for the
+// caller when withResiduals is false.
 bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s,
-               YFitWorkspace& ws) {
+               YFitWorkspace& ws, bool withResiduals = true) {
     w.Reset();
     if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity) return true;
     const int terms = YWarpCoeff::TermCount(order);
@@ -162,7 +187,7 @@ bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const Y
         w.m_CoeffY[k] = cy[k];
     }
     w.m_nType = order;
-    StoreResiduals(w, points, s);
+    if (withResiduals) StoreResiduals(w, points, s);
     return true;
 }
 
@@ -281,10 +306,6 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
 void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y,
                const double* u, const double* v, int cols, int rows) {
     w.Reset();
-    if (!FitWarpCoeff(w, order, count, x, y, u, v, nullptr)) return;
-    const std::int64_t cells = std::int64_t(cols) * rows;
-    if (cells <= 1) return;
-
     try {
         const YSamples s{x, y, u, v};
         std::vector<int> points;
@@ -296,16 +317,23 @@ void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* 
             minX = std::min(minX, x[i]), maxX = std::max(maxX, x[i]);
             minY = std::min(minY, y[i]), maxY = std::max(maxY, y[i]);
         }
-        if (maxX < minX || maxY < minY) return;
-        if (cells > kMaxGridCells || !w.CreateCells(rows, cols, minX, minY, maxX, maxY)) return;
-
-        FitCells(w, order, points, s);
+        // The global fit; its residuals are only needed when no grid replaces them.
+        YFitWorkspace ws;
+        if (!FitPoints(w, order, points, s, ws, false)) return;
+        const std::int64_t cells = std::int64_t(cols) * rows;
+        const bool grid = cells > 1 && maxX >= minX && maxY >= minY && cells <= kMaxGridCells &&
+                          w.CreateCells(rows, cols, minX, minY, maxX, maxY);
+        if (grid) FitCells(w, order, points, s);
         StoreResiduals(w, points, s);
     } catch (const std::bad_alloc&) {
-        // The grid could not be completed: keep the global fit and its residuals only.
+        // Storage ran out: keep the global fit alone, or nothing when that did not finish.
+        const bool fitted = w.m_nType > YWarpCoeff::kNotFitted;
         const YWarpCoeff global = w;
         w.Reset();
-        static_cast<YWarpCoeff&>(w) = global;
+        if (fitted) {
+            static_cast<YWarpCoeff&>(w) = global;
+            StoreResidualsOfAll(w, count, YSamples{x, y, u, v});
+        }
     }
 }
 

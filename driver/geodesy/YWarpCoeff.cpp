@@ -75,25 +75,3 @@ int YWarpCoeff::TermCount(int order) {
     if (order < kNotFitted || order > kMaxOrder) return -1;
     return kTermCounts[order + 1];
 }
-
-void YWarpCoeff::Terms(int order, double x, double y, double* terms) {
-    switch (order) {
-    case 2:
-        terms[0] = x, terms[1] = y, terms[2] = 1.0;
-        break;
-    case 3:
-        terms[0] = x, terms[1] = y, terms[2] = x * y, terms[3] = 1.0;
-        break;
-    case 4:
-        terms[0] = x * x, terms[1] = y * y, terms[2] = x * y;
-        terms[3] = x, terms[4] = y, terms[5] = 1.0;
-        break;
-    case 5:
-        terms[0] = x * x * x, terms[1] = y * y * y, terms[2] = x * x * y, terms[3] = x * y * y;
-        terms[4] = x * x, terms[5] = y * y, terms[6] = x * y;
-        terms[7] = x, terms[8] = y, terms[9] = 1.0;
-        break;
-    default:
-        break;
-    }
-}
