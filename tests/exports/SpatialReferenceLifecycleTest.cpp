@@ -42,6 +42,12 @@ TEST(SpatialReferenceLifecycle, CreateFromWktDefinesButOnlyImportGeoreferences)
     EXPECT_EQ(ImportWkt(imported.get(), kUtm33Wkt), OGRERR_NONE);
     EXPECT_EQ(Sref().getCoordType(imported.get()), kGeoreferenced);
     EXPECT_TRUE(Sref().isSame(created.get(), imported.get()));
+
+    yrdtest::QuietErrors quiet;
+    SrefHandle malformed(Sref().create("PROJCS[\"broken\",GEOGCS["));
+    ASSERT_NE(malformed.get(), nullptr);
+    EXPECT_EQ(Sref().getRoot(malformed.get()), nullptr);
+    EXPECT_EQ(Sref().getCoordType(malformed.get()), kNotSet);
 }
 
 TEST(SpatialReferenceLifecycle, OnlyDriverClassImportersChangeTheCoordinateType)
