@@ -13,7 +13,6 @@
 YRD_CC_DECLARE_ENTRY_POINTS()
 
 using CCPlugIns::EntryPoints::Guarded;
-using CCPlugIns::EntryPoints::GuardedVoid;
 using CCPlugIns::EntryPoints::TextOrEmpty;
 
 namespace {
