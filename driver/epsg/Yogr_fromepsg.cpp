@@ -67,6 +67,12 @@ constexpr int kParamScaleFactor = 8805;
 constexpr int kParamScaleFactorInitialLine = 8815;
 constexpr int kParamScaleFactorPseudoParallel = 8819;
 
+// Coordinate systems whose axes are known without the axis table.
+constexpr int kFirstCartesianCS = 4400;
+constexpr int kLastCartesianCS = 4410;
+constexpr int kFirstEllipsoidalCS = 6400;
+constexpr int kLastEllipsoidalCS = 6423;
+
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kPi = 3.14159265358979323846;
 const char* const kDegreeInRadians = "0.0174532925199433";
@@ -500,9 +506,9 @@ OGRErr SetEPSGGeogAxes(YSpatialReference* srs, int csCode) {
     if (!srs)
         return OGRERR_FAILURE;
     OGRSpatialReference& ogr = *srs;
-    if (csCode >= 4400 && csCode <= 4410)
+    if (csCode >= kFirstCartesianCS && csCode <= kLastCartesianCS)
         return ogr.SetAxes("GEOGCS", "Easting", OAO_East, "Northing", OAO_North);
-    if (csCode >= 6400 && csCode <= 6423)
+    if (csCode >= kFirstEllipsoidalCS && csCode <= kLastEllipsoidalCS)
         return ogr.SetAxes("GEOGCS", "Latitude", OAO_North, "Longitude", OAO_East);
 
     EpsgRecord first(kAxisTable, kAxisKey, csCode);
