@@ -46,13 +46,17 @@ constexpr double kAbsentParameter = -999999.0;
 constexpr int kUnitSexagesimalDMS = 9110;
 constexpr int kParameterCount = 7;
 
-// Field 1 of the table's record with this code, when the record has at least three fields.
-YString NameFromTable(const char* table, int code) {
+// Field 1 of the table's record with this code; false when there is no record of at least
+// three fields.
+bool NameFromTable(const char* table, int code, YString& name) {
     YArray<YString> record;
     YString key;
     key.Format("%d", code);
     Ycc::GetRecordCSV(table, kCodeColumn, key, record);
-    return record.GetSize() >= kMinRecordFields ? record[kNameField] : YString();
+    if (record.GetSize() < kMinRecordFields)
+        return false;
+    name = record[kNameField];
+    return true;
 }
 
 // The first KVT datum code standing for the EPSG geographic code, or 0.
@@ -146,14 +150,16 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 YString Ycc::GetPcsEPSGString(int code) {
-    YString name = NameFromTable(kPcsTable, code);
-    if (name.IsEmpty())
-        name = NameFromTable(kGcsTable, code);
+    YString name;
+    if (!NameFromTable(kPcsTable, code, name))
+        NameFromTable(kGcsTable, code, name);
     return name;
 }
 
 YString Ycc::GetDatumEPSGString(int code) {
-    return NameFromTable(kGcsTable, code);
+    YString name;
+    NameFromTable(kGcsTable, code, name);
+    return name;
 }
 
 void Ycc::GetProjectionArray(YArray<YString>* names, YArray<int>* datums) {
