@@ -1,0 +1,313 @@
+// The catalogue manager's files: "CoordSystems.ini" (the tree) and "proj4.dat" (PROJ.4
+// definitions the user has given a code), both in the resource folder.
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/Ycc.h"
+#include "driver/catalogue/CatalogueText.h"
+#include "driver/catalogue/YCSFileManager.h"
+#include "driver/catalogue/YCoordFile.h"
+#include "driver/catalogue/YCoordFolder.h"
+#include "driver/catalogue/YFileReplacement.h"
+#include "driver/catalogue/YLineReader.h"
+#include "driver/sref/YSpatialReference.h"
+
+namespace CCPlugIns {
+
+namespace {
+
+using Position = YList<void*>::Position;
+
+// Permission bits of a new "proj4.dat" (the umask applies).
+constexpr mode_t kNewFileMode = 0666;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// The resource folder and name joined by one separator; the name alone without a folder.
+YString ResourceFilePath(const char* name)
+{
+    YString path = Ycc::m_ResourcePath;
+    const int length = path.GetLength();
+    const char last = length > 0 ? path.c_str()[length - 1] : '\0';
+    if (length > 0 && last != '/' && last != '\\')
+        path += '/';
+    path += name;
+    return path;
+}
+
+YString ToYString(std::string_view text)
+{
+    return YString(std::string(text).c_str());
+}
+
+// Turns favourites given by an EPSG code into WKT, with one spatial reference for the whole
+// load (made on first use).
+class EpsgWktSource {
+public:
+    YString WktOf(int code)
+    {
+        if (!m_pReference)
+            m_pReference = std::make_unique<YSpatialReference>();
+        YString wkt;
+        if (m_pReference->importFromEPSG(code) == OGRERR_NONE)
+            m_pReference->exportToWkt(wkt);
+        return wkt;
+    }
+
+private:
+    std::unique_ptr<YSpatialReference> m_pReference;
+};
+
+// Adds the entry that fields describe to folder, in file order.
+void AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, bool favorites,
+                 EpsgWktSource& epsg)
+{
+    if (fields.code == catalogue::kFolderCode) {
+        auto child = std::unique_ptr<YCoordFolder>(new YCoordFolder());
+        child->m_pParent = folder;
+        child->m_Name = ToYString(fields.name);
+        child->m_Caption = child->m_Name;
+        folder->m_Children.AddTail(child.get());
+        child.release();
+        return;
+    }
+    auto file = std::unique_ptr<YCoordFile>(new YCoordFile());
+    file->m_pParent = folder;
+    file->m_Name = ToYString(fields.name);
+    file->m_Caption = file->m_Name;
+    const int code = catalogue::ParseCode(fields.code);
+    if (favorites && code != YCoordFile::kCodeOwnDefinition) {
+        file->m_nCode = YCoordFile::kCodeOwnDefinition;
+        file->m_Definition = epsg.WktOf(code);
+    } else {
+        file->m_nCode = code;
+        file->m_Definition = ToYString(fields.definition);
+    }
+    folder->m_Children.AddTail(file.get());
+    file.release();
+}
+
+// The folder's path: the names from its root down to itself, joined by ':'.
+std::string FolderPath(const YCoordFolder* folder)
+{
+    std::vector<const YCoordNode*> chain;
+    for (const YCoordNode* node = folder; node != nullptr; node = node->m_pParent)
+        chain.push_back(node);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin())
+            path += YCSFileManager::kPathSeparator;
+        path += (*it)->m_Name.c_str();
+    }
+    return path;
+}
+
+std::string_view View(const YString& text)
+{
+    return std::string_view(text.c_str(), static_cast<std::size_t>(text.GetLength()));
+}
+
+// True when the file's last byte is not a line end, so that an appended record must start one.
+bool LacksFinalLineEnd(int fd, off_t size)
+{
+    char last = '\n';
+    return size > 0 && pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+YString YCSFileManager::CatalogueFilePath()
+{
+    return ResourceFilePath(kCatalogueFileName);
+}
+
+YString YCSFileManager::Proj4FilePath()
+{
+    return ResourceFilePath(kProj4FileName);
+}
+
+bool YCSFileManager::LoadCSini()
+{
+    try {
+        CreateRoots();
+        FileHandle file(std::fopen(CatalogueFilePath().c_str(), "r"));
+        if (!file)
+            return false;
+        return ReadCatalogue(file.get());
+    } catch (...) {
+        // Out of memory: what was read so far stays in the tree.
+        return false;
+    }
+}
+
+bool YCSFileManager::ReadCatalogue(FILE* file)
+{
+    YLineReader reader(file);
+    EpsgWktSource epsg;
+    bool favorites = false;
+    while (reader.Next()) {
+        const std::string_view token = catalogue::SectionToken(reader.Line());
+        if (token == catalogue::kEndToken)
+            break;
+        YCoordFolder* folder = nullptr;
+        if (token == kGeographicName) {
+            folder = m_pGeographic;
+        } else if (token == kProjectedName) {
+            folder = m_pProjected;
+        } else if (token == kFavoriteName) {
+            folder = m_pFavorite;
+            favorites = true;
+        } else if (!token.empty()) {
+            // Only a folder can take the section's entries; a path that ends at an entry
+            // drops them like a path that names nothing.
+            YCoordNode* node = Find(ToYString(token));
+            if (node != nullptr && node->IsFolder())
+                folder = static_cast<YCoordFolder*>(node);
+        }
+        while (reader.Next()) {
+            const catalogue::EntryFields fields = catalogue::SplitEntry(reader.Line());
+            if (fields.code == catalogue::kSectionEndCode)
+                break;
+            if (folder != nullptr)
+                AppendEntry(folder, fields, favorites, epsg);
+        }
+    }
+    return true;
+}
+
+void YCSFileManager::SaveCSini()
+{
+    // A manager that never loaded has no tree; writing would empty the user's catalogue.
+    if (m_pGeographic == nullptr && m_pProjected == nullptr && m_pFavorite == nullptr)
+        return;
+    try {
+        YFileReplacement replacement(CatalogueFilePath().c_str());
+        FILE* file = replacement.Open();
+        if (file != nullptr && WriteCatalogue(file))
+            replacement.Commit();
+    } catch (...) {
+        // Out of memory: the replacement is discarded and the old catalogue stays.
+    }
+}
+
+bool YCSFileManager::WriteCatalogue(FILE* file)
+{
+    SaveFolder(file, m_pGeographic);
+    SaveFolder(file, m_pProjected);
+    SaveFolder(file, m_pFavorite);
+    std::fputs("[END]", file);
+    return std::ferror(file) == 0;
+}
+
+void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder)
+{
+    if (file == nullptr || folder == nullptr)
+        return;
+    const YList<void*>& children = folder->m_Children;
+
+    std::fputc('[', file);
+    catalogue::WriteFlattened(file, FolderPath(folder));
+    std::fputs("]\n", file);
+    for (Position pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* child = static_cast<YCoordNode*>(children.GetNext(pos));
+        if (!child->IsFolder())
+            continue;
+        std::fputs("0,", file);
+        catalogue::WriteFlattened(file, View(child->m_Name));
+        std::fputc('\n', file);
+    }
+    for (Position pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* child = static_cast<YCoordNode*>(children.GetNext(pos));
+        if (child->IsFolder())
+            continue;
+        auto* entry = static_cast<YCoordFile*>(child);
+        std::fprintf(file, "%d,", static_cast<int>(entry->m_nCode));
+        catalogue::WriteFlattened(file, View(entry->m_Name));
+        std::fputc(',', file);
+        catalogue::WriteFlattened(file, View(entry->m_Definition));
+        std::fputc('\n', file);
+    }
+    std::fputs("-1\n", file);
+    for (Position pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* child = static_cast<YCoordNode*>(children.GetNext(pos));
+        if (child->IsFolder())
+            SaveFolder(file, static_cast<YCoordFolder*>(child));
+    }
+}
+
+void YCSFileManager::SaveProj4(int code, YString proj4)
+{
+    try {
+        const int fd = open(Proj4FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                            kNewFileMode);
+        if (fd < 0)
+            return;
+        const off_t size = lseek(fd, 0, SEEK_END);
+        std::string record = LacksFinalLineEnd(fd, size) ? "\r\n" : "";
+        record += std::to_string(code);
+        record += ',';
+        record += catalogue::FlattenLineBreaks(View(proj4));
+        record += "\r\n";
+        // A record cut short (a full disk) is taken back, so no half record stays behind.
+        if (!WriteAll(fd, record) && size >= 0)
+            static_cast<void>(ftruncate(fd, size) == 0);
+        close(fd);
+    } catch (...) {
+        // Out of memory: nothing was written.
+    }
+}
+
+bool YCSFileManager::IsExist(YString proj4, int& code)
+{
+    try {
+        FileHandle file(std::fopen(Proj4FilePath().c_str(), "r"));
+        if (!file)
+            return false;
+        // Records are stored on one line each, so a text with line breaks was stored flattened.
+        const std::string wanted = catalogue::FlattenLineBreaks(View(proj4));
+        YLineReader reader(file.get());
+        while (reader.Next()) {
+            const std::string_view line = reader.Line();
+            const std::size_t comma = line.find(',');
+            if (comma == std::string_view::npos)
+                continue;
+            std::string_view text = line.substr(comma + 1);
+            text = text.substr(0, text.find_first_of("\r\n"));
+            if (!text.empty() && text == wanted) {
+                code = catalogue::ParseCode(line.substr(0, comma));
+                return true;
+            }
+        }
+    } catch (...) {
+        // Out of memory: reported as not found.
+    }
+    return false;
+}
+
+}  // namespace CCPlugIns

@@ -1,0 +1,108 @@
+#include "driver/catalogue/YFileReplacement.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <utility>
+
+namespace CCPlugIns {
+
+namespace {
+
+// Attempts at finding an unused name for the new file.
+constexpr int kMaxNameAttempts = 100;
+// Permission bits of a new file when there is no target to take them from (the umask applies).
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kPermissionBits = 07777;
+
+std::atomic<unsigned> g_nFileSerial{0};
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable; failure only means it may not survive a power cut.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+YFileReplacement::YFileReplacement(std::string targetPath) : m_TargetPath(std::move(targetPath)) {}
+
+YFileReplacement::~YFileReplacement()
+{
+    Discard();
+}
+
+FILE* YFileReplacement::Open()
+{
+    if (m_pFile != nullptr)
+        return m_pFile;
+    int fd = -1;
+    for (int attempt = 0; attempt < kMaxNameAttempts && fd < 0; ++attempt) {
+        m_TemporaryPath = m_TargetPath + ".new-" + std::to_string(getpid()) + "-" +
+                          std::to_string(g_nFileSerial.fetch_add(1));
+        fd = open(m_TemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  kNewFileMode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        m_TemporaryPath.clear();
+        return nullptr;
+    }
+    struct stat target;
+    if (stat(m_TargetPath.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+        fchmod(fd, target.st_mode & kPermissionBits);
+    m_pFile = fdopen(fd, "w");
+    if (m_pFile == nullptr) {
+        close(fd);
+        unlink(m_TemporaryPath.c_str());
+        m_TemporaryPath.clear();
+    }
+    return m_pFile;
+}
+
+bool YFileReplacement::Commit()
+{
+    if (m_pFile == nullptr)
+        return false;
+    bool written = std::fflush(m_pFile) == 0 && std::ferror(m_pFile) == 0 &&
+                   fsync(fileno(m_pFile)) == 0;
+    written = std::fclose(m_pFile) == 0 && written;
+    m_pFile = nullptr;
+    if (!written || std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    m_TemporaryPath.clear();
+    SyncFolder(FolderOf(m_TargetPath));
+    return true;
+}
+
+void YFileReplacement::Discard()
+{
+    if (m_pFile != nullptr) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    if (!m_TemporaryPath.empty()) {
+        unlink(m_TemporaryPath.c_str());
+        m_TemporaryPath.clear();
+    }
+}
+
+}  // namespace CCPlugIns
