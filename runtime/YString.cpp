@@ -120,8 +120,10 @@ long long EstimateFormatLength(const char* p, va_list& args)
     while (*p != '\0') {
         const unsigned char ch = static_cast<unsigned char>(*p);
         if (ch != '%') {
-            // A byte with the high bit set starts a two-byte character.
-            if ((ch & 0x80) != 0 && p[1] != '\0') {
+            // A byte with the high bit set starts a two-byte character. A '%' after it still
+            // starts a conversion, as the printing function sees it; pairing the two would
+            // take the following arguments with the wrong types.
+            if ((ch & 0x80) != 0 && p[1] != '\0' && p[1] != '%') {
                 total += 2;
                 p += 2;
             } else {
