@@ -104,19 +104,8 @@ YSpatialReference& YSpatialReference::operator=(const YSpatialReference& other) 
     Driver();
     Clear();
     if (StandsForItself()) {
-        // A driver-class object cannot swap itself for a clone: it takes other's definition
-        // and coordinate type instead.
-        int nCoordType = kCoordTypeNotSet;
-        YString wkt;
-        if (CallOn<&G::eYSRef_exportToWkt>(m_pDriver, kFailureCode, other.m_hDriverObject, wkt) ==
-                0 &&
-            !wkt.IsEmpty()) {
-            char* pszWkt = wkt.GetBuffer();
-            CallOn<&G::eYSRef_importFromWkt>(m_pDriver, kFailureCode, m_hDriverObject, &pszWkt);
-            nCoordType =
-                CallOn<&G::eYSRef_GetCoordType>(m_pDriver, kCoordTypeNotSet, other.m_hDriverObject);
-        }
-        SetCoordType(nCoordType);
+        // A driver-class object cannot swap itself for a clone.
+        TakeDefinitionOf(other);
         return *this;
     }
     DestroyDriverObject();
@@ -128,28 +117,37 @@ YSpatialReference& YSpatialReference::operator=(const YSpatialReference& other) 
 }
 
 YSpatialReference* YSpatialReference::Clone() const {
-    OGRSpatialReference* hClone = CallOn<&G::eYSRef_Clone>(m_pDriver, nullptr, m_hDriverObject);
-    if (hClone == nullptr) {
-        return nullptr;
-    }
-    auto* clone = new (std::nothrow) YSpatialReference(GetYRDccGlobal(), hClone);
-    if (clone == nullptr) {
-        CallEntry<&G::eYSRef_Destory>(m_pDriver, false, hClone);
-    }
-    return clone;
+    return Adopt(CallOn<&G::eYSRef_Clone>(m_pDriver, nullptr, m_hDriverObject));
 }
 
 YSpatialReference* YSpatialReference::CloneGeogCS() const {
-    OGRSpatialReference* hClone =
-        CallOn<&G::eYSRef_CloneGeogCS>(m_pDriver, nullptr, m_hDriverObject);
-    if (hClone == nullptr) {
+    return Adopt(CallOn<&G::eYSRef_CloneGeogCS>(m_pDriver, nullptr, m_hDriverObject));
+}
+
+YSpatialReference* YSpatialReference::Adopt(OGRSpatialReference* hDriverObject) {
+    if (hDriverObject == nullptr) {
         return nullptr;
     }
-    auto* clone = new (std::nothrow) YSpatialReference(GetYRDccGlobal(), hClone);
-    if (clone == nullptr) {
-        CallEntry<&G::eYSRef_Destory>(m_pDriver, false, hClone);
+    YRDccGlobal* driver = GetYRDccGlobal();
+    auto* facade = new (std::nothrow) YSpatialReference(driver, hDriverObject);
+    if (facade == nullptr) {
+        CallEntry<&G::eYSRef_Destory>(driver, false, hDriverObject);
     }
-    return clone;
+    return facade;
+}
+
+void YSpatialReference::TakeDefinitionOf(const YSpatialReference& other) {
+    int nCoordType = kCoordTypeNotSet;
+    YString wkt;
+    const int nCode =
+        CallOn<&G::eYSRef_exportToWkt>(m_pDriver, kFailureCode, other.m_hDriverObject, wkt);
+    if (nCode == 0 && !wkt.IsEmpty()) {
+        char* pszWkt = wkt.GetBuffer();
+        CallOn<&G::eYSRef_importFromWkt>(m_pDriver, kFailureCode, m_hDriverObject, &pszWkt);
+        nCoordType =
+            CallOn<&G::eYSRef_GetCoordType>(m_pDriver, kCoordTypeNotSet, other.m_hDriverObject);
+    }
+    SetCoordType(nCoordType);
 }
 
 int YSpatialReference::exportToPCI(YString& projection, YString& units, double** ppadfPrjParams) {

@@ -328,6 +328,11 @@ protected:
 private:
     // Stands for `hAdopted`, which it then owns.
     YSpatialReference(YRDccGlobal* pDriver, OGRSpatialReference* hAdopted);
+    // A new facade owning `hDriverObject`, or null (the object is then destroyed).
+    static YSpatialReference* Adopt(OGRSpatialReference* hDriverObject);
+    // Replaces this object's definition and coordinate type with other's (for a driver-class
+    // object, whose Clear() has just emptied it).
+    void TakeDefinitionOf(const YSpatialReference& other);
 
     // The driver handle, fetched again when it was missing.
     YRDccGlobal* Driver();

@@ -28,12 +28,14 @@ constexpr const char kWgs84Wkt[] =
 class FacadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CPLPushErrorHandler(CPLQuietErrorHandler);
+        // Process-wide rather than pushed: the driver clears GDAL's per-thread state
+        // (CPLCleanupTLS) whenever its last spatial reference goes.
+        previousHandler = CPLSetErrorHandler(CPLQuietErrorHandler);
         table = GetYRDccGlobal();
         ASSERT_NE(table, nullptr);
         ASSERT_TRUE(table->m_bInitialized) << "the test driver does not export all entry points";
     }
-    void TearDown() override { CPLPopErrorHandler(); }
+    void TearDown() override { CPLSetErrorHandler(previousHandler); }
 
     // The driver's count of live spatial references.
     int LiveDriverReferences() const {
@@ -43,6 +45,7 @@ protected:
     }
 
     YRDccGlobal* table = nullptr;
+    CPLErrorHandler previousHandler = nullptr;
 };
 
 TEST_F(FacadeTest, ResourceFolderResolvesCsvTables) {
