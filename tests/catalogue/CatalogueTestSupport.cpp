@@ -1,0 +1,140 @@
+#include "CatalogueTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
+
+#include "driver/Ycc.h"
+#include "driver/catalogue/YCoordFile.h"
+
+namespace cattest {
+
+using CCPlugIns::YCoordFile;
+using CCPlugIns::YCoordFolder;
+using CCPlugIns::YCoordNode;
+
+ResourceFolder::ResourceFolder() : m_Previous(CCPlugIns::Ycc::m_ResourcePath.c_str())
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "yrd-catalogue-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder");
+    m_Path = pattern;
+    CCPlugIns::Ycc::m_ResourcePath = m_Path.c_str();
+}
+
+ResourceFolder::~ResourceFolder()
+{
+    CCPlugIns::Ycc::m_ResourcePath = m_Previous.c_str();
+    std::error_code ignored;
+    // Folders a test made read-only get their write permission back first.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Path, ignored))
+        if (entry.is_directory(ignored))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(m_Path, ignored);
+}
+
+std::string FixturePath(const std::string& name)
+{
+    const char* root = std::getenv("YRD_TEST_DATA");
+    return std::string(root != nullptr ? root : "../tests/data") + "/catalogue/" + name;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+YCoordFolder* AddFolder(YCoordFolder* parent, const char* name)
+{
+    auto* folder = new YCoordFolder();
+    folder->m_pParent = parent;
+    folder->m_Name = name;
+    folder->m_Caption = name;
+    parent->m_Children.AddTail(folder);
+    return folder;
+}
+
+void AddEntry(YCoordFolder* parent, int code, const char* name, const char* definition)
+{
+    auto* file = new YCoordFile();
+    file->m_pParent = parent;
+    file->m_Name = name;
+    file->m_Caption = name;
+    file->m_nCode = code;
+    file->m_Definition = definition;
+    parent->m_Children.AddTail(file);
+}
+
+std::string Dump(const YCoordFolder* folder)
+{
+    std::string text;
+    for (auto pos = folder->m_Children.GetHeadPosition(); pos != nullptr;) {
+        auto* child = static_cast<YCoordNode*>(folder->m_Children.GetNext(pos));
+        if (!text.empty())
+            text += ';';
+        if (child->IsFolder()) {
+            text += std::string(child->m_Name.c_str()) + "{" +
+                    Dump(static_cast<YCoordFolder*>(child)) + "}";
+        } else {
+            auto* file = static_cast<YCoordFile*>(child);
+            text += std::to_string(file->m_nCode) + "|" + file->m_Name.c_str() + "|" +
+                    file->m_Definition.c_str();
+        }
+    }
+    return text;
+}
+
+std::string Dump(const CCPlugIns::YCSFileManager& manager)
+{
+    std::string text;
+    for (const YCoordFolder* root :
+         {manager.m_pGeographic, manager.m_pProjected, manager.m_pFavorite}) {
+        if (!text.empty())
+            text += ' ';
+        text += root != nullptr ? std::string(root->m_Name.c_str()) + "{" + Dump(root) + "}"
+                                : "null";
+    }
+    return text;
+}
+
+std::string ChildNames(const YCoordFolder* folder)
+{
+    std::string names;
+    for (auto pos = folder->m_Children.GetHeadPosition(); pos != nullptr;) {
+        auto* child = static_cast<YCoordNode*>(folder->m_Children.GetNext(pos));
+        if (!names.empty())
+            names += ' ';
+        names += child->IsFolder() ? "[" + std::string(child->m_Name.c_str()) + "]"
+                                   : std::string(child->m_Name.c_str());
+    }
+    return names;
+}
+
+std::string GdalWkt(int code)
+{
+    OGRSpatialReference reference;
+    if (reference.importFromEPSG(code) != OGRERR_NONE)
+        return "";
+    char* wkt = nullptr;
+    reference.exportToWkt(&wkt);
+    std::string text = wkt != nullptr ? wkt : "";
+    CPLFree(wkt);
+    return text;
+}
+
+}  // namespace cattest

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "driver/catalogue/YCSFileManager.h"
+#include "driver/catalogue/YCoordFolder.h"
+
+namespace cattest {
+
+// A fresh folder under the system's temporary folder that serves as the driver's resource
+// folder while the object lives; removed with its contents at the end, and the previous
+// resource folder restored.
+class ResourceFolder {
+public:
+    ResourceFolder();
+    ~ResourceFolder();
+    ResourceFolder(const ResourceFolder&) = delete;
+    ResourceFolder& operator=(const ResourceFolder&) = delete;
+
+    const std::string& Path() const { return m_Path; }
+    std::string File(const std::string& name) const { return m_Path + "/" + name; }
+    std::string Catalogue() const { return File("CoordSystems.ini"); }
+    std::string Proj4() const { return File("proj4.dat"); }
+
+private:
+    std::string m_Path;
+    std::string m_Previous;
+};
+
+std::string FixturePath(const std::string& name);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+// A new folder named name appended to parent's children.
+CCPlugIns::YCoordFolder* AddFolder(CCPlugIns::YCoordFolder* parent, const char* name);
+
+// A new entry appended to parent's children (no ordering).
+void AddEntry(CCPlugIns::YCoordFolder* parent, int code, const char* name, const char* definition);
+
+// The tree as one line: folders as name{children}, entries as code|name|definition, children
+// separated by ';'. A manager dumps as its three roots: "GCS{...} PCS{...} Favorite{...}".
+std::string Dump(const CCPlugIns::YCoordFolder* folder);
+std::string Dump(const CCPlugIns::YCSFileManager& manager);
+
+// The names of folder's children in list order, folders written as [name].
+std::string ChildNames(const CCPlugIns::YCoordFolder* folder);
+
+// The WKT GDAL itself gives for an EPSG code.
+std::string GdalWkt(int code);
+
+}  // namespace cattest
