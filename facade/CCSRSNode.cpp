@@ -15,7 +15,8 @@ YSRSNode::YSRSNode(const char* value)
     : m_pDriver(GetYRDccGlobal()),
       m_hDriverObject(CallEntry<&G::eYSRSNode_Create>(m_pDriver, nullptr, value)) {}
 
-YSRSNode::YSRSNode(YDriverClassTag) : m_pDriver(GetYRDccGlobal()), m_hDriverObject(nullptr) {}
+YSRSNode::YSRSNode(YDriverClassTag)
+    : m_pDriver(GetYRDccGlobal()), m_hDriverObject(nullptr), m_bStandsForItself(true) {}
 
 YSRSNode::~YSRSNode() {
     CallOn<&G::eYSRSNode_Destory>(m_pDriver, false, m_hDriverObject);
@@ -51,8 +52,9 @@ void YSRSNode::InsertChild(YSRSNode* poChild, int iPosition) {
         m_hDriverObject == nullptr || !detail::HasEntry<&G::eYSRSNode_InsertChild>(m_pDriver)) {
         return;
     }
-    m_pDriver->eYSRSNode_InsertChild(m_hDriverObject, poChild->m_hDriverObject, iPosition);
-    poChild->GiveUpDriverObject();
+    if (OGR_SRSNode* hChild = poChild->HandOverNode()) {
+        m_pDriver->eYSRSNode_InsertChild(m_hDriverObject, hChild, iPosition);
+    }
 }
 
 void YSRSNode::AddChild(YSRSNode* poChild) {
@@ -60,8 +62,18 @@ void YSRSNode::AddChild(YSRSNode* poChild) {
         m_hDriverObject == nullptr || !detail::HasEntry<&G::eYSRSNode_AddChild>(m_pDriver)) {
         return;
     }
-    m_pDriver->eYSRSNode_AddChild(m_hDriverObject, poChild->m_hDriverObject);
-    poChild->GiveUpDriverObject();
+    if (OGR_SRSNode* hChild = poChild->HandOverNode()) {
+        m_pDriver->eYSRSNode_AddChild(m_hDriverObject, hChild);
+    }
+}
+
+OGR_SRSNode* YSRSNode::HandOverNode() {
+    if (m_bStandsForItself) {
+        return CallOn<&G::eYSRSNode_Clone>(m_pDriver, nullptr, m_hDriverObject);
+    }
+    OGR_SRSNode* hNode = m_hDriverObject;
+    m_hDriverObject = nullptr;
+    return hNode;
 }
 
 int YSRSNode::FindChild(const char* pszValue) const {

@@ -29,7 +29,9 @@ public:
     virtual const OGR_SRSNode* GetNode(const char* pszName) const;
     virtual OGR_SRSNode* GetNode(const char* pszName);
     // The driver node adopts the child's node; the child facade then gives its node up and
-    // stands for nothing, so the node is freed once, with its new parent.
+    // stands for nothing, so the node is freed once, with its new parent. A child that is the
+    // driver's own node object keeps its node and a deep copy is adopted instead, because the
+    // object's node part cannot be freed on its own.
     virtual void InsertChild(YSRSNode* poChild, int iPosition);
     virtual void AddChild(YSRSNode* poChild);
     virtual int FindChild(const char* pszValue) const;
@@ -63,8 +65,13 @@ protected:
 private:
     friend class YSpatialReference;
 
-    // Called when the driver has adopted this facade's node (as a child or as a root).
-    void GiveUpDriverObject() { m_hDriverObject = nullptr; }
+    // The node to hand to a new owner (a parent node or a definition): this facade's own node,
+    // which it then gives up, or, for the driver's node objects, a deep copy. Null when there
+    // is nothing to hand over.
+    OGR_SRSNode* HandOverNode();
+
+    // True for the driver's own node objects, whose facade part stands for the object itself.
+    bool m_bStandsForItself = false;
 };
 
 }  // namespace CC

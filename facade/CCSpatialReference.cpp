@@ -246,8 +246,10 @@ void YSpatialReference::SetRoot(YSRSNode* poNode) {
         !HasEntry<&G::eYSRef_SetRoot>(Driver())) {
         return;
     }
-    m_pDriver->eYSRef_SetRoot(m_hDriverObject, poNode->GetDriverObject());
-    poNode->GiveUpDriverObject();  // the definition owns the node now
+    // The definition owns the node from now on.
+    if (OGR_SRSNode* hNode = poNode->HandOverNode()) {
+        m_pDriver->eYSRef_SetRoot(m_hDriverObject, hNode);
+    }
 }
 
 const OGR_SRSNode* YSpatialReference::GetAttrNode(const char* pszPath) const {
