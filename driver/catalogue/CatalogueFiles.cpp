@@ -264,7 +264,7 @@ void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder)
 void YCSFileManager::SaveProj4(int code, YString proj4)
 {
     try {
-        const int fd = open(Proj4FilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+        const int fd = open(Proj4FilePath().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC,
                             kNewFileMode);
         if (fd < 0)
             return;

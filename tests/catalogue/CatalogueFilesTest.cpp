@@ -1,0 +1,393 @@
+// The catalogue files: "CoordSystems.ini" read and written whole, and "proj4.dat".
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <cpl_error.h>
+
+#include "CatalogueTestSupport.h"
+#include "driver/Ycc.h"
+#include "driver/catalogue/YCSFileManager.h"
+#include "driver/catalogue/YCoordFile.h"
+#include "driver/catalogue/YCoordFolder.h"
+
+namespace {
+
+using CCPlugIns::YCoordFile;
+using CCPlugIns::YCoordFolder;
+using CCPlugIns::YCSFileManager;
+using cattest::Dump;
+using cattest::ReadFile;
+using cattest::WriteFile;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::set<std::string> FolderContents(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Keeps GDAL's messages about codes that do not import off the test output.
+class QuietGdal {
+public:
+    QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+    ~QuietGdal() { CPLPopErrorHandler(); }
+};
+
+class FilesTest : public ::testing::Test {
+protected:
+    // Writes text as the catalogue and loads it.
+    bool Load(const std::string& text)
+    {
+        WriteFile(m_Resource.Catalogue(), text);
+        return m_Manager.LoadCSini();
+    }
+    std::string Saved()
+    {
+        m_Manager.SaveCSini();
+        return ReadFile(m_Resource.Catalogue());
+    }
+
+    cattest::ResourceFolder m_Resource;
+    YCSFileManager m_Manager;
+};
+
+TEST_F(FilesTest, WorkedExampleComesBackLineForLineWithTheFavouriteAsWkt)
+{
+    const std::string example = ReadFile(cattest::FixturePath("worked_example.ini"));
+    ASSERT_FALSE(example.empty());
+    ASSERT_TRUE(Load(example));
+
+    const std::string wkt4326 = cattest::GdalWkt(4326);
+    ASSERT_EQ(wkt4326.rfind("GEOGCS[\"WGS 84\"", 0), 0u) << wkt4326;
+    auto* favourite = static_cast<YCoordFile*>(m_Manager.Find("Favorite:WGS 84"));
+    ASSERT_NE(favourite, nullptr);
+    EXPECT_EQ(favourite->m_nCode, -2);
+    EXPECT_EQ(std::string(favourite->m_Definition.c_str()), wkt4326);
+
+    std::vector<std::string> expected = Lines(example);
+    ASSERT_EQ(expected.size(), 14u);
+    ASSERT_EQ(expected[11], "4326,WGS 84,");
+    expected[11] = "-2,WGS 84," + wkt4326;
+    const std::string saved = Saved();
+    EXPECT_EQ(Lines(saved), expected);
+    EXPECT_EQ(saved.back(), ']') << "the end marker has no line end";
+
+    // The saved form is stable: loading and saving it again changes nothing.
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(Saved(), saved);
+}
+
+TEST_F(FilesTest, SectionsAreWrittenDepthFirstWithSubFoldersBeforeEntries)
+{
+    ASSERT_FALSE(m_Manager.LoadCSini());
+    YCoordFolder* gcs = m_Manager.m_pGeographic;
+    m_Manager.AddFile(gcs, 4326, "WGS 84");
+    YCoordFolder* europe = cattest::AddFolder(gcs, "Europe");
+    YCoordFolder* nordic = cattest::AddFolder(europe, "Nordic");
+    cattest::AddFolder(gcs, "Asia");
+    m_Manager.AddFile(nordic, 4258, "ETRS89");
+
+    EXPECT_EQ(Saved(),
+              "[GCS]\n0,Europe\n0,Asia\n4326,WGS 84,\n-1\n"
+              "[GCS:Europe]\n0,Nordic\n-1\n"
+              "[GCS:Europe:Nordic]\n4258,ETRS89,\n-1\n"
+              "[GCS:Asia]\n-1\n"
+              "[PCS]\n-1\n[Favorite]\n-1\n[END]");
+}
+
+TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
+{
+    QuietGdal quiet;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string tree;
+    };
+    const std::vector<Case> cases = {
+        {"no end marker, no section end", "[GCS]\n4326,WGS 84,\n-1\n[PCS]\n-2,Grid,PROJCS[]",
+         "GCS{4326|WGS 84|} PCS{-2|Grid|PROJCS[]} Favorite{}"},
+        {"lines after the end marker", "[GCS]\n4326,A,\n-1\n[END]\n[PCS]\n1,B,\n-1\n",
+         "GCS{4326|A|} PCS{} Favorite{}"},
+        {"unknown root drops its section", "[Asia]\n4326,A,\n-1\n[GCS]\n4258,B,\n-1\n",
+         "GCS{4258|B|} PCS{} Favorite{}"},
+        {"unknown sub-folder falls back to what the path reaches",
+         "[GCS]\n-1\n[GCS:Asia]\n4326,A,\n-1\n", "GCS{4326|A|} PCS{} Favorite{}"},
+        {"section naming an entry drops its section",
+         "[GCS]\n4326,A,\n-1\n[GCS:A]\n4258,B,\n-1\n", "GCS{4326|A|} PCS{} Favorite{}"},
+        {"header without a token", "[]\n4326,A,\n-1\n[GCS]\n1,B,\n-1\n",
+         "GCS{1|B|} PCS{} Favorite{}"},
+        {"non-numeric code and empty name", "[GCS]\nabc,Name,def\n77x,,\n-1\n",
+         "GCS{0|Name|def;77||} PCS{} Favorite{}"},
+        {"commas and tabs: name cut, definition whole",
+         "[PCS]\n-2,My,Grid,PROJCS[\"a,b\",\tX]\n5\tTab\tdef,1\n-1\n",
+         "PCS{-2|My|Grid,PROJCS[\"a,b\",\tX];5|Tab|def,1}"},
+        {"CR LF line ends", "[GCS]\r\n0,Europe\r\n4326,WGS 84,\r\n-1\r\n[GCS:Europe]\r\n"
+                            "4258,ETRS89,\r\n-1\r\n[END]\r\n",
+         "GCS{Europe{4258|ETRS89|};4326|WGS 84|} PCS{} Favorite{}"},
+        {"favourites: folder, own definition, unknown code",
+         "[Favorite]\n0,Mine\n-2,Own,GEOGCS[]\n999999,Bogus,\n-1\n[Favorite:Mine]\n-2,Deep,X\n-1\n",
+         "GCS{} PCS{} Favorite{Mine{-2|Deep|X};-2|Own|GEOGCS[];-2|Bogus|}"},
+        {"an empty file", "", "GCS{} PCS{} Favorite{}"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Load(c.text)) << c.name;
+        std::string tree = Dump(m_Manager);
+        if (c.tree.rfind("PCS", 0) == 0)
+            tree = tree.substr(tree.find("PCS"), tree.find(" Favorite") - tree.find("PCS"));
+        EXPECT_EQ(tree, c.tree) << c.name;
+    }
+}
+
+TEST_F(FilesTest, BinaryGarbageLoadsWithoutHarm)
+{
+    std::string garbage;
+    unsigned state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        garbage += static_cast<char>(state >> 16);
+        if (i % 997 == 0)
+            garbage += "\n[GCS]\n0,";
+    }
+    EXPECT_TRUE(Load(garbage));
+    ASSERT_NE(m_Manager.m_pGeographic, nullptr);
+    m_Manager.SaveCSini();
+    EXPECT_TRUE(m_Manager.LoadCSini());
+}
+
+TEST_F(FilesTest, LongLinesSurviveLoadAndSave)
+{
+    // Well past any fixed line buffer: a 5000-character definition, a long name and a long
+    // folder name (so a long section header).
+    std::string definition = "PROJCS[\"Long\",EXTENSION[\"PROJ4\",\"";
+    while (definition.size() < 4998)
+        definition += "+towgs84=1,2,3 ";
+    definition.resize(4998);
+    definition += "\"]";
+    ASSERT_EQ(definition.size(), 5000u);
+    const std::string longName(1500, 'n');
+    const std::string longFolder(2000, 'f');
+    const std::string text = "[GCS]\n0," + longFolder + "\n-1\n[GCS:" + longFolder + "]\n-2," +
+                             longName + "," + definition + "\n-1\n[PCS]\n-1\n[Favorite]\n-1\n[END]";
+
+    ASSERT_TRUE(Load(text));
+    auto* entry = static_cast<YCoordFile*>(m_Manager.Find(("GCS:" + longFolder + ":" + longName).c_str()));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->IsFolder(), 0);
+    EXPECT_EQ(std::string(entry->m_Definition.c_str()), definition);
+    EXPECT_EQ(m_Manager.m_pGeographic->m_Children.GetCount(), 1);
+    EXPECT_EQ(Saved(), text);
+}
+
+TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces)
+{
+    ASSERT_FALSE(m_Manager.LoadCSini());
+    cattest::AddFolder(m_Manager.m_pProjected, "Two\nLines");
+    m_Manager.AddFile(m_Manager.m_pProjected,
+                      YString("PROJCS[\"Grid\",\n    GEOGCS[\"WGS 84\"],\r\n    UNIT[\"metre\",1]]\r"),
+                      "My\r\nGrid");
+
+    const std::string saved = Saved();
+    EXPECT_EQ(saved,
+              "[GCS]\n-1\n[PCS]\n0,Two Lines\n"
+              "-2,My Grid,PROJCS[\"Grid\",     GEOGCS[\"WGS 84\"],     UNIT[\"metre\",1]] \n-1\n"
+              "[PCS:Two Lines]\n-1\n[Favorite]\n-1\n[END]");
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(Saved(), saved);
+}
+
+TEST_F(FilesTest, CatalogueFileSitsInTheResourceFolderWithOneSeparator)
+{
+    struct Case {
+        const char* folder;
+        const char* catalogue;
+        const char* proj4;
+    };
+    const std::vector<Case> cases = {
+        {"/data/Res", "/data/Res/CoordSystems.ini", "/data/Res/proj4.dat"},
+        {"/data/Res/", "/data/Res/CoordSystems.ini", "/data/Res/proj4.dat"},
+        {"C:\\Res\\", "C:\\Res\\CoordSystems.ini", "C:\\Res\\proj4.dat"},
+        {"", "CoordSystems.ini", "proj4.dat"},
+    };
+    for (const Case& c : cases) {
+        CCPlugIns::Ycc::m_ResourcePath = c.folder;
+        EXPECT_STREQ(YCSFileManager::CatalogueFilePath(), c.catalogue) << c.folder;
+        EXPECT_STREQ(YCSFileManager::Proj4FilePath(), c.proj4) << c.folder;
+    }
+    // And a real folder given with its trailing separator.
+    CCPlugIns::Ycc::m_ResourcePath = (m_Resource.Path() + "/").c_str();
+    EXPECT_TRUE(Load("[GCS]\n4326,WGS 84,\n-1\n[END]"));
+    EXPECT_EQ(Dump(m_Manager), "GCS{4326|WGS 84|} PCS{} Favorite{}");
+}
+
+// ---- Saving never loses the old catalogue ------------------------------------------------
+
+class SafeSaveTest : public FilesTest {
+protected:
+    void SetUp() override
+    {
+        m_Old = ReadFile(cattest::FixturePath("worked_example.ini"));
+        ASSERT_TRUE(Load(m_Old));
+        // The new contents differ from the old.
+        m_Manager.AddFile(m_Manager.m_pGeographic, 4230, "ED50");
+        m_Before = FolderContents(m_Resource.Path());
+    }
+    // The old catalogue is unchanged and no new file is left beside it.
+    void ExpectOldCatalogueKept()
+    {
+        EXPECT_EQ(ReadFile(m_Resource.Catalogue()), m_Old);
+        EXPECT_EQ(FolderContents(m_Resource.Path()), m_Before);
+    }
+
+    std::string m_Old;
+    std::set<std::string> m_Before;
+};
+
+TEST_F(SafeSaveTest, ReplacesTheCatalogueKeepingItsPermissions)
+{
+    ASSERT_EQ(chmod(m_Resource.Catalogue().c_str(), 0640), 0);
+    const std::string saved = Saved();
+    EXPECT_NE(saved.find("\n4230,ED50,\n"), std::string::npos);
+    EXPECT_EQ(FolderContents(m_Resource.Path()), m_Before);
+    struct stat info;
+    ASSERT_EQ(stat(m_Resource.Catalogue().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SafeSaveTest, ReadOnlyFolder)
+{
+    ASSERT_EQ(chmod(m_Resource.Path().c_str(), 0555), 0);
+    const std::string probe = m_Resource.File("probe");
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+        chmod(m_Resource.Path().c_str(), 0755);
+        GTEST_SKIP() << "this user writes into read-only folders; DiskFullWhileWriting covers it";
+    }
+    m_Manager.SaveCSini();
+    chmod(m_Resource.Path().c_str(), 0755);
+    ExpectOldCatalogueKept();
+}
+
+TEST_F(SafeSaveTest, DiskFullWhileWriting)
+{
+    // A file-size limit makes the writes of the new file fail part-way, for any user.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_LT(small.rlim_cur, m_Old.size());
+    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    m_Manager.SaveCSini();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, previous);
+    ExpectOldCatalogueKept();
+}
+
+TEST_F(SafeSaveTest, CatalogueCannotBeReplaced)
+{
+    // A folder in the catalogue's place: the new file is written whole, the rename fails.
+    const std::string catalogue = m_Resource.Catalogue();
+    ASSERT_EQ(unlink(catalogue.c_str()), 0);
+    ASSERT_EQ(mkdir(catalogue.c_str(), 0755), 0);
+    WriteFile(catalogue + "/keep", "kept");
+    m_Manager.SaveCSini();
+    EXPECT_EQ(ReadFile(catalogue + "/keep"), "kept");
+    EXPECT_EQ(FolderContents(m_Resource.Path()), std::set<std::string>{"CoordSystems.ini"});
+}
+
+TEST_F(FilesTest, SavingBeforeAnyLoadLeavesTheCatalogueAlone)
+{
+    WriteFile(m_Resource.Catalogue(), "[GCS]\n4326,WGS 84,\n-1\n[END]");
+    YCSFileManager fresh;
+    fresh.SaveCSini();
+    EXPECT_EQ(ReadFile(m_Resource.Catalogue()), "[GCS]\n4326,WGS 84,\n-1\n[END]");
+}
+
+// ---- proj4.dat ---------------------------------------------------------------------------
+
+TEST_F(FilesTest, IsExistFindsWhatSaveProj4Appended)
+{
+    int code = 0;
+    EXPECT_FALSE(m_Manager.IsExist("+proj=longlat +datum=WGS84", code)) << "no file yet";
+
+    const std::string longText = "+proj=tmerc +towgs84=" + std::string(700, '1') + " +no_defs";
+    m_Manager.SaveProj4(100, "+proj=longlat +datum=WGS84");
+    m_Manager.SaveProj4(101, "+proj=utm +zone=33 +towgs84=1,2,3");
+    m_Manager.SaveProj4(102, longText.c_str());
+    m_Manager.SaveProj4(103, "+proj=longlat +datum=WGS84");
+    m_Manager.SaveProj4(104, "+proj=merc\n+lon_0=0");
+    EXPECT_EQ(Lines(ReadFile(m_Resource.Proj4())).size(), 5u) << "one line per record";
+
+    struct Case {
+        std::string proj4;
+        bool found;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"+proj=longlat +datum=WGS84", true, 100},  // the first record wins
+        {"+proj=utm +zone=33 +towgs84=1,2,3", true, 101},
+        {longText, true, 102},
+        {"+proj=merc\n+lon_0=0", true, 104},
+        {"+proj=longlat", false, -7},
+        {"+proj=LONGLAT +datum=WGS84", false, -7},
+        {"", false, -7},
+    };
+    for (const Case& c : cases) {
+        code = -7;
+        EXPECT_EQ(m_Manager.IsExist(c.proj4.c_str(), code), c.found) << c.proj4;
+        EXPECT_EQ(code, c.code) << c.proj4;
+    }
+}
+
+TEST_F(FilesTest, IsExistReadsHandWrittenRecords)
+{
+    // Records with CR CR LF ends, a line without a comma, one without text, and a last record
+    // that lacks its line end, to which SaveProj4 must not glue the next record.
+    WriteFile(m_Resource.Proj4(), "7,+proj=a\r\r\nno comma\n8,\n 9,+proj=b\r\n10,+proj=c");
+    m_Manager.SaveProj4(11, "+proj=d");
+
+    struct Case {
+        const char* proj4;
+        bool found;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"+proj=a", true, 7}, {"+proj=b", true, 9},   {"+proj=c", true, 10},
+        {"+proj=d", true, 11}, {"no comma", false, 0}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        int code = 0;
+        EXPECT_EQ(m_Manager.IsExist(c.proj4, code), c.found) << c.proj4;
+        EXPECT_EQ(code, c.code) << c.proj4;
+    }
+}
+
+}  // namespace
