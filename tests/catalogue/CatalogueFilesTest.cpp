@@ -146,7 +146,7 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
          "GCS{0|Name|def;77||} PCS{} Favorite{}"},
         {"commas and tabs: name cut, definition whole",
          "[PCS]\n-2,My,Grid,PROJCS[\"a,b\",\tX]\n5\tTab\tdef,1\n-1\n",
-         "PCS{-2|My|Grid,PROJCS[\"a,b\",\tX];5|Tab|def,1}"},
+         "GCS{} PCS{-2|My|Grid,PROJCS[\"a,b\",\tX];5|Tab|def,1} Favorite{}"},
         {"CR LF line ends", "[GCS]\r\n0,Europe\r\n4326,WGS 84,\r\n-1\r\n[GCS:Europe]\r\n"
                             "4258,ETRS89,\r\n-1\r\n[END]\r\n",
          "GCS{Europe{4258|ETRS89|};4326|WGS 84|} PCS{} Favorite{}"},
@@ -157,10 +157,7 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Load(c.text)) << c.name;
-        std::string tree = Dump(m_Manager);
-        if (c.tree.rfind("PCS", 0) == 0)
-            tree = tree.substr(tree.find("PCS"), tree.find(" Favorite") - tree.find("PCS"));
-        EXPECT_EQ(tree, c.tree) << c.name;
+        EXPECT_EQ(Dump(m_Manager), c.tree) << c.name;
     }
 }
 
@@ -196,7 +193,8 @@ TEST_F(FilesTest, LongLinesSurviveLoadAndSave)
                              longName + "," + definition + "\n-1\n[PCS]\n-1\n[Favorite]\n-1\n[END]";
 
     ASSERT_TRUE(Load(text));
-    auto* entry = static_cast<YCoordFile*>(m_Manager.Find(("GCS:" + longFolder + ":" + longName).c_str()));
+    const std::string path = "GCS:" + longFolder + ":" + longName;
+    auto* entry = static_cast<YCoordFile*>(m_Manager.Find(path.c_str()));
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->IsFolder(), 0);
     EXPECT_EQ(std::string(entry->m_Definition.c_str()), definition);
@@ -208,9 +206,8 @@ TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces)
 {
     ASSERT_FALSE(m_Manager.LoadCSini());
     cattest::AddFolder(m_Manager.m_pProjected, "Two\nLines");
-    m_Manager.AddFile(m_Manager.m_pProjected,
-                      YString("PROJCS[\"Grid\",\n    GEOGCS[\"WGS 84\"],\r\n    UNIT[\"metre\",1]]\r"),
-                      "My\r\nGrid");
+    const YString pretty("PROJCS[\"Grid\",\n    GEOGCS[\"WGS 84\"],\r\n    UNIT[\"metre\",1]]\r");
+    m_Manager.AddFile(m_Manager.m_pProjected, pretty, "My\r\nGrid");
 
     const std::string saved = Saved();
     EXPECT_EQ(saved,

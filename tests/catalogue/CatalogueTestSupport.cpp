@@ -20,7 +20,8 @@ using CCPlugIns::YCoordNode;
 
 ResourceFolder::ResourceFolder() : m_Previous(CCPlugIns::Ycc::m_ResourcePath.c_str())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yrd-catalogue-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "yrd-catalogue-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     m_Path = pattern;

@@ -143,15 +143,16 @@ TEST_F(TreeTest, DeleteFileRemovesOnlyTheFirstMatchingEntry)
         int code;
         const char* definition;
         const char* entryName;
-        const char* expected;
+        std::string expected;
     };
     // Starting layout: [Twin] folder, entries Twin(4326), Twin(4326), Grid(-2, "WKT-A").
+    const std::string all = "Twin{};4326|Twin|;4326|Twin|;-2|Grid|WKT-A";
     const std::vector<Case> cases = {
         {"name and code", false, 4326, "", "Twin", "Twin{};4326|Twin|;-2|Grid|WKT-A"},
-        {"right name, other code", false, 4258, "", "Twin", "Twin{};4326|Twin|;4326|Twin|;-2|Grid|WKT-A"},
-        {"name is case-sensitive", false, 4326, "", "twin", "Twin{};4326|Twin|;4326|Twin|;-2|Grid|WKT-A"},
+        {"right name, other code", false, 4258, "", "Twin", all},
+        {"name is case-sensitive", false, 4326, "", "twin", all},
         {"by definition", true, 0, "WKT-A", "Grid", "Twin{};4326|Twin|;4326|Twin|"},
-        {"other definition", true, 0, "WKT-B", "Grid", "Twin{};4326|Twin|;4326|Twin|;-2|Grid|WKT-A"},
+        {"other definition", true, 0, "WKT-B", "Grid", all},
     };
     for (const Case& c : cases) {
         YCoordFolder folder;
