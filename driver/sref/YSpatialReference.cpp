@@ -27,7 +27,7 @@ const char** NameSlot(char** name, const char*& slot)
 
 }  // namespace
 
-int YSpatialReference::m_nSRCount = 0;
+std::atomic<int> YSpatialReference::m_nSRCount{0};
 
 YSpatialReference::YSpatialReference(const char* wkt, bool /*flag*/)
     : OGRSpatialReference(wkt), CC::YSpatialReference(CC::kDriverClass)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include <ogr_spatialref.h>
@@ -39,9 +40,9 @@ public:
         kCoordTypeGeoreferenced = 3,    // a usable definition
     };
 
-    // Number of live instances (plain integer: instances are made and destroyed by one thread
-    // at a time).
-    static int m_nSRCount;
+    // Number of live instances. Atomic, so that threads that each make and destroy their own
+    // instances keep it exact; it has the layout of a plain int.
+    static std::atomic<int> m_nSRCount;
 
     // Imports `wkt` when it is not null; the coordinate type starts at 0 either way. The flag
     // is accepted and ignored.
