@@ -242,7 +242,12 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
     }
     line += "\n";
 
+    // A record cut short (a full disk) is taken back: a half record could leave an open quote
+    // that swallows every record appended after it.
+    const off_t size = lseek(fd, 0, SEEK_END);
     const bool written = WriteAll(fd, line);
+    if (!written && size >= 0)
+        static_cast<void>(ftruncate(fd, size) == 0);
     close(fd);
     // GDAL's own copy of the table no longer matches the file.
     CSVDeaccess(path.c_str());
