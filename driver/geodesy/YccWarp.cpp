@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 
 #include <ogr_spatialref.h>
 
@@ -20,6 +21,16 @@ namespace {
 // Sample points per grid cell: a 4 x 4 lattice.
 constexpr int kLatticeSide = 4;
 constexpr int kSamplesPerCell = kLatticeSide * kLatticeSide;
+
+// The driver's comparison of two spatial references: GDAL finds the definitions the same, and
+// the coordinate types and unit names are equal. Only virtual operations and GDAL are used, so
+// the geodesy code needs no other part of the driver at link time.
+bool IsSameSystem(YSpatialReference& source, YSpatialReference& target) {
+    const OGRSpatialReference& gdalSource = source;
+    if (gdalSource.IsSame(&target) <= 0) return false;
+    if (source.GetCoordType() != target.GetCoordType()) return false;
+    return std::string(target.GetUnitName().c_str()) == source.GetUnitName().c_str();
+}
 
 // Samples the rectangle cell by cell: cell (i, j) contributes the 4 x 4 lattice from its
 // lower-left corner to its upper-right one, so neighbouring cells repeat their shared edge.
@@ -78,12 +89,11 @@ MT::YWarp2D Ycc::CalcWarpCoeffInterProj(int order, double x0, double y0, double 
     MT::YWarp2D w;
     if (order == 0 || source == nullptr || target == nullptr) return w;
     if (source->GetRoot() == nullptr || target->GetRoot() == nullptr) return w;
-    if (source->IsSame(target)) return w;
+    if (IsSameSystem(*source, *target)) return w;
 
     try {
-        // GDAL's transformation between the two, as the driver's transformation objects wrap
-        // it. It is made here directly so that the geodesy code does not need the rest of the
-        // driver at link time.
+        // GDAL's transformation between the two, the one the driver's transformation objects
+        // wrap; made here directly for the same link-time reason as above.
         std::unique_ptr<OGRCoordinateTransformation> transformation(
             OGRCreateCoordinateTransformation(source, target));
         FitInterProj(w, order, x0, y0, x1, y1, transformation.get(), inverse, std::max(nx, 1),

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <cpl_error.h>
+#include <ogr_spatialref.h>
+
+#include "driver/Ycc.h"
+#include "driver/sref/YSpatialReference.h"
+
+namespace {
+
+using CCPlugIns::Ycc;
+using CCPlugIns::YSpatialReference;
+
+std::unique_ptr<YSpatialReference> Srs(const std::string& definition) {
+    auto srs = std::make_unique<YSpatialReference>();
+    const bool wkt = definition.rfind("GEOGCS", 0) == 0 || definition.rfind("PROJCS", 0) == 0;
+    const int code = wkt ? srs->importFromWkt(definition.c_str())
+                         : srs->importFromEPSG(std::stoi(definition));
+    EXPECT_EQ(code, OGRERR_NONE) << definition;
+    return srs;
+}
+
+// WGS 84 with its angles in packed degrees, minutes and seconds.
+const char* kPackedWgs84 =
+    "GEOGCS[\"WGS 84 (DMS)\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+    "PRIMEM[\"Greenwich\",0],UNIT[\"Degree Minute Second\",0.0174532925199433,"
+    "AUTHORITY[\"EPSG\",\"9108\"]]]";
+
+// UTM zone 33 north in international feet.
+const char* kUtmFeet =
+    "PROJCS[\"UTM 33N (ft)\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
+    "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"
+    "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
+    "PARAMETER[\"central_meridian\",15],PARAMETER[\"scale_factor\",0.9996],"
+    "PARAMETER[\"false_easting\",1640416.666666667],PARAMETER[\"false_northing\",0],"
+    "UNIT[\"foot\",0.3048]]";
+
+TEST(ConvPixelSize, ConvertsBetweenUnitsAndPackedAngles) {
+    constexpr double kSecond = 0.0002777777777777778;
+    struct Case {
+        const char* name;
+        std::string source, target;
+        double y, x;  // location in target coordinates
+        double sizeX, sizeY;
+        double expectedX, expectedY, tolerance;
+    };
+    const Case cases[] = {
+        {"metres to metres", "32633", "32632", 0, 500000, 10, 20, 10, 20, 1e-12},
+        {"metres to feet", "32633", kUtmFeet, 0, 1640416.7, 3.048, 30.48, 10, 100, 1e-9},
+        {"degrees to degrees", "4326", "4258", 45, 10, 0.5, 0.25, 0.5, 0.25, 1e-15},
+        {"degrees to packed", "4326", kPackedWgs84, 45, 10, 0.5, kSecond, 0.3, 0.0001, 1e-12},
+        {"packed to degrees", kPackedWgs84, "4326", 45, 10, 0.0001, -0.0001, kSecond, -kSecond, 1e-15},
+        {"packed, negative", kPackedWgs84, "4326", 45, 10, -1.3, 45.3015, -1.5, 45.50416666666667, 1e-12},
+        {"packed, 59 minutes", kPackedWgs84, "4326", 45, 10, 2.59, 0.0059, 2.98333333333333, 59 * kSecond, 1e-12},
+        {"degrees to UTM metres on the equator", "4326", "32633", 0, 500000, kSecond, kSecond, 30.92, 30.72, 0.01},
+        {"UTM metres to degrees on the equator", "32633", "4326", 0, 15, 30.92, 30.72, kSecond, kSecond, 1e-7},
+    };
+    for (const Case& c : cases) {
+        auto source = Srs(c.source);
+        auto target = Srs(c.target);
+        double sizeX = c.sizeX, sizeY = c.sizeY;
+        Ycc::ConvPixelSize(source.get(), target.get(), c.y, c.x, sizeX, sizeY);
+        EXPECT_NEAR(sizeX, c.expectedX, c.tolerance) << c.name;
+        EXPECT_NEAR(sizeY, c.expectedY, c.tolerance) << c.name;
+    }
+}
+
+TEST(ConvPixelSize, LocationOutsideTheEllipsoidGivesZeroFromDegrees) {
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    auto wgs84 = Srs("4326");
+    auto utm = Srs("32633");
+    double sizeX = 0.001, sizeY = 0.001;
+    // Not a UTM location: the transformation fails and the values, used as latitude and
+    // longitude, are out of range.
+    Ycc::ConvPixelSize(wgs84.get(), utm.get(), 1e9, 1e9, sizeX, sizeY);
+    CPLPopErrorHandler();
+    EXPECT_EQ(sizeX, 0.0);
+    EXPECT_EQ(sizeY, 0.0);
+}
+
+}  // namespace
