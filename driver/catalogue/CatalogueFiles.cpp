@@ -99,7 +99,9 @@ void AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, boo
     file.release();
 }
 
-// The folder's path: the names from its root down to itself, joined by ':'.
+// The folder's path: the names from its root down to itself, joined by ':'. Each name is
+// taken as its sub-folder line reads back (up to its first comma or tab), so that the section
+// is found again under the folder the reader rebuilds.
 std::string FolderPath(const YCoordFolder* folder)
 {
     std::vector<const YCoordNode*> chain;
@@ -109,7 +111,8 @@ std::string FolderPath(const YCoordFolder* folder)
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (it != chain.rbegin())
             path += YCSFileManager::kPathSeparator;
-        path += (*it)->m_Name.c_str();
+        const std::string_view name((*it)->m_Name.c_str());
+        path += name.substr(0, name.find_first_of(",\t"));
     }
     return path;
 }
