@@ -218,6 +218,17 @@ TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces)
     EXPECT_EQ(Saved(), saved);
 }
 
+TEST_F(FilesTest, FolderNameWithACommaKeepsItsEntriesAcrossSaveAndLoad)
+{
+    ASSERT_FALSE(m_Manager.LoadCSini());
+    YCoordFolder* folder = cattest::AddFolder(m_Manager.m_pGeographic, "Europe, West");
+    m_Manager.AddFile(folder, 4258, "ETRS89");
+    m_Manager.SaveCSini();
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    // The name is cut at the comma when read back, and the section follows it.
+    EXPECT_EQ(Dump(m_Manager), "GCS{Europe{4258|ETRS89|}} PCS{} Favorite{}");
+}
+
 TEST_F(FilesTest, CatalogueFileSitsInTheResourceFolderWithOneSeparator)
 {
     struct Case {
