@@ -1,19 +1,435 @@
+// KVT codes and EPSG codes derived from a spatial reference's definition.
+
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/Ycc.h"
+#include "driver/catalogue/YCSFileManager.h"
+#include "driver/kvt/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
+#include "runtime/YArray.h"
 
 namespace CCPlugIns {
 
-int YSpatialReference::exportToPcsKVT(int*, int*, int*, int*, double*) { return OGRERR_FAILURE; }
+namespace {
 
-int YSpatialReference::exportToGcsKVT(int*, int*, int*) { return OGRERR_FAILURE; }
+// Geographic system and ellipsoid written for a definition whose GEOGCS has no code (WGS 84).
+constexpr int kDefaultGeogCode = 4326;
+constexpr int kDefaultEllipsoidCode = 7030;
+// Field of a gcs.csv record holding the ellipsoid code.
+constexpr int kGcsEllipsoidField = 6;
+// Old KVT datum code of WGS 84, the answer when no other is found.
+constexpr int kKVTDatumWGS84 = 118;
+constexpr int kFirstKVTDatum = 0;
+constexpr int kLastKVTDatum = 126;
+constexpr int kFirstKVTTableProjection = 2;
+constexpr int kLastKVTTableProjection = 415;
+// Old projection identifiers beyond the table.
+constexpr int kOldProjNone = -1;
+constexpr int kOldProjUncoded = -2;
 
-int YSpatialReference::GetRefSysCode(int*) { return OGRERR_FAILURE; }
+struct NamedUnit {
+    const char* name;
+    int code;
+};
 
-int YSpatialReference::GetGeoRefSysCode(int*) { return OGRERR_FAILURE; }
+// Linear units recognised by name when the unit carries no code; exact names, first wins.
+const NamedUnit kLinearUnits[] = {
+    {"Meter", 9001},
+    {"metre", 9001},
+    {"Foot", 9002},
+    {"foot", 9002},
+    {"Foot_US", 9003},
+    {"US survey foot", 9003},
+    {"Clarke's foot", 9005},
+    {"fathom", 9014},
+    {"nautical mile", 9030},
+    {"German legal metre", 9031},
+    {"US survey chain", 9033},
+    {"US survey link", 9034},
+    {"US survey mile", 9035},
+    {"kilometre", 9036},
+    {"Clarke's yard", 9037},
+    {"Clarke's chain", 9038},
+    {"Clarke's link", 9039},
+    {"British yard (Sears 1922)", 9040},
+    {"British foot (Sears 1922)", 9041},
+    {"British chain (Sears 1922)", 9042},
+    {"British link (Sears 1922)", 9043},
+    {"British yard (Benoit 1895 A)", 9050},
+    {"British foot (Benoit 1895 A)", 9051},
+    {"British chain (Benoit 1895 A)", 9052},
+    {"British link (Benoit 1895 A)", 9053},
+    {"British yard (Benoit 1895 B)", 9060},
+    {"British foot (Benoit 1895 B)", 9061},
+    {"British chain (Benoit 1895 B)", 9062},
+    {"British link (Benoit 1895 B)", 9063},
+    {"British foot (1865)", 9070},
+    {"Indian foot", 9080},
+    {"Indian foot (1937)", 9081},
+    {"Indian foot (1962)", 9082},
+    {"Indian foot (1975)", 9083},
+    {"Indian yard", 9084},
+    {"Indian yard (1937)", 9085},
+    {"Indian yard (1962)", 9086},
+    {"Indian yard (1975)", 9087},
+    {"Statute mile", 9093},
+    {"Cold Coast foot", 9094},
+    {"British foot (1936)", 9095},
+};
 
-int YSpatialReference::GetDatumCode(int*) { return OGRERR_FAILURE; }
+// How the seven parameters of a method are read from the definition.
+enum class Layout {
+    FourOrigin,
+    FiveScale,
+    PolarStereographic,  // five-scale with a latitude of origin of +-90 when absent
+    SixConic,
+    FourParallel,
+    Hotine,
+    Laborde,
+    Krovak,
+    Swiss,
+};
 
-int YSpatialReference::GetOldProjID() { return -1; }
+struct ProjectionRow {
+    const char* name;
+    int method;
+    Layout layout;
+};
 
-int YSpatialReference::GetOldDatumID() { return 118; }
+// GDAL projection names, tested in order ignoring case.
+const ProjectionRow kProjections[] = {
+    {"Cylindrical_Equal_Area", 9834, Layout::FourParallel},
+    {"Bonne", 9827, Layout::FourParallel},
+    {"Cassini_Soldner", 9806, Layout::FourOrigin},
+    {"New_Zealand_Map_Grid", 9811, Layout::FourOrigin},
+    {"Transverse_Mercator", 9807, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_21", 9807, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_22", 9807, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_23", 9807, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_24", 9807, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_25", 9807, Layout::FiveScale},
+    {"Mercator_1SP", 9804, Layout::FiveScale},
+    {"Oblique_Stereographic", 9809, Layout::FiveScale},
+    {"Polar_Stereographic", 9810, Layout::PolarStereographic},
+    {"Lambert_Azimuthal_Equal_Area", 9820, Layout::FourOrigin},
+    {"Azimuthal_Equidistant", 9832, Layout::FourOrigin},
+    {"Albers_Conic_Equal_Area", 9822, Layout::SixConic},
+    {"Lambert_Conformal_Conic_2SP", 9802, Layout::SixConic},
+    {"Lambert_Conformal_Conic_2SP_Belgium", 9803, Layout::SixConic},
+    {"Lambert_Conformal_Conic_1SP", 9801, Layout::FiveScale},
+    {"Hotine_Oblique_Mercator", 9812, Layout::Hotine},
+    {"Krovak", 9819, Layout::Krovak},
+    {"Swiss_Oblique_Cylindrical", 9814, Layout::Swiss},
+    {"Equirectangular", 9823, Layout::FourOrigin},
+    {"Laborde_Oblique_Mercator", 9813, Layout::Laborde},
+    {"Transverse_Mercator_South_Orientated", 9808, Layout::FiveScale},
+    {"Polyconic", 9818, Layout::FourOrigin},
+    {"Tunisia_Mining_Grid", 9816, Layout::FourOrigin},
+    // PROJ's name of the same projection, the one GDAL writes.
+    {"Tunisia_Mapping_Grid", 9816, Layout::FourOrigin},
+};
+
+// GDAL writes the Swiss oblique cylindrical projection as an oblique Mercator about its
+// centre with both angles 90 degrees and scale 1.
+const char* const kHotineAzimuthCenter = "Hotine_Oblique_Mercator_Azimuth_Center";
+constexpr double kSwissAngle = 90.0;
+constexpr double kSwissScale = 1.0;
+const ProjectionRow kSwissRow = {"Swiss_Oblique_Cylindrical", 9814, Layout::Swiss};
+
+// One position of a layout: a parameter name and its default; no name is the constant 0.
+struct LayoutEntry {
+    const char* name;
+    double defaultValue;
+};
+
+constexpr int kParamCount = tabProjection::kMaxParams;
+using LayoutEntries = LayoutEntry[kParamCount];
+
+const LayoutEntries& EntriesOf(Layout layout) {
+    static const LayoutEntries kFourOrigin = {
+        {"latitude_of_origin", 0}, {"central_meridian", 0}, {"false_easting", 0},
+        {"false_northing", 0}};
+    static const LayoutEntries kFiveScale = {
+        {"latitude_of_origin", 0}, {"central_meridian", 0}, {"scale_factor", 1},
+        {"false_easting", 0}, {"false_northing", 0}};
+    static const LayoutEntries kSixConic = {
+        {"latitude_of_origin", 0}, {"central_meridian", 0}, {"standard_parallel_1", 0},
+        {"standard_parallel_2", 0}, {"false_easting", 0}, {"false_northing", 0}};
+    static const LayoutEntries kFourParallel = {
+        {"central_meridian", 0}, {"standard_parallel_1", 0}, {"false_easting", 0},
+        {"false_northing", 0}};
+    // GDAL finds the centre parameters of a Hotine definition under the origin names too.
+    static const LayoutEntries kHotine = {
+        {"false_easting", 0}, {"false_northing", 0}, {"latitude_of_origin", 0},
+        {"central_meridian", 0}, {"azimuth", 0}, {"rectified_grid_angle", 0},
+        {"scale_factor", 1}};
+    static const LayoutEntries kLaborde = {
+        {"false_easting", 0}, {"false_northing", 0}, {"latitude_of_center", 0},
+        {"longitude_of_center", 0}, {"azimuth", 0}, {"rectified_grid_angle", 0},
+        {"scale_factor", 1}};
+    // The pseudo standard parallel sits where importFromKVT takes it back.
+    static const LayoutEntries kKrovak = {
+        {"latitude_of_center", 0}, {"longitude_of_center", 0}, {"azimuth", 0},
+        {"false_easting", 0}, {"false_northing", 0}, {"pseudo_standard_parallel_1", 0},
+        {"scale_factor", 1}};
+    static const LayoutEntries kSwiss = {
+        {"false_easting", 0}, {"false_northing", 0}, {"latitude_of_origin", 0},
+        {"central_meridian", 0}};
+    switch (layout) {
+    case Layout::FourOrigin: return kFourOrigin;
+    case Layout::FiveScale:
+    case Layout::PolarStereographic: return kFiveScale;
+    case Layout::SixConic: return kSixConic;
+    case Layout::FourParallel: return kFourParallel;
+    case Layout::Hotine: return kHotine;
+    case Layout::Laborde: return kLaborde;
+    case Layout::Krovak: return kKrovak;
+    case Layout::Swiss: return kSwiss;
+    }
+    return kFourOrigin;
+}
+
+const ProjectionRow* FindProjection(const OGRSpatialReference& srs, const char* name) {
+    for (const ProjectionRow& row : kProjections)
+        if (strcasecmp(row.name, name) == 0)
+            return &row;
+    if (strcasecmp(name, kHotineAzimuthCenter) == 0 &&
+        srs.GetNormProjParm("azimuth", 0.0) == kSwissAngle &&
+        srs.GetNormProjParm("rectified_grid_angle", 0.0) == kSwissAngle &&
+        srs.GetNormProjParm("scale_factor", 0.0) == kSwissScale)
+        return &kSwissRow;
+    return nullptr;
+}
+
+int LinearUnitByName(const char* name, int fallback) {
+    if (name)
+        for (const NamedUnit& unit : kLinearUnits)
+            if (std::strcmp(unit.name, name) == 0)
+                return unit.code;
+    return fallback;
+}
+
+// The ellipsoid code of a geographic system's gcs.csv record (override first), 0 without one.
+int EllipsoidOfGeogCS(const char* geogCode) {
+    YArray<YString> record;
+    Ycc::GetRecordCSV("gcs.csv", "COORD_REF_SYS_CODE", geogCode, record);
+    return record.GetSize() > kGcsEllipsoidField
+               ? std::atoi(record[kGcsEllipsoidField].c_str())
+               : 0;
+}
+
+template <typename T>
+void Store(T* target, T value) {
+    if (target)
+        *target = value;
+}
+
+}  // namespace
+
+// --- Helpers of the class --------------------------------------------------------------------
+
+namespace {
+
+// The definition's PROJ.4 text, empty when it has none.
+std::string Proj4Of(const OGRSpatialReference& srs) {
+    char* text = nullptr;
+    srs.exportToProj4(&text);
+    std::string proj4 = text ? text : "";
+    CPLFree(text);
+    return proj4;
+}
+
+// The code that the user's catalogue gives the definition's PROJ.4 text.
+bool CatalogueCode(const OGRSpatialReference& srs, int& code) {
+    YCSFileManager catalogue;
+    return catalogue.IsExist(YString(Proj4Of(srs).c_str()), code);
+}
+
+// The definition's PROJ.4 text imported into `temporary`; GDAL then names a well-known
+// geographic system by its EPSG code.
+void ReimportProj4(const OGRSpatialReference& srs, YSpatialReference& temporary) {
+    const std::string proj4 = Proj4Of(srs);
+    if (temporary.OGRSpatialReference::importFromProj4(proj4.c_str()) != OGRERR_NONE)
+        return;
+    if (temporary.OGRSpatialReference::GetAuthorityCode("GEOGCS") == nullptr) {
+        const int known = temporary.GetEPSGGeogCS();
+        if (known > 0)
+            temporary.OGRSpatialReference::SetAuthority("GEOGCS", "EPSG", known);
+    }
+}
+
+bool AuthorityCode(const OGRSpatialReference& srs, const char* key, int& code) {
+    const char* text = srs.GetAuthorityCode(key);
+    if (!text)
+        return false;
+    code = std::atoi(text);
+    return true;
+}
+
+}  // namespace
+
+// --- KVT code sets ---------------------------------------------------------------------------
+
+int YSpatialReference::exportToPcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode,
+                                      int* pnMethod, double* padfParams) {
+    const OGRSpatialReference& ogr = *this;
+    if (ogr.GetRoot() == nullptr) {
+        Store(pnGeogCode, 0);
+        Store(pnEllipsoidCode, 0);
+        Store(pnUnitCode, 0);
+        Store(pnMethod, 0);
+        return OGRERR_FAILURE;
+    }
+
+    const char* projectionValue = ogr.GetAttrValue("PROJECTION", 0);
+    const std::string projection = projectionValue ? projectionValue : "";
+
+    if (const char* geogCode = ogr.GetAuthorityCode("GEOGCS")) {
+        const std::string code = geogCode;
+        Store(pnGeogCode, std::atoi(code.c_str()));
+        Store(pnEllipsoidCode, EllipsoidOfGeogCS(code.c_str()));
+    } else {
+        Store(pnGeogCode, kDefaultGeogCode);
+        Store(pnEllipsoidCode, kDefaultEllipsoidCode);
+    }
+
+    int unit = 0;
+    if (AuthorityCode(ogr, "PROJCS|UNIT", unit))
+        Store(pnUnitCode, unit);
+    else if (pnUnitCode)
+        *pnUnitCode = LinearUnitByName(ogr.GetAttrValue("PROJCS|UNIT", 0), *pnUnitCode);
+
+    if (padfParams)
+        for (int i = 0; i < kParamCount; ++i)
+            padfParams[i] = 0.0;
+    if (projection.empty())
+        return OGRERR_FAILURE;
+
+    const ProjectionRow* row = FindProjection(ogr, projection.c_str());
+    if (!row)
+        return OGRERR_NONE;
+    Store(pnMethod, row->method);
+    if (!padfParams)
+        return OGRERR_NONE;
+
+    const LayoutEntries& entries = EntriesOf(row->layout);
+    for (int i = 0; i < kParamCount; ++i)
+        if (entries[i].name)
+            padfParams[i] = ogr.GetNormProjParm(entries[i].name, entries[i].defaultValue);
+    if (row->layout == Layout::PolarStereographic) {
+        // Without a latitude of origin, the pole on the side of the given one.
+        padfParams[0] = ogr.GetNormProjParm("latitude_of_origin", padfParams[0] >= 0 ? 90 : -90);
+    }
+    return OGRERR_NONE;
+}
+
+int YSpatialReference::exportToGcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode) {
+    const OGRSpatialReference& ogr = *this;
+    YSpatialReference temporary;
+    const char* found = ogr.GetAuthorityCode("GEOGCS");
+    if (!found) {
+        ReimportProj4(ogr, temporary);
+        found = temporary.OGRSpatialReference::GetAuthorityCode("GEOGCS");
+        if (!found)
+            return OGRERR_FAILURE;
+    }
+    const std::string code = found;
+    Store(pnGeogCode, std::atoi(code.c_str()));
+    Store(pnEllipsoidCode, EllipsoidOfGeogCS(code.c_str()));
+
+    int unit = 0;
+    if (!AuthorityCode(ogr, "GEOGCS|UNIT", unit) &&
+        !AuthorityCode(temporary, "GEOGCS|UNIT", unit))
+        return OGRERR_FAILURE;
+    Store(pnUnitCode, unit);
+    return OGRERR_NONE;
+}
+
+// --- EPSG codes ------------------------------------------------------------------------------
+
+int YSpatialReference::GetRefSysCode(int* pnCode) {
+    const OGRSpatialReference& ogr = *this;
+    int code = 0;
+    if (ogr.IsProjected()) {
+        if (!AuthorityCode(ogr, "PROJCS", code) && !CatalogueCode(ogr, code))
+            return OGRERR_FAILURE;
+    } else if (!AuthorityCode(ogr, "GEOGCS", code)) {
+        YSpatialReference temporary;
+        ReimportProj4(ogr, temporary);
+        if (!AuthorityCode(temporary, "GEOGCS", code))
+            return OGRERR_FAILURE;
+    }
+    Store(pnCode, code);
+    return OGRERR_NONE;
+}
+
+int YSpatialReference::GetGeoRefSysCode(int* pnCode) {
+    const OGRSpatialReference& ogr = *this;
+    if (!ogr.IsGeographic() && !ogr.IsProjected())
+        return OGRERR_NONE;
+    int code = 0;
+    if (!AuthorityCode(ogr, "GEOGCS", code)) {
+        YSpatialReference temporary;
+        ReimportProj4(ogr, temporary);
+        if (!AuthorityCode(temporary, "GEOGCS", code))
+            return OGRERR_FAILURE;
+    }
+    Store(pnCode, code);
+    return OGRERR_NONE;
+}
+
+int YSpatialReference::GetDatumCode(int* pnCode) {
+    const OGRSpatialReference& ogr = *this;
+    int code = 0;
+    if (!AuthorityCode(ogr, "GEOGCS|DATUM", code) &&
+        !AuthorityCode(ogr, "PROJCS|GEOGCS|DATUM", code))
+        return OGRERR_FAILURE;
+    Store(pnCode, code);
+    return OGRERR_NONE;
+}
+
+// --- Old KVT codes ---------------------------------------------------------------------------
+
+int YSpatialReference::GetOldProjID() {
+    const OGRSpatialReference& ogr = *this;
+    if (ogr.IsGeographic())
+        return kvt::kProjGeographicWGS84;
+    if (IsUTM())
+        return kvt::kProjUTM;
+    if (!ogr.IsProjected())
+        return kOldProjNone;
+    int code = 0;
+    if (!AuthorityCode(ogr, "PROJCS", code) && !CatalogueCode(ogr, code))
+        return kOldProjUncoded;
+    for (int projection = kFirstKVTTableProjection; projection <= kLastKVTTableProjection;
+         ++projection)
+        if (Ycc::KVTProjToEpsg(projection, 0, kvt::kHemisphereNorth) == code)
+            return projection;
+    return kOldProjNone;
+}
+
+int YSpatialReference::GetOldDatumID() {
+    const OGRSpatialReference& ogr = *this;
+    if (ogr.IsGeographic() || !ogr.IsProjected())
+        return kKVTDatumWGS84;
+    int geogCode = 0;
+    if (GetGeoRefSysCode(&geogCode) != OGRERR_NONE) {
+        if (!CatalogueCode(ogr, geogCode))
+            return kKVTDatumWGS84;
+        YSpatialReference temporary;
+        temporary.importFromEPSG(geogCode);
+        temporary.GetGeoRefSysCode(&geogCode);
+    }
+    for (int datum = kFirstKVTDatum; datum <= kLastKVTDatum; ++datum)
+        if (Ycc::KVTDatumToEpsg(datum) == geogCode)
+            return datum;
+    return kKVTDatumWGS84;
+}
 
 }  // namespace CCPlugIns

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace kvttest {
+
+// A resource folder for the KVT tests: the generated EPSG tables of the build beside the
+// maker's own override records of tests/data/kvt/resource (a geographic system 5000 and a
+// projected system 40017 on it). Created once per test program under the temporary folder,
+// removed at exit; the driver resolves table names in it as its initialisation makes it do.
+class KvtResource {
+public:
+    // The folder, creating it on first use, and makes it the driver's resource folder.
+    static const std::string& Use();
+    // Makes an empty folder the resource folder (no tables at all).
+    static const std::string& UseEmpty();
+    // A file of the current folder.
+    static std::string File(const std::string& name);
+};
+
+// Silences GDAL's error and debug output while it lives, keeping the last error message.
+class QuietGdal {
+public:
+    QuietGdal();
+    ~QuietGdal();
+    QuietGdal(const QuietGdal&) = delete;
+    QuietGdal& operator=(const QuietGdal&) = delete;
+};
+
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace kvttest
