@@ -15,6 +15,7 @@
 #include "ogr_spatialref.h"
 
 #include "driver/exports/EntryPointGuard.h"
+#include "driver/sref/EpsgBeyondProj.h"
 #include "driver/sref/SrsNodeOps.h"
 #include "driver/sref/YSpatialReference.h"
 
@@ -214,12 +215,18 @@ int eYSRef_importFromProj4(OGRSpatialReference* hSRS, const char* pszProj4)
 
 int eYSRef_importFromEPSG(OGRSpatialReference* hSRS, int nCode)
 {
-    return Guarded(__func__, kFailure, [&] { return hSRS->importFromEPSG(nCode); });
+    return Guarded(__func__, kFailure, [&] {
+        return CCPlugIns::ImportEPSGCode(*DriverObject(hSRS), nCode,
+                                         CCPlugIns::EPSGImporter::kEPSG);
+    });
 }
 
 int eYSRef_importFromEPSGA(OGRSpatialReference* hSRS, int nCode)
 {
-    return Guarded(__func__, kFailure, [&] { return hSRS->importFromEPSGA(nCode); });
+    return Guarded(__func__, kFailure, [&] {
+        return CCPlugIns::ImportEPSGCode(*DriverObject(hSRS), nCode,
+                                         CCPlugIns::EPSGImporter::kEPSGA);
+    });
 }
 
 int eYSRef_importFromESRI(OGRSpatialReference* hSRS, char** ppszInput)

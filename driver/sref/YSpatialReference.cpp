@@ -5,6 +5,7 @@
 #include <cpl_vsi.h>
 #include <ogr_srs_api.h>
 
+#include "driver/sref/EpsgBeyondProj.h"
 #include "driver/sref/SrsNodeOps.h"
 #include "driver/sref/YSRSNode.h"
 
@@ -154,7 +155,7 @@ int YSpatialReference::importFromWkt(YString wkt)
 
 int YSpatialReference::importFromEPSG(int code)
 {
-    return KeepTypeAfterImportMayEmpty(OGRSpatialReference::importFromEPSG(code));
+    return KeepTypeAfterImportMayEmpty(ImportEPSGCode(*this, code, EPSGImporter::kEPSG));
 }
 
 int YSpatialReference::importFromESRI(YString text)

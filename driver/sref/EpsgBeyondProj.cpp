@@ -1,0 +1,184 @@
+#include "driver/sref/EpsgBeyondProj.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <cpl_csv.h>
+#include <cpl_error.h>
+
+#include "driver/Ycc.h"
+#include "driver/epsg/Yogr_fromepsg.h"
+#include "driver/kvt/KVTTables.h"
+#include "driver/sref/YSpatialReference.h"
+
+namespace CCPlugIns {
+
+namespace {
+
+const char* const kGcsTable = "gcs.csv";
+const char* const kGcsOverrideTable = "gcs.override.csv";
+const char* const kPcsTable = "pcs.csv";
+const char* const kPcsOverrideTable = "pcs.override.csv";
+const char* const kCrsKey = "COORD_REF_SYS_CODE";
+
+// The kind of system a table holds.
+enum class SystemKind { kGeographic, kProjected };
+
+// A table of the resource folder that may define the code.
+struct CodeTable {
+    const char* name;
+    SystemKind kind;
+};
+
+constexpr CodeTable kOverrideTables[] = {
+    {kGcsOverrideTable, SystemKind::kGeographic},
+    {kPcsOverrideTable, SystemKind::kProjected},
+};
+constexpr CodeTable kMainTables[] = {
+    {kGcsTable, SystemKind::kGeographic},
+    {kPcsTable, SystemKind::kProjected},
+};
+
+// One field of the table's record keyed by code; "" when there is none.
+std::string FieldOf(const char* table, int code, const char* column)
+{
+    const std::string path = CSVFilename(table);
+    const std::string key = std::to_string(code);
+    return CSVGetField(path.c_str(), kCrsKey, key.c_str(), CC_Integer, column);
+}
+
+bool TableDefines(const char* table, int code)
+{
+    const std::string path = CSVFilename(table);
+    const std::string key = std::to_string(code);
+    return CSVScanFileByName(path.c_str(), kCrsKey, key.c_str(), CC_Integer) != nullptr;
+}
+
+// The first of the tables that defines code, or null.
+template <size_t N>
+const CodeTable* FirstDefining(const CodeTable (&tables)[N], int code)
+{
+    for (const CodeTable& table : tables)
+        if (TableDefines(table.name, code))
+            return &table;
+    return nullptr;
+}
+
+// The record's parameter values arranged in the order of the method's tabProjection row;
+// positions the row does not name, or that the record lacks, are 0.
+void ArrangeForMethod(int method, const int* codes, const double* values,
+                      double (&arranged)[tabProjection::kMaxParams])
+{
+    for (double& value : arranged)
+        value = 0.0;
+    const tabProjection* methods = Ycc::GetProjectionTable();
+    for (int row = 0; row < kvt::kProjectionMethodSearchRows; ++row) {
+        if (methods[row].nMethodCode != method)
+            continue;
+        for (int i = 0; i < methods[row].nParamCount; ++i)
+            for (int j = 0; j < kEPSGProjParameterCount; ++j)
+                if (codes[j] == methods[row].anParamCodes[i]) {
+                    arranged[i] = values[j];
+                    break;
+                }
+        return;
+    }
+}
+
+OGRErr BuildGeographic(YSpatialReference& srs, int code)
+{
+    srs.Clear();
+    return SetGeogCSFromEPSG(&srs, code);
+}
+
+// A projected system from the record `table` holds for code: its own linear unit, base
+// geographic system and method, and its parameters.
+OGRErr BuildProjected(YSpatialReference& srs, const char* table, int code)
+{
+    const int unit = std::atoi(FieldOf(table, code, "UOM_CODE").c_str());
+    const int geogCode = std::atoi(FieldOf(table, code, "SOURCE_GEOGCRS_CODE").c_str());
+    int method = std::atoi(FieldOf(table, code, "COORD_OP_METHOD_CODE").c_str());
+
+    int parameterCodes[kEPSGProjParameterCount] = {};
+    double values[kEPSGProjParameterCount] = {};
+    EPSGGetProjParameters(code, parameterCodes, nullptr, values);
+    double p[tabProjection::kMaxParams];
+    ArrangeForMethod(method, parameterCodes, values, p);
+
+    srs.Clear();
+    const OGRErr built = srs.SetProjCSFromKVT(code, unit, geogCode, method, p[0], p[1], p[2],
+                                              p[3], p[4], p[5], p[6]);
+    if (built != OGRERR_NONE)
+        return built;
+    return srs.FixupOrdering();
+}
+
+OGRErr BuildFromTable(YSpatialReference& srs, const CodeTable& table, int code)
+{
+    return table.kind == SystemKind::kGeographic ? BuildGeographic(srs, code)
+                                                 : BuildProjected(srs, table.name, code);
+}
+
+// GDAL's import, with its error report held back: it is passed on only when the tables do
+// not know the code either.
+class GdalImport {
+public:
+    GdalImport(YSpatialReference& srs, int code, EPSGImporter importer)
+    {
+        CPLErrorReset();
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        OGRSpatialReference& gdal = srs;
+        m_result = importer == EPSGImporter::kEPSGA ? gdal.importFromEPSGA(code)
+                                                     : gdal.importFromEPSG(code);
+        CPLPopErrorHandler();
+        m_errorClass = CPLGetLastErrorType();
+        m_errorNumber = CPLGetLastErrorNo();
+        m_message = CPLGetLastErrorMsg();
+        CPLErrorReset();
+    }
+
+    OGRErr Result() const { return m_result; }
+
+    // Reports GDAL's held-back error, if it raised one.
+    void ReportError() const
+    {
+        if (m_errorClass != CE_None)
+            CPLError(m_errorClass, m_errorNumber, "%s", m_message.c_str());
+    }
+
+private:
+    OGRErr m_result = OGRERR_NONE;
+    CPLErr m_errorClass = CE_None;
+    CPLErrorNum m_errorNumber = CPLE_None;
+    std::string m_message;
+};
+
+}  // namespace
+
+OGRErr ImportEPSGCode(YSpatialReference& srs, int code, EPSGImporter importer)
+{
+    if (const CodeTable* table = FirstDefining(kOverrideTables, code))
+        return BuildFromTable(srs, *table, code);
+
+    const GdalImport gdal(srs, code, importer);
+    if (gdal.Result() == OGRERR_NONE)
+        return OGRERR_NONE;
+
+    if (const CodeTable* table = FirstDefining(kMainTables, code))
+        return BuildFromTable(srs, *table, code);
+
+    gdal.ReportError();
+    return gdal.Result();
+}
+
+int YSpatialReference::importFromEPSGA(int code)
+{
+    const int result = ImportEPSGCode(*this, code, EPSGImporter::kEPSGA);
+    if (result != OGRERR_NONE)
+        SetCoordType(kCoordTypeNotSet);
+    else
+        SetCoordType(GetRoot() != nullptr ? kCoordTypeGeoreferenced : kCoordTypeUnknown);
+    return result;
+}
+
+}  // namespace CCPlugIns

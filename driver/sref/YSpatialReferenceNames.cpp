@@ -1,0 +1,421 @@
+// Descriptive names of a spatial reference: projection, datum and unit names, the unit code,
+// and sameness including the unit names.
+//
+// The deprecation flags come from the EPSG code and DEPRECATED columns of pcs.csv and gcs.csv
+// (their override files' rows first), and unit names from unit_of_measure.csv. Both are held
+// in process-wide caches that are checked against the files on every call: a cache is refilled
+// when it is empty, when a table name resolves to another path, or when a file's identity
+// (device, inode, size, modification and change times) differs from the one recorded when the
+// cache was filled. A file changed within kSettleSeconds before the cache was filled might be
+// changed again without its times moving (file times are coarser than the clock), so such a
+// cache is refilled on the next call as well. An edit to a table is therefore seen by the next
+// call, while an unchanged table costs a stat per file and a hash look-up.
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <cpl_csv.h>
+
+#include "driver/Ycc.h"
+#include "driver/kvt/KVTTables.h"
+#include "driver/sref/YSpatialReference.h"
+#include "runtime/YArray.h"
+
+namespace CCPlugIns {
+
+namespace {
+
+// Names for coordinate types without a usable definition, and fallbacks.
+const char* const kNotGeoreferencedName = "Not Georeferenced";
+const char* const kUnknownName = "Unknown";
+const char* const kGeographicProjectionName = "Geographic Lat/Lon";
+const char* const kNoProjectionName = "[NONE]";
+const char* const kUncodedLinearUnitName = "meter";
+const char* const kUncodedAngularUnitName = "Degree";
+const char* const kUnnamed = "unnamed";
+
+// Values of a DEPRECATED cell.
+constexpr int kFlagCurrent = 0;
+constexpr int kFlagDeprecated = 1;
+constexpr int kFlagCustomized = 2;
+
+const char* const kPcsTable = "pcs.csv";
+const char* const kPcsOverrideTable = "pcs.override.csv";
+const char* const kGcsTable = "gcs.csv";
+const char* const kGcsOverrideTable = "gcs.override.csv";
+const char* const kCodeColumn = "COORD_REF_SYS_CODE";
+const char* const kFlagColumn = "DEPRECATED";
+const char* const kUnitTable = "unit_of_measure.csv";
+const char* const kUnitCodeColumn = "uom_code";
+const char* const kUnitNameColumn = "unit_of_meas_name";
+constexpr int kUnitCodeField = 0;
+constexpr int kUnitNameField = 1;
+constexpr int kNoUnitCode = -1;
+
+// How long after its last change a file's times are trusted to reveal the next change.
+constexpr time_t kSettleSeconds = 2;
+// Remembered unit look-ups; the memo starts afresh beyond this.
+constexpr size_t kMaxRememberedRecords = 1024;
+
+// The identity of a file's content as far as stat tells it.
+class FileStamp {
+public:
+    static FileStamp Of(const char* path)
+    {
+        FileStamp stamp;
+        struct stat info;
+        if (path == nullptr || stat(path, &info) != 0)
+            return stamp;
+        stamp.m_bExists = true;
+        stamp.m_device = info.st_dev;
+        stamp.m_inode = info.st_ino;
+        stamp.m_size = info.st_size;
+        stamp.m_modified = info.st_mtim;
+        stamp.m_changed = info.st_ctim;
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        stamp.m_bSettled = now.tv_sec - LaterOf(info.st_mtim, info.st_ctim).tv_sec >= kSettleSeconds;
+        return stamp;
+    }
+
+    bool SameAs(const FileStamp& other) const
+    {
+        if (m_bExists != other.m_bExists)
+            return false;
+        return !m_bExists ||
+               (m_device == other.m_device && m_inode == other.m_inode &&
+                m_size == other.m_size && Equal(m_modified, other.m_modified) &&
+                Equal(m_changed, other.m_changed));
+    }
+
+    // True when a later change would show in the times; a missing file is settled.
+    bool Settled() const { return !m_bExists || m_bSettled; }
+
+private:
+    static bool Equal(const timespec& a, const timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+    static const timespec& LaterOf(const timespec& a, const timespec& b)
+    {
+        return (a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec)) ? a : b;
+    }
+
+    bool m_bExists = false;
+    bool m_bSettled = true;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    off_t m_size = 0;
+    timespec m_modified = {};
+    timespec m_changed = {};
+};
+
+// A table file a cache was filled from: the path its name resolved to, and its stamp taken
+// before it was read.
+class WatchedFile {
+public:
+    // Records the file the table name resolves to now.
+    void Watch(const char* table)
+    {
+        m_path = CSVFilename(table);
+        m_stamp = FileStamp::Of(m_path.c_str());
+    }
+
+    // True when the table name still resolves to the recorded, unchanged, settled file.
+    bool Unchanged(const char* table) const
+    {
+        // The resolved name lives in a buffer that the next resolution reuses: compare at once.
+        const char* path = CSVFilename(table);
+        return m_stamp.Settled() && m_path == path && m_stamp.SameAs(FileStamp::Of(path));
+    }
+
+private:
+    std::string m_path;
+    FileStamp m_stamp;
+};
+
+// The code and flag columns of pcs.csv or gcs.csv (override rows first), with the flag of the
+// first row of each code.
+class CodeFlagColumns {
+public:
+    CodeFlagColumns(const char* table, const char* overrideTable)
+        : m_table(table), m_overrideTable(overrideTable)
+    {
+    }
+
+    // Flag of the first row whose code reads as `code`; 0 when no row does.
+    int FlagOf(int code)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_codes.GetSize() < 1 || !m_override.Unchanged(m_overrideTable) ||
+            !m_main.Unchanged(m_table))
+            Reload();
+        const auto found = m_firstFlag.find(code);
+        return found != m_firstFlag.end() ? found->second : kFlagCurrent;
+    }
+
+private:
+    void Reload()
+    {
+        m_override.Watch(m_overrideTable);
+        m_main.Watch(m_table);
+        m_codes.RemoveAll();
+        m_flags.RemoveAll();
+        m_firstFlag.clear();
+        Ycc::GetColomnCSV(m_table, kCodeColumn, m_codes);
+        Ycc::GetColomnCSV(m_table, kFlagColumn, m_flags);
+        m_firstFlag.reserve(static_cast<size_t>(m_codes.GetSize()));
+        for (int row = 0; row < m_codes.GetSize(); ++row) {
+            const int flag = row < m_flags.GetSize() ? std::atoi(m_flags[row]) : kFlagCurrent;
+            m_firstFlag.emplace(std::atoi(m_codes[row]), flag);  // keeps the first row's
+        }
+    }
+
+    const char* const m_table;
+    const char* const m_overrideTable;
+    std::mutex m_mutex;
+    YArray<YString> m_codes;
+    YArray<YString> m_flags;
+    std::unordered_map<int, int> m_firstFlag;
+    WatchedFile m_override;
+    WatchedFile m_main;
+};
+
+// Records of a table found with Ycc::GetRecordCSV, remembered while the file is unchanged.
+class RememberedRecords {
+public:
+    explicit RememberedRecords(const char* table) : m_table(table) {}
+
+    // Field `index` of the first record whose `column` equals `value`; false when there is no
+    // such record or it is shorter.
+    bool FieldOf(const char* column, const char* value, int index, YString& field)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_file.Unchanged(m_table)) {
+            m_records.clear();
+            m_file.Watch(m_table);
+        }
+        std::string key(column);
+        key += '\n';
+        key += value;
+        auto found = m_records.find(key);
+        if (found == m_records.end()) {
+            if (m_records.size() >= kMaxRememberedRecords)
+                m_records.clear();
+            found = m_records.emplace(std::move(key), Lookup(column, value)).first;
+        }
+        const std::vector<std::string>& record = found->second;
+        if (index < 0 || static_cast<size_t>(index) >= record.size())
+            return false;
+        field = record[static_cast<size_t>(index)].c_str();
+        return true;
+    }
+
+private:
+    std::vector<std::string> Lookup(const char* column, const char* value) const
+    {
+        YArray<YString> record;
+        Ycc::GetRecordCSV(m_table, column, value, record);
+        std::vector<std::string> fields;
+        fields.reserve(static_cast<size_t>(record.GetSize()));
+        for (int i = 0; i < record.GetSize(); ++i)
+            fields.emplace_back(record[i].c_str());
+        return fields;
+    }
+
+    const char* const m_table;
+    std::mutex m_mutex;
+    WatchedFile m_file;
+    std::unordered_map<std::string, std::vector<std::string>> m_records;
+};
+
+CodeFlagColumns& ProjectedFlags()
+{
+    static CodeFlagColumns columns(kPcsTable, kPcsOverrideTable);
+    return columns;
+}
+
+CodeFlagColumns& GeographicFlags()
+{
+    static CodeFlagColumns columns(kGcsTable, kGcsOverrideTable);
+    return columns;
+}
+
+RememberedRecords& UnitRecords()
+{
+    static RememberedRecords records(kUnitTable);
+    return records;
+}
+
+// The fixed name of a coordinate type without a usable definition; false for the others.
+bool NameOfCoordType(int coordType, YString& name)
+{
+    switch (coordType) {
+    case YSpatialReference::kCoordTypeNotSet:
+        name = "";
+        return true;
+    case YSpatialReference::kCoordTypeNotGeoreferenced:
+        name = kNotGeoreferencedName;
+        return true;
+    case YSpatialReference::kCoordTypeUnknown:
+        name = kUnknownName;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsKnownFlag(int flag)
+{
+    return flag == kFlagCurrent || flag == kFlagDeprecated || flag == kFlagCustomized;
+}
+
+YString Marked(const char* name, int flag)
+{
+    YString marked;
+    if (flag == kFlagDeprecated)
+        marked.Format("%s(DEPRECATED)", name);
+    else if (flag == kFlagCustomized)
+        marked.Format("%s(CUSTOMIZED)", name);
+    else
+        marked.Format("%s", name);
+    return marked;
+}
+
+// The name a node carries as its first child; null when it has no children.
+const char* NameOf(const OGR_SRSNode* node)
+{
+    return node->GetChildCount() > 0 ? node->GetChild(0)->GetValue() : nullptr;
+}
+
+const char* AngularUnitName(int code)
+{
+    const tabAngleUnits* units = Ycc::GetAngularTable();
+    for (int row = 0; row < kvt::kAngleUnitRows; ++row)
+        if (units[row].nCode == code)
+            return units[row].szName;
+    return nullptr;
+}
+
+int AngularUnitCode(const YString& name)
+{
+    const tabAngleUnits* units = Ycc::GetAngularTable();
+    for (int row = 0; row < kvt::kAngleUnitRows; ++row)
+        if (name == units[row].szName)
+            return units[row].nCode;
+    return 0;
+}
+
+}  // namespace
+
+YString YSpatialReference::GetProjectionName()
+{
+    YString name;
+    if (NameOfCoordType(m_nCoordType, name))
+        return name;
+    if (IsGeographic())
+        return kGeographicProjectionName;
+
+    const char* nodeName = IsProjected() ? "PROJCS" : IsLocal() ? "LOCAL_CS" : nullptr;
+    const OGR_SRSNode* node = nodeName != nullptr ? GetAttrNode(nodeName) : nullptr;
+    if (node == nullptr)
+        return kNoProjectionName;
+    const char* own = NameOf(node);
+    if (own == nullptr)
+        return "";
+
+    int flag = kFlagCurrent;
+    int code = 0;
+    if (GetRefSysCode(&code) == OGRERR_NONE)
+        flag = ProjectedFlags().FlagOf(code);
+    return Marked(own, flag);
+}
+
+YString YSpatialReference::GetDatumName()
+{
+    YString name;
+    if (NameOfCoordType(m_nCoordType, name))
+        return name;
+
+    const OGR_SRSNode* node = GetAttrNode("GEOGCS");
+    if (node == nullptr)
+        node = GetAttrNode("DATUM");
+    if (node == nullptr)
+        return "";
+    const char* own = NameOf(node);
+    if (own == nullptr)
+        return "";
+
+    // The datum's own code is looked up among the geographic systems' codes.
+    int flag = kFlagCurrent;
+    int code = 0;
+    if (GetDatumCode(&code) == OGRERR_NONE)
+        flag = GeographicFlags().FlagOf(code);
+    name = Marked(own, flag);
+
+    if (name == kUnnamed) {
+        const OGR_SRSNode* datum = GetAttrNode("DATUM");
+        if (datum == nullptr)
+            return "";
+        if (!IsKnownFlag(flag))
+            return name;
+        const char* datumName = NameOf(datum);
+        return datumName != nullptr ? Marked(datumName, flag) : YString();
+    }
+    return name;
+}
+
+YString YSpatialReference::UnitNameOfDefinition() const
+{
+    if (IsProjected()) {
+        const char* code = GetAuthorityCode("PROJCS|UNIT");
+        if (code == nullptr)
+            return kUncodedLinearUnitName;
+        YString name;
+        UnitRecords().FieldOf(kUnitCodeColumn, code, kUnitNameField, name);
+        return name;
+    }
+    if (IsGeographic()) {
+        const char* code = GetAuthorityCode("GEOGCS|UNIT");
+        if (code == nullptr)
+            return kUncodedAngularUnitName;
+        return AngularUnitName(std::atoi(code));
+    }
+    return "";
+}
+
+YString YSpatialReference::GetUnitName() { return UnitNameOfDefinition(); }
+
+int YSpatialReference::GetUnitCode()
+{
+    const YString name = GetUnitName();
+    if (name.IsEmpty())
+        return kNoUnitCode;
+    if (const int angular = AngularUnitCode(name))
+        return angular;
+    YString code;
+    if (UnitRecords().FieldOf(kUnitNameColumn, name, kUnitCodeField, code))
+        return std::atoi(code);
+    return kNoUnitCode;
+}
+
+int YSpatialReference::IsSame(const YSpatialReference* other) const
+{
+    if (other == nullptr)
+        return 0;
+    const int same = OGRSpatialReference::IsSame(other);
+    if (same <= 0)
+        return same;
+    if (m_nCoordType != other->m_nCoordType)
+        return 0;
+    const YString otherUnit = other->UnitNameOfDefinition();
+    return otherUnit == UnitNameOfDefinition() ? 1 : 0;
+}
+
+}  // namespace CCPlugIns
