@@ -1,11 +1,14 @@
 // KVT codes and EPSG codes derived from a spatial reference's definition.
 
 #include <cpl_conv.h>
+#include <cpl_string.h>
+#include <ogr_srs_api.h>
 #include <ogr_spatialref.h>
 #include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "driver/Ycc.h"
@@ -251,17 +254,46 @@ bool CatalogueCode(const OGRSpatialReference& srs, int& code) {
     return catalogue.IsExist(YString(Proj4Of(srs).c_str()), code);
 }
 
-// The definition's PROJ.4 text imported into `temporary`; GDAL then names a well-known
-// geographic system by its EPSG code.
+// The EPSG code of a well-known geographic system that `srs`'s geographic part matches, or 0.
+// PROJ rates a system that matches in everything but its name and axis order at 70, and one
+// that shares only the ellipsoid or the datum shift lower; only the first kind is taken.
+constexpr int kWellKnownConfidence = 70;
+
+int WellKnownGeogCS(const OGRSpatialReference& srs) {
+    std::unique_ptr<OGRSpatialReference, void (*)(OGRSpatialReference*)> geog(
+        srs.CloneGeogCS(), [](OGRSpatialReference* clone) {
+            if (clone)
+                clone->Release();
+        });
+    if (!geog)
+        return 0;
+    int count = 0;
+    int* confidences = nullptr;
+    OGRSpatialReferenceH* matches = geog->FindMatches(nullptr, &count, &confidences);
+    int code = 0;
+    for (int i = 0; i < count && code == 0; ++i) {
+        const char* authority = OSRGetAuthorityName(matches[i], nullptr);
+        const char* value = OSRGetAuthorityCode(matches[i], nullptr);
+        if (confidences[i] >= kWellKnownConfidence && authority && value &&
+            EQUAL(authority, "EPSG"))
+            code = std::atoi(value);
+    }
+    OSRFreeSRSArray(matches);
+    CPLFree(confidences);
+    return code;
+}
+
+// The definition's PROJ.4 text imported into `temporary`, whose geographic system is then
+// named by its EPSG code when it is a well-known one.
 void ReimportProj4(const OGRSpatialReference& srs, YSpatialReference& temporary) {
     const std::string proj4 = Proj4Of(srs);
     if (temporary.OGRSpatialReference::importFromProj4(proj4.c_str()) != OGRERR_NONE)
         return;
-    if (temporary.OGRSpatialReference::GetAuthorityCode("GEOGCS") == nullptr) {
-        const int known = temporary.GetEPSGGeogCS();
-        if (known > 0)
-            temporary.OGRSpatialReference::SetAuthority("GEOGCS", "EPSG", known);
-    }
+    if (temporary.OGRSpatialReference::GetAuthorityCode("GEOGCS") != nullptr)
+        return;
+    const int known = WellKnownGeogCS(temporary);
+    if (known > 0)
+        temporary.OGRSpatialReference::SetAuthority("GEOGCS", "EPSG", known);
 }
 
 bool AuthorityCode(const OGRSpatialReference& srs, const char* key, int& code) {
