@@ -30,11 +30,11 @@ struct CodeTable {
     SystemKind kind;
 };
 
-constexpr CodeTable kOverrideTables[] = {
+const CodeTable kOverrideTables[] = {
     {kGcsOverrideTable, SystemKind::kGeographic},
     {kPcsOverrideTable, SystemKind::kProjected},
 };
-constexpr CodeTable kMainTables[] = {
+const CodeTable kMainTables[] = {
     {kGcsTable, SystemKind::kGeographic},
     {kPcsTable, SystemKind::kProjected},
 };
