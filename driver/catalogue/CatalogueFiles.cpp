@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -115,6 +116,18 @@ std::string FolderPath(const YCoordFolder* folder)
         path += name.substr(0, name.find_first_of(",\t"));
     }
     return path;
+}
+
+// Writes an entry's code and its comma. Codes 0 and -1 written plainly would read back as a
+// sub-folder line and a section end; a leading zero keeps their value and keeps them entries.
+void WriteEntryCode(FILE* file, std::int32_t code)
+{
+    if (code == 0)
+        std::fputs("00,", file);
+    else if (code == -1)
+        std::fputs("-01,", file);
+    else
+        std::fprintf(file, "%d,", static_cast<int>(code));
 }
 
 std::string_view View(const YString& text)
@@ -250,7 +263,7 @@ void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder)
         if (child->IsFolder())
             continue;
         auto* entry = static_cast<YCoordFile*>(child);
-        std::fprintf(file, "%d,", static_cast<int>(entry->m_nCode));
+        WriteEntryCode(file, entry->m_nCode);
         catalogue::WriteFlattened(file, View(entry->m_Name));
         std::fputc(',', file);
         catalogue::WriteFlattened(file, View(entry->m_Definition));
