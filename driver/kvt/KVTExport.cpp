@@ -21,6 +21,8 @@ namespace CCPlugIns {
 
 namespace {
 
+namespace method = kvt::method;
+
 // Geographic system and ellipsoid written for a definition whose GEOGCS has no code (WGS 84).
 constexpr int kDefaultGeogCode = 4326;
 constexpr int kDefaultEllipsoidCode = 7030;
@@ -107,35 +109,35 @@ struct ProjectionRow {
 
 // GDAL projection names, tested in order ignoring case.
 const ProjectionRow kProjections[] = {
-    {"Cylindrical_Equal_Area", 9834, Layout::FourParallel},
-    {"Bonne", 9827, Layout::FourParallel},
-    {"Cassini_Soldner", 9806, Layout::FourOrigin},
-    {"New_Zealand_Map_Grid", 9811, Layout::FourOrigin},
-    {"Transverse_Mercator", 9807, Layout::FiveScale},
-    {"Transverse_Mercator_MapInfo_21", 9807, Layout::FiveScale},
-    {"Transverse_Mercator_MapInfo_22", 9807, Layout::FiveScale},
-    {"Transverse_Mercator_MapInfo_23", 9807, Layout::FiveScale},
-    {"Transverse_Mercator_MapInfo_24", 9807, Layout::FiveScale},
-    {"Transverse_Mercator_MapInfo_25", 9807, Layout::FiveScale},
-    {"Mercator_1SP", 9804, Layout::FiveScale},
-    {"Oblique_Stereographic", 9809, Layout::FiveScale},
-    {"Polar_Stereographic", 9810, Layout::PolarStereographic},
-    {"Lambert_Azimuthal_Equal_Area", 9820, Layout::FourOrigin},
-    {"Azimuthal_Equidistant", 9832, Layout::FourOrigin},
-    {"Albers_Conic_Equal_Area", 9822, Layout::SixConic},
-    {"Lambert_Conformal_Conic_2SP", 9802, Layout::SixConic},
-    {"Lambert_Conformal_Conic_2SP_Belgium", 9803, Layout::SixConic},
-    {"Lambert_Conformal_Conic_1SP", 9801, Layout::FiveScale},
-    {"Hotine_Oblique_Mercator", 9812, Layout::Hotine},
-    {"Krovak", 9819, Layout::Krovak},
-    {"Swiss_Oblique_Cylindrical", 9814, Layout::Swiss},
-    {"Equirectangular", 9823, Layout::FourOrigin},
-    {"Laborde_Oblique_Mercator", 9813, Layout::Laborde},
-    {"Transverse_Mercator_South_Orientated", 9808, Layout::FiveScale},
-    {"Polyconic", 9818, Layout::FourOrigin},
-    {"Tunisia_Mining_Grid", 9816, Layout::FourOrigin},
+    {"Cylindrical_Equal_Area", method::kCylindricalEqualArea, Layout::FourParallel},
+    {"Bonne", method::kBonne, Layout::FourParallel},
+    {"Cassini_Soldner", method::kCassiniSoldner, Layout::FourOrigin},
+    {"New_Zealand_Map_Grid", method::kNewZealandMapGrid, Layout::FourOrigin},
+    {"Transverse_Mercator", method::kTransverseMercator, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_21", method::kTransverseMercator, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_22", method::kTransverseMercator, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_23", method::kTransverseMercator, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_24", method::kTransverseMercator, Layout::FiveScale},
+    {"Transverse_Mercator_MapInfo_25", method::kTransverseMercator, Layout::FiveScale},
+    {"Mercator_1SP", method::kMercator1SP, Layout::FiveScale},
+    {"Oblique_Stereographic", method::kObliqueStereographic, Layout::FiveScale},
+    {"Polar_Stereographic", method::kPolarStereographicA, Layout::PolarStereographic},
+    {"Lambert_Azimuthal_Equal_Area", method::kLambertAzimuthalEqualArea, Layout::FourOrigin},
+    {"Azimuthal_Equidistant", method::kAzimuthalEquidistant, Layout::FourOrigin},
+    {"Albers_Conic_Equal_Area", method::kAlbersEqualArea, Layout::SixConic},
+    {"Lambert_Conformal_Conic_2SP", method::kLambertConic2SP, Layout::SixConic},
+    {"Lambert_Conformal_Conic_2SP_Belgium", method::kLambertConic2SPBelgium, Layout::SixConic},
+    {"Lambert_Conformal_Conic_1SP", method::kLambertConic1SP, Layout::FiveScale},
+    {"Hotine_Oblique_Mercator", method::kHotineObliqueMercator, Layout::Hotine},
+    {"Krovak", method::kKrovak, Layout::Krovak},
+    {"Swiss_Oblique_Cylindrical", method::kSwissObliqueCylindrical, Layout::Swiss},
+    {"Equirectangular", method::kEquirectangular, Layout::FourOrigin},
+    {"Laborde_Oblique_Mercator", method::kLabordeObliqueMercator, Layout::Laborde},
+    {"Transverse_Mercator_South_Orientated", method::kTransverseMercatorSouth, Layout::FiveScale},
+    {"Polyconic", method::kPolyconic, Layout::FourOrigin},
+    {"Tunisia_Mining_Grid", method::kTunisiaMiningGrid, Layout::FourOrigin},
     // PROJ's name of the same projection, the one GDAL writes.
-    {"Tunisia_Mapping_Grid", 9816, Layout::FourOrigin},
+    {"Tunisia_Mapping_Grid", method::kTunisiaMiningGrid, Layout::FourOrigin},
 };
 
 // GDAL writes the Swiss oblique cylindrical projection as an oblique Mercator about its
@@ -143,7 +145,7 @@ const ProjectionRow kProjections[] = {
 const char* const kHotineAzimuthCenter = "Hotine_Oblique_Mercator_Azimuth_Center";
 constexpr double kSwissAngle = 90.0;
 constexpr double kSwissScale = 1.0;
-const ProjectionRow kSwissRow = {"Swiss_Oblique_Cylindrical", 9814, Layout::Swiss};
+const ProjectionRow kSwissRow = {"Swiss_Oblique_Cylindrical", method::kSwissObliqueCylindrical, Layout::Swiss};
 
 // One position of a layout: a parameter name and its default; no name is the constant 0.
 struct LayoutEntry {

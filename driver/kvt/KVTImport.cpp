@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "driver/Ycc.h"
@@ -280,78 +279,79 @@ int YSpatialReference::SetProjCSFromKVT(int nCode, int nUnitCode, int nGeogCode,
             return OGRERR_UNSUPPORTED_SRS;
     }
 
+    using namespace kvt::method;
     const double p1 = dfParam1, p2 = dfParam2, p3 = dfParam3, p4 = dfParam4, p5 = dfParam5,
                  p6 = dfParam6, p7 = dfParam7;
     switch (nMethod) {
-    case 9801:  // Lambert conformal conic, one standard parallel
-    case 9817:  // Lambert conic near-conformal
+    case kLambertConic1SP:
+    case kLambertNearConformal:
         SetLCC1SP(p1, p2, p3, p4, p5);
         break;
-    case 9802:  // Lambert conformal conic, two standard parallels
+    case kLambertConic2SP:
         SetLCC(p3, p4, p1, p2, p5, p6);
         break;
-    case 9803:  // Lambert conformal conic (Belgium)
+    case kLambertConic2SPBelgium:
         SetLCCB(p3, p4, p1, p2, p5, p6);
         break;
-    case 9804:  // Mercator (1SP)
-    case 9805:  // Mercator (2SP), built with one standard parallel
+    case kMercator1SP:
+    case kMercator2SP:  // built with one standard parallel
         SetMercator(p1, p2, p3, p4, p5);
         break;
-    case 9806:
+    case kCassiniSoldner:
         SetCS(p1, p2, p3, p4);
         break;
-    case 9807:
+    case kTransverseMercator:
         SetTM(p1, p2, p3, p4, p5);
         break;
-    case 9808:
+    case kTransverseMercatorSouth:
         SetTMSO(p1, p2, p3, p4, p5);
         break;
-    case 9809:
+    case kObliqueStereographic:
         SetOS(p1, p2, p3, p4, p5);
         break;
-    case 9810:
+    case kPolarStereographicA:
         SetPS(p1, p2, p3, p4, p5);
         break;
-    case 9811:
+    case kNewZealandMapGrid:
         SetNZMG(p1, p2, p3, p4);
         break;
-    case 9812:  // Hotine oblique Mercator: easting and northing come first
+    case kHotineObliqueMercator:  // easting and northing come first
         SetHOM(p3, p4, p5, p6, p7, p1, p2);
         break;
-    case 9813:  // Laborde: built as Hotine, then renamed
+    case kLabordeObliqueMercator:  // built as Hotine, then renamed
         SetHOM(p3, p4, p5, p6, p7, p1, p2);
         if (OGR_SRSNode* projection = OGRSpatialReference::GetAttrNode("PROJECTION"))
             if (projection->GetChildCount() > 0)
                 projection->GetChild(0)->SetValue(kLabordeProjection);
         break;
-    case 9814:
+    case kSwissObliqueCylindrical:
         SetSOC(p3, p4, p1, p2);
         break;
-    case 9815:
+    case kObliqueMercator:
         SetHOM(p1, p2, p3, p4, p5, p6, p7);
         break;
-    case 9816:
+    case kTunisiaMiningGrid:
         SetTMG(p1, p2, p3, p4);
         break;
-    case 9818:
+    case kPolyconic:
         SetPolyconic(p1, p2, p3, p4);
         break;
-    case 9819:
+    case kKrovak:
         SetKrovak(p1, p2, p3, p6, p7, p4, p5);
         break;
-    case 9820:
+    case kLambertAzimuthalEqualArea:
         SetLAEA(p1, p2, p3, p4);
         break;
-    case 9821:  // spherical form: easting and northing come first
+    case kLambertAzimuthalEqualAreaSpherical:  // easting and northing come first
         SetLAEA(p3, p4, p1, p2);
         break;
-    case 9822:
+    case kAlbersEqualArea:
         SetACEA(p3, p4, p1, p2, p5, p6);
         break;
-    case 9823:
+    case kEquirectangular:
         SetEquirectangular(p1, p2, 0.0, 0.0);
         break;
-    case 9829:  // polar stereographic, variant B: the standard parallel has scale 1
+    case kPolarStereographicB:  // the standard parallel has scale 1
         SetPS(p3, p4, 1.0, p1, p2);
         break;
     default:

@@ -59,6 +59,37 @@ extern const std::array<KVTCodePair, kDatumTableRows> kDatumTable;
 extern const tabProjection kProjectionMethods[kProjectionMethodRows];
 extern const tabAngleUnits kAngleUnits[kAngleUnitRows];
 
+// EPSG coordinate-operation method codes of the projections that KVT codes name.
+namespace method {
+constexpr int kLambertConic1SP = 9801;
+constexpr int kLambertConic2SP = 9802;
+constexpr int kLambertConic2SPBelgium = 9803;
+constexpr int kMercator1SP = 9804;
+constexpr int kMercator2SP = 9805;
+constexpr int kCassiniSoldner = 9806;
+constexpr int kTransverseMercator = 9807;
+constexpr int kTransverseMercatorSouth = 9808;
+constexpr int kObliqueStereographic = 9809;
+constexpr int kPolarStereographicA = 9810;
+constexpr int kNewZealandMapGrid = 9811;
+constexpr int kHotineObliqueMercator = 9812;
+constexpr int kLabordeObliqueMercator = 9813;
+constexpr int kSwissObliqueCylindrical = 9814;
+constexpr int kObliqueMercator = 9815;
+constexpr int kTunisiaMiningGrid = 9816;
+constexpr int kLambertNearConformal = 9817;
+constexpr int kPolyconic = 9818;
+constexpr int kKrovak = 9819;
+constexpr int kLambertAzimuthalEqualArea = 9820;
+constexpr int kLambertAzimuthalEqualAreaSpherical = 9821;
+constexpr int kAlbersEqualArea = 9822;
+constexpr int kEquirectangular = 9823;
+constexpr int kBonne = 9827;
+constexpr int kPolarStereographicB = 9829;
+constexpr int kAzimuthalEquidistant = 9832;
+constexpr int kCylindricalEqualArea = 9834;
+}  // namespace method
+
 // First row of the table with the given KVT code, or null.
 const KVTCodePair* FindKVTCode(const KVTCodePair* table, int rows, int kvtCode);
 
