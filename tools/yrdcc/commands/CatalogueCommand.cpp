@@ -1,0 +1,313 @@
+// catalogue: the user's tree of coordinate systems in CoordSystems.ini.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/Ycc.h"
+#include "driver/catalogue/YCSFileManager.h"
+#include "driver/catalogue/YCoordFile.h"
+#include "driver/catalogue/YCoordFolder.h"
+#include "facade/CCSpatialReference.h"
+#include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/commands/YArguments.h"
+#include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YDefinitionReader.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+using CCPlugIns::YCSFileManager;
+using CCPlugIns::YCoordFile;
+using CCPlugIns::YCoordFolder;
+using CCPlugIns::YCoordNode;
+using Position = YList<void*>::Position;
+
+constexpr int kIndent = 2;
+constexpr const char kShowHint[] = "see 'yrdcc catalogue show'";
+
+std::vector<YCoordNode*> ChildrenOf(YCoordFolder& folder) {
+    std::vector<YCoordNode*> children;
+    for (Position pos = folder.m_Children.GetHeadPosition(); pos != nullptr;)
+        children.push_back(static_cast<YCoordNode*>(folder.m_Children.GetNext(pos)));
+    return children;
+}
+
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = path.find(YCSFileManager::kPathSeparator, start);
+        const std::string part = path.substr(start, colon - start);
+        if (!part.empty())
+            parts.push_back(part);
+        if (colon == std::string::npos)
+            return parts;
+        start = colon + 1;
+    }
+}
+
+std::string Join(const std::vector<std::string>& parts, std::size_t count) {
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i)
+        path += (i > 0 ? ":" : "") + parts[i];
+    return path;
+}
+
+// The node the path names, each component matching a child exactly (the manager's Find
+// passes over components that match nothing, which would put entries into the wrong folder).
+YCoordNode& Resolve(YCSFileManager& manager, const std::string& path) {
+    const std::vector<std::string> parts = Components(path);
+    YCoordNode* node = parts.empty() ? nullptr : manager.Find(YString(parts[0].c_str()));
+    if (node == nullptr)
+        throw YToolError::Usage("catalogue path '" + path +
+                                "' does not start with GCS, PCS or Favorite; " + kShowHint);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        YCoordNode* match = nullptr;
+        if (node->IsFolder())
+            for (YCoordNode* child : ChildrenOf(*static_cast<YCoordFolder*>(node)))
+                if (parts[i] == child->m_Name.c_str())
+                    match = child;  // the last of equal names, as the catalogue reads it
+        if (match == nullptr)
+            throw YToolError::Usage("the catalogue has no '" + parts[i] + "' in " +
+                                    Join(parts, i) + "; " + kShowHint);
+        node = match;
+    }
+    return *node;
+}
+
+YCoordFolder& ResolveFolder(YCSFileManager& manager, const std::string& path) {
+    YCoordNode& node = Resolve(manager, path);
+    if (!node.IsFolder())
+        throw YToolError::Usage("'" + path + "' is an entry, not a folder; " + kShowHint);
+    return static_cast<YCoordFolder&>(node);
+}
+
+// Loads the user's catalogue. A missing file is an empty catalogue; a file that exists but
+// cannot be read is an error, so that saving never replaces it with less.
+void Load(YCSFileManager& manager) {
+    YDriverSession::RequireResources();
+    const std::string path = YCSFileManager::CatalogueFilePath().c_str();
+    if (!manager.LoadCSini() && access(path.c_str(), F_OK) == 0)
+        throw YToolError::Data("cannot read the catalogue " + path +
+                               "; check that it is readable");
+}
+
+std::string EntryLabel(const YCoordFile& entry) {
+    if (entry.m_nCode == YCoordFile::kCodeOwnDefinition)
+        return "WKT";
+    return "EPSG:" + std::to_string(entry.m_nCode);
+}
+
+void PrintFolder(YOutput& out, YCoordFolder& folder, int depth) {
+    const std::string indent(static_cast<std::size_t>(depth * kIndent), ' ');
+    for (YCoordNode* child : ChildrenOf(folder)) {
+        if (child->IsFolder()) {
+            out.Append(indent + child->m_Name.c_str() + "/\n");
+            PrintFolder(out, *static_cast<YCoordFolder*>(child), depth + 1);
+        } else {
+            const auto& entry = *static_cast<YCoordFile*>(child);
+            std::string label = EntryLabel(entry);
+            label.resize(std::max<std::size_t>(label.size() + 2, 12), ' ');
+            out.Append(indent + label + entry.m_Name.c_str() + "\n");
+        }
+    }
+}
+
+void PrintRoot(YOutput& out, YCoordFolder* root) {
+    if (root == nullptr)
+        return;
+    out.Append(std::string(root->m_Name.c_str()) + ": " + root->m_Caption.c_str() + "\n");
+    PrintFolder(out, *root, 1);
+}
+
+int Show(const YArguments& args) {
+    args.RequirePositionals(1, 1, "yrdcc catalogue show");
+    YCSFileManager manager;
+    Load(manager);
+    YOutput out;
+    PrintRoot(out, manager.m_pGeographic);
+    PrintRoot(out, manager.m_pProjected);
+    PrintRoot(out, manager.m_pFavorite);
+    out.Flush();
+    return kExitSuccess;
+}
+
+int Find(const YArguments& args) {
+    args.RequirePositionals(2, 2, "yrdcc catalogue find PATH");
+    YCSFileManager manager;
+    Load(manager);
+    YCoordNode& node = Resolve(manager, args.Positionals()[1]);
+    YOutput out;
+    if (node.IsFolder()) {
+        out.Append(std::string(node.m_Caption.c_str()) + "/\n");
+        PrintFolder(out, static_cast<YCoordFolder&>(node), 1);
+    } else {
+        const auto& entry = static_cast<YCoordFile&>(node);
+        out.Append(EntryLabel(entry) + "\t" + entry.m_Name.c_str() + "\n");
+        if (!entry.m_Definition.IsEmpty())
+            out.Append(std::string(entry.m_Definition.c_str()) + "\n");
+    }
+    out.Flush();
+    return kExitSuccess;
+}
+
+// An entry's name goes into one field of a catalogue line.
+std::string CheckedName(const std::string& name) {
+    if (name.empty())
+        throw YToolError::Usage("the entry's name is empty");
+    if (name.find_first_of(",\t\r\n") != std::string::npos)
+        throw YToolError::Usage("the name '" + name +
+                                "' holds a comma, a tab or a line end, which the catalogue "
+                                "file cannot store in an entry's name");
+    return name;
+}
+
+std::vector<YCoordFile*> EntriesNamed(YCoordFolder& folder, const std::string& name) {
+    std::vector<YCoordFile*> entries;
+    for (YCoordNode* child : ChildrenOf(folder))
+        if (!child->IsFolder() && name == child->m_Caption.c_str())
+            entries.push_back(static_cast<YCoordFile*>(child));
+    return entries;
+}
+
+// Saves the catalogue and reads it back: the save keeps the old file when it cannot write the
+// new one, and reports nothing, so the read-back tells whether the change reached the file.
+void SaveAndCheck(YCSFileManager& manager, const std::string& folderPath,
+                  const std::string& name, std::size_t expectedEntries) {
+    manager.SaveCSini();
+    YCSFileManager check;
+    const std::string path = YCSFileManager::CatalogueFilePath().c_str();
+    if (!check.LoadCSini() ||
+        EntriesNamed(ResolveFolder(check, folderPath), name).size() != expectedEntries)
+        throw YToolError::Data("the catalogue " + path +
+                               " could not be written (it is unchanged); check that the "
+                               "resource folder is writable");
+}
+
+int Add(const YArguments& args) {
+    args.RequirePositionals(3, 3, "yrdcc catalogue add PATH (--code N | --definition TEXT) NAME");
+    args.RequireNotBoth("code", "definition");
+    if (!args.Has("code") && !args.Has("definition"))
+        throw YToolError::Usage("give the entry's system with --code N or --definition TEXT");
+    const std::string folderPath = args.Positionals()[1];
+    const std::string name = CheckedName(args.Positionals()[2]);
+    YCSFileManager manager;
+    Load(manager);
+    YCoordFolder& folder = ResolveFolder(manager, folderPath);
+    const std::size_t before = EntriesNamed(folder, name).size();
+    if (args.Has("code")) {
+        const int code = YNumbers::RequireInt(args.Value("code"), "--code", "give an EPSG code");
+        if (code <= 0 || CCPlugIns::Ycc::GetPcsEPSGString(code).IsEmpty())
+            throw YToolError::Usage("--code " + args.Value("code") +
+                                    " is not a system of the EPSG tables; check it with "
+                                    "'yrdcc epsg " + args.Value("code") + "'");
+        for (const YCoordFile* entry : EntriesNamed(folder, name))
+            if (entry->m_nCode == code)
+                throw YToolError::Usage(folderPath + " already holds " + name + " with EPSG:" +
+                                        std::to_string(code));
+        manager.AddFile(&folder, code, YString(name.c_str()));
+    } else {
+        const auto reference = YDefinitionReader::ReadGeoreferenced(args.Value("definition"));
+        YString wkt;
+        reference->exportToWkt(wkt);
+        if (wkt.IsEmpty())
+            throw YToolError::Data("the definition gives no WKT to store");
+        manager.AddFile(&folder, wkt, YString(name.c_str()));
+    }
+    SaveAndCheck(manager, folderPath, name, before + 1);
+    return kExitSuccess;
+}
+
+int Remove(const YArguments& args) {
+    args.RequirePositionals(3, 3, "yrdcc catalogue remove PATH NAME [--code N]");
+    const std::string folderPath = args.Positionals()[1];
+    const std::string name = args.Positionals()[2];
+    YCSFileManager manager;
+    Load(manager);
+    YCoordFolder& folder = ResolveFolder(manager, folderPath);
+    std::vector<YCoordFile*> entries = EntriesNamed(folder, name);
+    const std::size_t before = entries.size();
+    if (args.Has("code")) {
+        const int code = YNumbers::RequireInt(args.Value("code"), "--code",
+                                              "give the entry's EPSG code, or -2 for WKT");
+        std::vector<YCoordFile*> matching;
+        for (YCoordFile* entry : entries)
+            if (entry->m_nCode == code)
+                matching.push_back(entry);
+        entries.swap(matching);
+    }
+    if (entries.empty())
+        throw YToolError::Usage(folderPath + " holds no entry named '" + name + "'" +
+                                (args.Has("code") ? " with that code" : "") + "; " + kShowHint);
+    if (entries.size() > 1)
+        throw YToolError::Usage(folderPath + " holds " + std::to_string(entries.size()) +
+                                " entries named '" + name + "'; pick one with --code N");
+    const YCoordFile& entry = *entries.front();
+    if (entry.m_nCode == YCoordFile::kCodeOwnDefinition)
+        manager.DeleteFile(&folder, entry.m_Definition, YString(name.c_str()));
+    else
+        manager.DeleteFile(&folder, entry.m_nCode, YString(name.c_str()));
+    SaveAndCheck(manager, folderPath, name, before - 1);
+    return kExitSuccess;
+}
+
+int RunCatalogue(const std::vector<std::string>& words) {
+    const YArguments args(words, {{"code", 1}, {"definition", 1}});
+    if (args.Positionals().empty())
+        throw YToolError::Usage("give show, find, add or remove; see 'yrdcc catalogue --help'");
+    const std::string action = args.Positionals()[0];
+    if (action != "add" && action != "remove" && args.Has("code"))
+        throw YToolError::Usage("--code applies to add and remove only");
+    if (action != "add" && args.Has("definition"))
+        throw YToolError::Usage("--definition applies to add only");
+    if (action == "show")
+        return Show(args);
+    if (action == "find")
+        return Find(args);
+    if (action == "add")
+        return Add(args);
+    if (action == "remove")
+        return Remove(args);
+    throw YToolError::Usage("'" + action + "' is not a catalogue action; give show, find, add "
+                            "or remove");
+}
+
+}  // namespace
+
+const YCommand kCatalogueCommand = {
+    "catalogue", "show and edit the user's catalogue of coordinate systems",
+    "usage: yrdcc catalogue show\n"
+    "       yrdcc catalogue find PATH\n"
+    "       yrdcc catalogue add PATH (--code N | --definition DEFINITION) NAME\n"
+    "       yrdcc catalogue remove PATH NAME [--code N]\n"
+    "\n"
+    "The catalogue is the resource folder's CoordSystems.ini: three roots, GCS (geographic),\n"
+    "PCS (projected) and Favorite, with folders and entries below them. A PATH names a\n"
+    "folder or an entry by its names joined with ':' (GCS:Europe:ETRS89).\n"
+    "\n"
+    "  show             the whole tree; an entry shows as EPSG:CODE or WKT (its own\n"
+    "                   definition), then its name\n"
+    "  find PATH        one folder's contents, or one entry with its definition\n"
+    "  add PATH ... NAME  adds an entry to the folder PATH, in name order: a system of the\n"
+    "                   EPSG tables (--code N) or one given by any definition 'yrdcc info'\n"
+    "                   reads (--definition), stored as WKT\n"
+    "  remove PATH NAME   removes the entry NAME from the folder PATH; --code N picks one of\n"
+    "                   several entries of that name (-2 for a WKT entry)\n"
+    "\n"
+    "Changes are written whole: the file is replaced only once the new catalogue is\n"
+    "completely on disk, and the tool reads it back to check.\n"
+    "\n"
+    "example: yrdcc catalogue add GCS --code 4326 \"WGS 84\"\n",
+    RunCatalogue};
+
+}  // namespace yrdcc

@@ -1,0 +1,256 @@
+// lcc and distance: the driver's Lambert conformal conic grid and its geodetic distances.
+
+#include <cmath>
+#include <string>
+
+#include "driver/Ycc.h"
+#include "driver/sref/YCoordinateTransformation.h"
+#include "tools/yrdcc/commands/YArguments.h"
+#include "tools/yrdcc/commands/YBatchRunner.h"
+#include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YGeodesyInput.h"
+#include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+using CCPlugIns::YCoordinateTransformation;
+using CCPlugIns::Ycc;
+
+constexpr int kCellDecimals = 4;
+constexpr int kDegreeDecimals = 8;
+constexpr int kMetreDecimals = 3;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// WGS 84, the default ellipsoid of the distances.
+constexpr double kWgs84SemiMajor = 6378137.0;
+constexpr double kWgs84Flattening = 1.0 / 298.257223563;
+
+// ---- lcc ------------------------------------------------------------------------------------
+
+// The grid: spacing in km per cell, origin point (cell 43, 109), standard parallel and cone
+// constant.
+struct LambertGrid {
+    double spacing = 0.0;
+    double originLat = 0.0;
+    double originLon = 0.0;
+    double parallel = 0.0;
+    double cone = 0.0;
+};
+
+// "A,B" into two numbers.
+void SplitPair(const std::string& text, const std::string& what, const std::string& form,
+               std::string& first, std::string& second) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        throw YToolError::Usage(what + " '" + text + "' needs two values; write it " + form);
+    first = text.substr(0, comma);
+    second = text.substr(comma + 1);
+}
+
+std::string Required(const YArguments& args, const std::string& name, const std::string& what) {
+    if (!args.Has(name))
+        throw YToolError::Usage("missing --" + name + " (" + what + "); see 'yrdcc lcc --help'");
+    return args.Value(name);
+}
+
+LambertGrid ReadGrid(const YArguments& args) {
+    LambertGrid grid;
+    grid.spacing = YGeodesyInput::Number(Required(args, "spacing", "the cell size in km"),
+                                         "--spacing");
+    if (!(grid.spacing > 0.0))
+        throw YToolError::Usage("--spacing must be a positive number of km per cell");
+    std::string lat, lon;
+    SplitPair(Required(args, "origin", "the origin point LAT,LON"), "--origin", "LAT,LON", lat,
+              lon);
+    grid.originLat = YGeodesyInput::Latitude(lat);
+    grid.originLon = YGeodesyInput::Longitude(lon);
+    grid.parallel = YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"));
+    if (std::fabs(grid.parallel) >= 90.0 || grid.parallel == 0.0)
+        throw YToolError::Usage("--parallel must lie strictly between the equator and a pole");
+    // A cone tangent to the standard parallel unless told otherwise.
+    grid.cone = args.Has("cone") ? YGeodesyInput::Number(args.Value("cone"), "--cone")
+                                 : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
+    if (!(grid.cone > 0.0 && grid.cone <= 1.0))
+        throw YToolError::Usage("--cone must lie in 0...1 (0 excluded)");
+    return grid;
+}
+
+std::string Pair(double a, double b, int decimals) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        throw YToolError::Data("the point has no image on this grid (it is the cone's apex or "
+                               "its opposite pole)");
+    std::string out;
+    YNumbers::AppendFixed(out, a, decimals);
+    out += " ";
+    YNumbers::AppendFixed(out, b, decimals);
+    return out;
+}
+
+std::string LccForward(const LambertGrid& g, const std::vector<std::string_view>& words,
+                       int decimals) {
+    YGeodesyInput::RequireCount(words, 2, "LON LAT");
+    const double lon = YGeodesyInput::Longitude(words[0]);
+    const double lat = YGeodesyInput::Latitude(words[1]);
+    double x = 0.0, y = 0.0;
+    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
+                                             0.0, g.parallel, g.cone, lat, lon, x, y);
+    return Pair(x, y, decimals);
+}
+
+std::string LccInverse(const LambertGrid& g, const std::vector<std::string_view>& words,
+                       int decimals) {
+    YGeodesyInput::RequireCount(words, 2, "X Y");
+    const double x = YGeodesyInput::Number(words[0], "column");
+    const double y = YGeodesyInput::Number(words[1], "row");
+    double lat = 0.0, lon = 0.0;
+    YCoordinateTransformation::LCCPXY_TO_WGP(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
+                                             0.0, g.parallel, g.cone, x, y, lat, lon);
+    return Pair(lon, lat, decimals);
+}
+
+int RunLcc(const std::vector<std::string>& words) {
+    const YArguments args(words, {{"inverse", 0},
+                                  {"spacing", 1},
+                                  {"origin", 1},
+                                  {"parallel", 1},
+                                  {"cone", 1},
+                                  {"precision", 1}});
+    const bool inverse = args.Has("inverse");
+    const LambertGrid grid = ReadGrid(args);
+    if (inverse && grid.originLat < 0.0)
+        throw YToolError::Usage("--inverse needs an origin north of the equator (the grid's "
+                                "inverse is measured from the north pole)");
+    const int decimals = YGeodesyInput::Decimals(args.Value("precision"),
+                                                 inverse ? kDegreeDecimals : kCellDecimals);
+    args.RequirePositionals(0, 2, inverse ? "yrdcc lcc --inverse GRID-OPTIONS X Y"
+                                          : "yrdcc lcc GRID-OPTIONS LON LAT");
+    return YBatchRunner::Run("lcc", args.Positionals(), [&](const auto& w) {
+        return inverse ? LccInverse(grid, w, decimals) : LccForward(grid, w, decimals);
+    });
+}
+
+// ---- distance -------------------------------------------------------------------------------
+
+struct Ellipsoid {
+    double a = kWgs84SemiMajor;
+    double f = kWgs84Flattening;
+};
+
+// A flattening given as a number or a fraction such as 1/298.257223563.
+double Flattening(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        return YNumbers::RequireDouble(text, "flattening", "give it as 0.00335 or 1/298.257");
+    const double numerator =
+        YNumbers::RequireDouble(text.substr(0, slash), "flattening", "give it as 1/298.257");
+    const double denominator =
+        YNumbers::RequireDouble(text.substr(slash + 1), "flattening", "give it as 1/298.257");
+    if (denominator == 0.0)
+        throw YToolError::Usage("flattening " + text + " divides by zero");
+    return numerator / denominator;
+}
+
+Ellipsoid ReadEllipsoid(const YArguments& args) {
+    Ellipsoid e;
+    if (!args.Has("ellipsoid"))
+        return e;
+    std::string a, f;
+    SplitPair(args.Value("ellipsoid"), "--ellipsoid", "A,F (metres, flattening)", a, f);
+    e.a = YGeodesyInput::Number(a, "semi-major axis");
+    e.f = Flattening(f);
+    if (!(e.a > 0.0))
+        throw YToolError::Usage("the semi-major axis must be positive");
+    if (!(e.f >= 0.0 && e.f < 1.0))
+        throw YToolError::Usage("the flattening must lie in 0...1 (write 1/298.257 for an "
+                                "inverse flattening)");
+    return e;
+}
+
+std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& words,
+                     const std::vector<std::string>& heights, int decimals) {
+    // A batch line may carry its own heights: LAT1 LON1 LAT2 LON2 H1 H2.
+    if (words.size() != 4 && words.size() != 6)
+        YGeodesyInput::RequireCount(words, 4, "LAT1 LON1 LAT2 LON2 [H1 H2]");
+    const double lat1 = YGeodesyInput::Latitude(words[0]);
+    const double lon1 = YGeodesyInput::Longitude(words[1]);
+    const double lat2 = YGeodesyInput::Latitude(words[2]);
+    const double lon2 = YGeodesyInput::Longitude(words[3]);
+    double length = 0.0;
+    if (words.size() == 6 || !heights.empty()) {
+        const std::string_view h1 = words.size() == 6 ? words[4] : std::string_view(heights[0]);
+        const std::string_view h2 = words.size() == 6 ? words[5] : std::string_view(heights[1]);
+        length = Ycc::CalcMark2MarkDistance(lat1, lon1, YGeodesyInput::Number(h1, "height"),
+                                            lat2, lon2, YGeodesyInput::Number(h2, "height"),
+                                            e.a, e.f);
+    } else {
+        // Along a meridian the driver measures a signed arc; a distance has no sign.
+        length = std::fabs(Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f));
+    }
+    return YNumbers::Fixed(length, decimals);
+}
+
+int RunDistance(const std::vector<std::string>& words) {
+    const YArguments args(words, {{"chord", 2}, {"ellipsoid", 1}, {"precision", 1}});
+    const Ellipsoid ellipsoid = ReadEllipsoid(args);
+    const std::vector<std::string>& heights = args.Values("chord");
+    const int decimals = YGeodesyInput::Decimals(args.Value("precision"), kMetreDecimals);
+    const std::vector<std::string>& points = args.Positionals();
+    if (!points.empty() && points.size() != 4)
+        args.RequirePositionals(4, 4, "yrdcc distance LAT1 LON1 LAT2 LON2 [--chord H1 H2]");
+    return YBatchRunner::Run("distance", points, [&](const auto& w) {
+        return Distance(ellipsoid, w, heights, decimals);
+    });
+}
+
+}  // namespace
+
+const YCommand kLccCommand = {
+    "lcc", "geographic coordinates to a Lambert conformal conic grid and back",
+    "usage: yrdcc lcc --spacing KM --origin LAT,LON --parallel DEG [--cone N]\n"
+    "                 [--inverse] [--precision N] [LON LAT | X Y]\n"
+    "\n"
+    "Converts a longitude and latitude (degrees) to the column and row of a regular grid on\n"
+    "a Lambert conformal conic projection of a sphere of radius 6371.00877 km, or, with\n"
+    "--inverse, grid cells back to longitude and latitude. The origin point lies at\n"
+    "column 43, row 109; columns grow eastward and rows northward.\n"
+    "\n"
+    "  --spacing KM     grid spacing in km per cell\n"
+    "  --origin LAT,LON the origin point in degrees\n"
+    "  --parallel DEG   the standard parallel in degrees\n"
+    "  --cone N         the cone constant (default: sin of the standard parallel, the cone\n"
+    "                   tangent to it)\n"
+    "  --inverse        X Y to LON LAT (the origin must be north of the equator)\n"
+    "  --precision N    decimals written (default 4 for cells, 8 for degrees)\n"
+    "\n"
+    "Without coordinates on the command line, each line of standard input holds one point;\n"
+    "blank and '#' lines are copied, a line that cannot be converted is written as '*'.\n"
+    "\n"
+    "example: yrdcc lcc --spacing 5 --origin 38,126 --parallel 45 127 38\n",
+    RunLcc};
+
+const YCommand kDistanceCommand = {
+    "distance", "geodesic or straight-line distance between two points",
+    "usage: yrdcc distance [--chord H1 H2] [--ellipsoid A,F] [--precision N]\n"
+    "                      [LAT1 LON1 LAT2 LON2]\n"
+    "\n"
+    "Writes the length of the shortest path on the ellipsoid between two points given as\n"
+    "latitude and longitude in decimal degrees (latitude first), in the unit of the\n"
+    "semi-major axis (metres by default).\n"
+    "\n"
+    "  --chord H1 H2    the straight-line distance between the points at ellipsoidal\n"
+    "                   heights H1 and H2 instead\n"
+    "  --ellipsoid A,F  semi-major axis and flattening (a number or a fraction such as\n"
+    "                   1/298.257222101); default WGS 84\n"
+    "  --precision N    decimals written (default 3)\n"
+    "\n"
+    "Without coordinates on the command line, each line of standard input holds\n"
+    "LAT1 LON1 LAT2 LON2, or LAT1 LON1 LAT2 LON2 H1 H2 for a straight-line distance; blank\n"
+    "and '#' lines are copied, a line that cannot be measured is written as '*'.\n"
+    "\n"
+    "example: yrdcc distance 52.5 13.4 48.85 2.35\n",
+    RunDistance};
+
+}  // namespace yrdcc

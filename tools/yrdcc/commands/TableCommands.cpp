@@ -1,0 +1,238 @@
+// list, epsg and save-pcs: the driver's KVT lists, EPSG names and user projected systems.
+
+#include <cstdio>
+#include <string>
+
+#include "driver/Ycc.h"
+#include "driver/kvt/KVTTables.h"
+#include "runtime/YArray.h"
+#include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/commands/YArguments.h"
+#include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+using CCPlugIns::Ycc;
+
+// A parameter value that SavePCSRecord writes as absent.
+constexpr double kAbsentParameter = -999999.0;
+// Column of the unit type in unit_of_measure.csv records.
+constexpr int kUnitTypeField = 2;
+constexpr const char kLinearUnitType[] = "length";
+
+// ---- list -----------------------------------------------------------------------------------
+
+int ListProjections() {
+    YArray<YString> names;
+    YArray<int> datums;
+    Ycc::GetProjectionArray(&names, &datums);
+    YOutput out;
+    for (int code = 0; code < names.GetSize(); ++code)
+        out.Append(std::to_string(code) + "\t" + names[code].c_str() + "\t" +
+                   std::to_string(datums[code]) + "\n");
+    out.Flush();
+    return kExitSuccess;
+}
+
+int ListDatums() {
+    YArray<YString> names;
+    Ycc::GetDatumArray(&names);
+    YOutput out;
+    for (int code = 0; code < names.GetSize(); ++code) {
+        const std::string name = names[code].c_str();
+        out.Append(std::to_string(code) + "\t" + (name.empty() ? "(none)" : name) + "\n");
+    }
+    out.Flush();
+    return kExitSuccess;
+}
+
+int RunList(const std::vector<std::string>& words) {
+    const YArguments args(words, {});
+    args.RequirePositionals(1, 1, "yrdcc list projections|datums");
+    const std::string what = args.Positionals()[0];
+    if (what != "projections" && what != "datums")
+        throw YToolError::Usage("'" + what + "' is not a list; give projections or datums");
+    YDriverSession::RequireResources();
+    return what == "projections" ? ListProjections() : ListDatums();
+}
+
+// ---- epsg -----------------------------------------------------------------------------------
+
+int EpsgCode(const std::string& text) {
+    std::string digits = text;
+    if (digits.size() > 5 && (digits.compare(0, 5, "EPSG:") == 0 || digits.compare(0, 5, "epsg:") == 0))
+        digits = digits.substr(5);
+    const int code = YNumbers::RequireInt(digits, "EPSG code", "give a number such as 32633");
+    if (code <= 0)
+        throw YToolError::Usage("EPSG code " + text + " is not positive");
+    return code;
+}
+
+int RunEpsg(const std::vector<std::string>& words) {
+    const YArguments args(words, {});
+    args.RequirePositionals(1, 1, "yrdcc epsg CODE");
+    const int code = EpsgCode(args.Positionals()[0]);
+    const std::string folder = YDriverSession::RequireResources();
+    const std::string name = Ycc::GetPcsEPSGString(code).c_str();
+    if (name.empty())
+        throw YToolError::Data("EPSG code " + std::to_string(code) +
+                               " is in neither pcs.csv nor gcs.csv of " + folder +
+                               "; check the code");
+    const bool geographic = !Ycc::GetDatumEPSGString(code).IsEmpty() &&
+                            Ycc::GetIndexCSV("pcs.csv", "COORD_REF_SYS_CODE", code) == 0;
+    std::printf("%d\t%s\t%s\n", code, name.c_str(), geographic ? "geographic" : "projected");
+    return kExitSuccess;
+}
+
+// ---- save-pcs -------------------------------------------------------------------------------
+
+const CCPlugIns::tabProjection* FindMethod(int code) {
+    const CCPlugIns::tabProjection* table = Ycc::GetProjectionTable();
+    for (int i = 0; i < CCPlugIns::kvt::kProjectionMethodSearchRows; ++i)
+        if (table[i].nMethodCode == code)
+            return &table[i];
+    return nullptr;
+}
+
+std::string MethodCodes() {
+    const CCPlugIns::tabProjection* table = Ycc::GetProjectionTable();
+    std::string codes;
+    for (int i = 0; i < CCPlugIns::kvt::kProjectionMethodSearchRows; ++i)
+        codes += (i > 0 ? " " : "") + std::to_string(table[i].nMethodCode);
+    return codes;
+}
+
+int RequiredCode(const YArguments& args, const std::string& name, const std::string& what) {
+    if (!args.Has(name))
+        throw YToolError::Usage("missing --" + name + " (" + what + "); see 'yrdcc save-pcs --help'");
+    return YNumbers::RequireInt(args.Value(name), "--" + name, "give an EPSG code");
+}
+
+// The name goes into one field of a CSV line: nothing that would end the field or the line.
+std::string CheckedName(const std::string& name) {
+    if (name.empty() || name.find_first_not_of(" \t") == std::string::npos)
+        throw YToolError::Usage("the name is empty");
+    if (name.find_first_of(",\"\r\n") != std::string::npos)
+        throw YToolError::Usage("the name '" + name +
+                                "' holds a comma, a quote or a line end, which the projected "
+                                "system table cannot store");
+    return name;
+}
+
+// --params P1,P2,...: values in the order of the method's parameters; an empty field is absent.
+void ReadParameters(const YArguments& args, const CCPlugIns::tabProjection& method,
+                    double (&values)[CCPlugIns::tabProjection::kMaxParams]) {
+    for (double& v : values)
+        v = kAbsentParameter;
+    if (!args.Has("params"))
+        return;
+    const std::string text = args.Value("params");
+    std::size_t start = 0;
+    int index = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string field = text.substr(start, comma - start);
+        if (index >= method.nParamCount)
+            throw YToolError::Usage("method " + std::to_string(method.nMethodCode) + " (" +
+                                    method.szName + ") takes " +
+                                    std::to_string(method.nParamCount) + " parameters; --params "
+                                    "gives more");
+        if (!field.empty())
+            values[index] = YNumbers::RequireDouble(field, "parameter " + std::to_string(index + 1),
+                                                    "give decimal numbers separated by commas");
+        ++index;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
+int RunSavePcs(const std::vector<std::string>& words) {
+    const YArguments args(words, {{"unit", 1}, {"geogcs", 1}, {"method", 1}, {"params", 1}});
+    args.RequirePositionals(1, 1, "yrdcc save-pcs NAME --unit N --geogcs N --method N "
+                                  "[--params P1,...]");
+    const std::string name = CheckedName(args.Positionals()[0]);
+    const int unit = RequiredCode(args, "unit", "the EPSG linear unit code, 9001 for metres");
+    const int geogcs = RequiredCode(args, "geogcs", "the EPSG geographic system, 4326 for WGS 84");
+    const int methodCode = RequiredCode(args, "method", "the EPSG projection method code");
+    const std::string folder = YDriverSession::RequireResources();
+
+    const CCPlugIns::tabProjection* method = FindMethod(methodCode);
+    if (method == nullptr)
+        throw YToolError::Usage("method " + std::to_string(methodCode) +
+                                " is not a projection method the driver stores; give one of " +
+                                MethodCodes());
+    YArray<YString> unitRecord;
+    Ycc::GetRecordCSV("unit_of_measure.csv", "UOM_CODE", std::to_string(unit).c_str(), unitRecord);
+    if (unitRecord.GetSize() <= kUnitTypeField || !(unitRecord[kUnitTypeField] == kLinearUnitType))
+        throw YToolError::Usage("--unit " + std::to_string(unit) +
+                                " is not a linear unit of unit_of_measure.csv (9001 is the metre)");
+    if (Ycc::GetDatumEPSGString(geogcs).IsEmpty())
+        throw YToolError::Usage("--geogcs " + std::to_string(geogcs) +
+                                " is not a geographic system of gcs.csv; check it with "
+                                "'yrdcc epsg " + std::to_string(geogcs) + "'");
+    double p[CCPlugIns::tabProjection::kMaxParams];
+    ReadParameters(args, *method, p);
+
+    const int code = Ycc::SavePCSRecord(YString(name.c_str()), unit, geogcs, methodCode, p[0],
+                                        p[1], p[2], p[3], p[4], p[5], p[6]);
+    if (code == 0)
+        throw YToolError::Data("cannot append to " + folder +
+                               "/pcs.csv; check that the file is writable");
+    std::printf("%d\n", code);
+    return kExitSuccess;
+}
+
+}  // namespace
+
+const YCommand kListCommand = {
+    "list", "list the KVT projection or datum codes",
+    "usage: yrdcc list projections\n"
+    "       yrdcc list datums\n"
+    "\n"
+    "Lists the maker's KVT codes with the names the EPSG tables give them, one per line and\n"
+    "tab-separated:\n"
+    "  projections      CODE NAME DATUM for the projection codes 0 to 415 (DATUM is the KVT\n"
+    "                   datum code the system uses; \"unsupported\" codes have no system)\n"
+    "  datums           CODE NAME for the datum codes 0 to 127 (\"(none)\" where a code has\n"
+    "                   no EPSG system)\n"
+    "\n"
+    "example: yrdcc list datums\n",
+    RunList};
+
+const YCommand kEpsgCommand = {
+    "epsg", "the name of an EPSG coordinate system in the tables",
+    "usage: yrdcc epsg CODE\n"
+    "\n"
+    "Looks CODE (or EPSG:CODE) up in the resource folder's projected and geographic system\n"
+    "tables and writes CODE NAME KIND, tab-separated, KIND being projected or geographic.\n"
+    "\n"
+    "example: yrdcc epsg 32633\n",
+    RunEpsg};
+
+const YCommand kSavePcsCommand = {
+    "save-pcs", "add a user projected system to the EPSG tables",
+    "usage: yrdcc save-pcs NAME --unit N --geogcs N --method N [--params P1,P2,...]\n"
+    "\n"
+    "Appends a projected coordinate system to the resource folder's pcs.csv and writes the\n"
+    "code it was given (60000 upwards). It can then be used as EPSG:CODE.\n"
+    "\n"
+    "  NAME             the system's name (no commas, quotes or line ends)\n"
+    "  --unit N         its EPSG linear unit code (9001 metre)\n"
+    "  --geogcs N       its EPSG geographic system (4326 WGS 84)\n"
+    "  --method N       its EPSG projection method, one the driver stores (9807 transverse\n"
+    "                   Mercator, 9801 and 9802 Lambert conformal conic, ...)\n"
+    "  --params P,...   the method's parameters in its order, angles in decimal degrees; an\n"
+    "                   empty or missing value is stored as absent\n"
+    "\n"
+    "example: yrdcc save-pcs \"My TM\" --unit 9001 --geogcs 4326 --method 9807 "
+    "--params 0,15,0.9996,500000,0\n",
+    RunSavePcs};
+
+}  // namespace yrdcc

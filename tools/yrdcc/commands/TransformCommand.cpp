@@ -1,0 +1,327 @@
+// transform: points from one coordinate system to another, like cs2cs.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "facade/CCSpatialReference.h"
+#include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/commands/YArguments.h"
+#include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YDefinitionReader.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YFacadeTransformation.h"
+#include "tools/yrdcc/commands/YFailureLog.h"
+#include "tools/yrdcc/commands/YGeodesyInput.h"
+#include "tools/yrdcc/commands/YLineInput.h"
+#include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YProgressBar.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+constexpr int kLinearDecimals = 3;
+constexpr int kAngularDecimals = 8;
+// Points transformed in one call of the driver.
+constexpr std::size_t kBatchPoints = 8192;
+// Inputs from this size on count as large: a terminal shows a progress bar for them.
+constexpr long long kLargeInputBytes = 1 << 20;
+
+// The output of a point that did not transform, in the place of "x<TAB>y".
+constexpr const char kFailedXY[] = "*\t*";
+constexpr const char kFailedZ[] = " *";
+
+// One input line of the current batch, in input order.
+struct Record {
+    enum Kind { kPassThrough, kPoint, kBadLine } kind;
+    std::size_t textBegin;  // pass-through line, or the text after a point's numbers
+    std::size_t textLength;
+    std::size_t point;      // index into the coordinate arrays
+    bool hasZ;
+    long long line;
+};
+
+// The coordinates of a point line: "x y [z]" and whatever follows.
+bool ParsePoint(std::string_view line, double& x, double& y, double& z, bool& hasZ,
+                std::size_t& restBegin) {
+    std::size_t i = 0;
+    auto nextWord = [&](std::string_view& word) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        word = line.substr(start, i - start);
+        return !word.empty();
+    };
+    std::string_view word;
+    if (!nextWord(word))
+        return false;
+    const auto xv = YNumbers::ParseDouble(word);
+    if (!xv || !nextWord(word))
+        return false;
+    const auto yv = YNumbers::ParseDouble(word);
+    if (!yv)
+        return false;
+    x = *xv;
+    y = *yv;
+    restBegin = i;
+    hasZ = false;
+    z = 0.0;
+    if (nextWord(word)) {
+        if (const auto zv = YNumbers::ParseDouble(word)) {
+            z = *zv;
+            hasZ = true;
+            restBegin = i;
+        }
+    }
+    return true;
+}
+
+// Transforms the input batch by batch and writes it in input order.
+class YPointStream {
+public:
+    YPointStream(CC::YCoordinateTransformation& transformation, int decimals,
+                 YFailureLog& failures)
+        : m_Transformation(transformation), m_nDecimals(decimals), m_Failures(failures) {
+        m_X.reserve(kBatchPoints);
+        m_Y.reserve(kBatchPoints);
+        m_Z.reserve(kBatchPoints);
+    }
+
+    void Add(std::string_view line, long long number) {
+        if (YLineInput::IsPassThrough(line)) {
+            AddText(Record::kPassThrough, line, number);
+            return;
+        }
+        double x = 0.0, y = 0.0, z = 0.0;
+        bool hasZ = false;
+        std::size_t rest = 0;
+        if (!ParsePoint(line, x, y, z, hasZ, rest)) {
+            AddText(Record::kBadLine, line, number);
+            return;
+        }
+        const std::string_view tail = line.substr(rest);
+        m_Records.push_back({Record::kPoint, m_Text.size(), tail.size(), m_X.size(), hasZ,
+                             number});
+        m_Text.append(tail);
+        m_X.push_back(x);
+        m_Y.push_back(y);
+        m_Z.push_back(z);
+        if (m_X.size() == kBatchPoints)
+            Flush();
+    }
+
+    void Flush() {
+        TransformBatch();
+        Write();
+        m_Records.clear();
+        m_Text.clear();
+        m_X.clear();
+        m_Y.clear();
+        m_Z.clear();
+        m_Output.Written();
+    }
+
+    void Finish() {
+        Flush();
+        m_Output.Flush();
+    }
+
+    long long Points() const { return m_nPoints; }
+
+private:
+    void AddText(Record::Kind kind, std::string_view line, long long number) {
+        m_Records.push_back({kind, m_Text.size(), line.size(), 0, false, number});
+        m_Text.append(line);
+    }
+
+    void TransformBatch() {
+        const int count = static_cast<int>(m_X.size());
+        m_Success.assign(m_X.size(), 0);
+        if (count == 0)
+            return;
+        m_Transformation.TransformEx(count, m_X.data(), m_Y.data(), m_Z.data(),
+                                     m_Success.data());
+        m_nPoints += count;
+    }
+
+    bool Transformed(std::size_t point) const {
+        return m_Success[point] != 0 && std::isfinite(m_X[point]) && std::isfinite(m_Y[point]) &&
+               std::isfinite(m_Z[point]);
+    }
+
+    void Write() {
+        std::string& out = m_Output.Buffer();
+        std::string reason;
+        for (const Record& record : m_Records) {
+            const std::string_view text(m_Text.data() + record.textBegin, record.textLength);
+            switch (record.kind) {
+            case Record::kPassThrough:
+                out.append(text);
+                break;
+            case Record::kBadLine:
+                out += kFailedXY;
+                m_Failures.Report(record.line, "'" + std::string(text.substr(0, 40)) +
+                                                   "' is not a point \"x y [z]\"");
+                ++m_nPoints;
+                break;
+            case Record::kPoint:
+                if (Transformed(record.point)) {
+                    YNumbers::AppendFixed(out, m_X[record.point], m_nDecimals);
+                    out += '\t';
+                    YNumbers::AppendFixed(out, m_Y[record.point], m_nDecimals);
+                    if (record.hasZ) {
+                        out += ' ';
+                        YNumbers::AppendFixed(out, m_Z[record.point], m_nDecimals);
+                    }
+                } else {
+                    out += kFailedXY;
+                    if (record.hasZ)
+                        out += kFailedZ;
+                    if (reason.empty())
+                        reason = YDriverSession::TakeGdalError();
+                    m_Failures.Report(record.line,
+                                      "the point could not be transformed" +
+                                          (reason.empty() ? std::string()
+                                                          : " (" + reason + ")"));
+                }
+                out.append(text);
+                break;
+            }
+            out += '\n';
+        }
+    }
+
+    CC::YCoordinateTransformation& m_Transformation;
+    int m_nDecimals;
+    YFailureLog& m_Failures;
+    YOutput m_Output;
+    std::vector<Record> m_Records;
+    std::string m_Text;
+    std::vector<double> m_X, m_Y, m_Z;
+    std::vector<int> m_Success;
+    long long m_nPoints = 0;
+};
+
+// The input stream: --input FILE, or standard input.
+class YInputFile {
+public:
+    explicit YInputFile(const std::string& path) {
+        if (path.empty() || path == "-")
+            return;
+        m_pFile = std::fopen(path.c_str(), "rb");
+        if (m_pFile == nullptr)
+            throw YToolError::Usage("cannot open the input file " + path + " (" +
+                                    std::strerror(errno) + ")");
+    }
+    ~YInputFile() {
+        if (m_pFile != nullptr)
+            std::fclose(m_pFile);
+    }
+    YInputFile(const YInputFile&) = delete;
+    YInputFile& operator=(const YInputFile&) = delete;
+
+    std::FILE* Stream() const { return m_pFile != nullptr ? m_pFile : stdin; }
+
+private:
+    std::FILE* m_pFile = nullptr;
+};
+
+bool WantsProgress(const YArguments& args, long long totalBytes) {
+    if (args.Has("no-progress"))
+        return false;
+    if (args.Has("progress"))
+        return true;
+    return totalBytes >= kLargeInputBytes && isatty(STDERR_FILENO) == 1;
+}
+
+int RunTransform(const std::vector<std::string>& words) {
+    const YArguments args(words, {{"precision", 1},
+                                  {"input", 1},
+                                  {"progress", 0},
+                                  {"no-progress", 0}});
+    args.RequireNotBoth("progress", "no-progress");
+    const std::string usage = "yrdcc transform SRC DST [X Y [Z]]";
+    args.RequirePositionals(2, 5, usage);
+    const std::vector<std::string>& positionals = args.Positionals();
+    if (positionals.size() == 3)
+        throw YToolError::Usage("a point needs at least X and Y; usage: " + usage);
+    if (positionals.size() > 2 && args.Has("input"))
+        throw YToolError::Usage("give the points either on the command line or with --input");
+
+    const auto source = YDefinitionReader::ReadGeoreferenced(positionals[0]);
+    const auto target = YDefinitionReader::ReadGeoreferenced(positionals[1]);
+    YFacadeTransformation transformation(*source, *target);
+    const int decimals = YGeodesyInput::Decimals(
+        args.Value("precision"), target->IsGeographic() ? kAngularDecimals : kLinearDecimals);
+
+    YFailureLog failures("transform");
+    if (positionals.size() > 2) {
+        std::string line;
+        for (std::size_t i = 2; i < positionals.size(); ++i) {
+            YNumbers::RequireDouble(positionals[i], i == 2 ? "x" : i == 3 ? "y" : "z",
+                                    "give the point as decimal numbers");
+            line += positionals[i] + " ";
+        }
+        YPointStream stream(transformation, decimals, failures);
+        stream.Add(line.substr(0, line.size() - 1), 1);
+        stream.Finish();
+        if (failures.Count() > 0)
+            return kExitDataError;
+        return kExitSuccess;
+    }
+
+    const YInputFile file(args.Value("input"));
+    YLineInput input(file.Stream());
+    YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
+    YPointStream stream(transformation, decimals, failures);
+    std::string_view line;
+    long long lines = 0;
+    while (input.Next(line)) {
+        stream.Add(line, input.LineNumber());
+        // Progress is redrawn once per batch's worth of lines.
+        if (++lines % kBatchPoints == 0)
+            progress.Update(input.BytesConsumed(), stream.Points());
+    }
+    stream.Finish();
+    progress.Finish(stream.Points());
+    return failures.Finish(stream.Points(), "points");
+}
+
+}  // namespace
+
+const YCommand kTransformCommand = {
+    "transform", "transform points between two coordinate systems (like cs2cs)",
+    "usage: yrdcc transform [--precision N] [--input FILE] [--progress | --no-progress]\n"
+    "                       SRC DST [X Y [Z]]\n"
+    "\n"
+    "Transforms points from the coordinate system SRC to DST (definitions as for\n"
+    "'yrdcc info'). X is the easting or longitude and Y the northing or latitude, whatever\n"
+    "axis order the EPSG database gives a system; Z is an optional height.\n"
+    "\n"
+    "With a point on the command line, that point is transformed. Otherwise each line of\n"
+    "standard input (or FILE) holds \"X Y [Z]\", optionally followed by text that is copied;\n"
+    "blank and '#' lines are copied as they are, and the output keeps the input's order,\n"
+    "one line per line. A point that does not transform is written as \"*<TAB>*\" and the\n"
+    "tool ends with status 1 after the whole input.\n"
+    "\n"
+    "  --precision N    decimals written (default 3, or 8 when DST is geographic)\n"
+    "  --input FILE     read the points from FILE ('-' for standard input)\n"
+    "  --progress       show a progress bar on standard error; by default it is shown when\n"
+    "                   standard error is a terminal and the input is a file of 1 MiB or more\n"
+    "  --no-progress    never show it\n"
+    "\n"
+    "example: echo '15 52' | yrdcc transform EPSG:4326 EPSG:32633\n",
+    RunTransform};
+
+}  // namespace yrdcc

@@ -1,0 +1,96 @@
+#include "tools/yrdcc/commands/YArguments.h"
+
+#include <cctype>
+
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+bool LooksLikeNumber(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' &&
+           (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+}
+
+const YOptionSpec* FindSpec(const std::vector<YOptionSpec>& options, const std::string& name) {
+    for (const YOptionSpec& spec : options)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+}  // namespace
+
+YArguments::YArguments(const std::vector<std::string>& words,
+                       const std::vector<YOptionSpec>& options) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnded || word.empty() || word[0] != '-' || word == "-" ||
+            LooksLikeNumber(word)) {
+            m_Positionals.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "-h" || word == "--help") {
+            m_bHelp = true;
+            continue;
+        }
+        if (word.rfind("--", 0) != 0)
+            throw YToolError::Usage("unknown option " + word + "; options are written --name");
+        std::string name = word.substr(2);
+        std::vector<std::string> values;
+        const std::size_t equals = name.find('=');
+        if (equals != std::string::npos) {
+            values.push_back(name.substr(equals + 1));
+            name.erase(equals);
+        }
+        const YOptionSpec* spec = FindSpec(options, name);
+        if (spec == nullptr)
+            throw YToolError::Usage("unknown option --" + name);
+        if (!values.empty() && spec->arity != 1)
+            throw YToolError::Usage("option --" + name +
+                                    (spec->arity == 0 ? " takes no value"
+                                                      : " takes its values as separate words"));
+        while (static_cast<int>(values.size()) < spec->arity) {
+            if (++i >= words.size())
+                throw YToolError::Usage("option --" + name + " needs " +
+                                        std::to_string(spec->arity) +
+                                        (spec->arity == 1 ? " value" : " values"));
+            values.push_back(words[i]);
+        }
+        m_Options[name] = values;
+    }
+}
+
+const std::vector<std::string>& YArguments::Values(const std::string& name) const {
+    static const std::vector<std::string> kNone;
+    const auto it = m_Options.find(name);
+    return it == m_Options.end() ? kNone : it->second;
+}
+
+std::string YArguments::Value(const std::string& name, const std::string& fallback) const {
+    const std::vector<std::string>& values = Values(name);
+    return values.empty() ? fallback : values.front();
+}
+
+void YArguments::RequirePositionals(std::size_t min, std::size_t max,
+                                    const std::string& usage) const {
+    const std::size_t n = m_Positionals.size();
+    if (n < min)
+        throw YToolError::Usage("missing arguments; usage: " + usage);
+    if (n > max)
+        throw YToolError::Usage("too many arguments ('" + m_Positionals[max] +
+                                "' is one too many); usage: " + usage);
+}
+
+void YArguments::RequireNotBoth(const std::string& a, const std::string& b) const {
+    if (Has(a) && Has(b))
+        throw YToolError::Usage("--" + a + " and --" + b + " exclude each other; give one");
+}
+
+}  // namespace yrdcc

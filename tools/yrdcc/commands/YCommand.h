@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yrdcc {
+
+// One subcommand of the tool.
+struct YCommand {
+    // Runs the subcommand on the words after its name; returns the exit status. Throws
+    // YToolError for failures a person can act on.
+    using RunProc = int (*)(const std::vector<std::string>& words);
+
+    const char* name;
+    const char* summary;  // one line for the overview
+    const char* help;     // the whole --help text, ending in a line end
+    RunProc run;
+};
+
+// The subcommands, defined one group per source file.
+extern const YCommand kInfoCommand;
+extern const YCommand kTransformCommand;
+extern const YCommand kUtmCommand;
+extern const YCommand kMgrsCommand;
+extern const YCommand kLccCommand;
+extern const YCommand kDistanceCommand;
+extern const YCommand kPixelCommand;
+extern const YCommand kWarpCommand;
+extern const YCommand kListCommand;
+extern const YCommand kEpsgCommand;
+extern const YCommand kCatalogueCommand;
+extern const YCommand kSavePcsCommand;
+
+}  // namespace yrdcc

@@ -1,0 +1,108 @@
+#include "tools/yrdcc/commands/YDriverSession.h"
+
+#include <unistd.h>
+
+#include <cpl_error.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "facade/YRDccGlobal.h"
+#include "runtime/YRDGlobal.h"
+#include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+constexpr const char kRebuildHint[] = "rebuild the tree (scripts/build.sh) or reinstall the SDK";
+
+std::mutex g_ErrorMutex;
+std::string g_LastGdalError;
+
+void CaptureHandler(CPLErr level, CPLErrorNum, const char* message) {
+    if (level < CE_Failure || message == nullptr)
+        return;
+    const std::lock_guard<std::mutex> lock(g_ErrorMutex);
+    g_LastGdalError = message;
+}
+
+// The first entry point the table lacks, or null when it holds them all.
+const char* FirstMissingEntryPoint(const YRDccGlobal& table) {
+#define YRDCC_CHECK_SLOT(slot, name, result, params) \
+    if (table.name == nullptr)                       \
+        return #name;
+    YRD_CC_ENTRY_POINTS(YRDCC_CHECK_SLOT)
+#undef YRDCC_CHECK_SLOT
+    return nullptr;
+}
+
+// Where the install folder came from, for the resource folder's message.
+std::string InstallFolderHint() {
+    for (const char* variable : {"YRD_HOME", "KORVALTYRD_1_1"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return std::string("; ") + variable + "=" + value +
+                   " is used only when that folder holds Config/YRDConfiguration.xml";
+    }
+    return "";
+}
+
+}  // namespace
+
+void YDriverSession::CaptureGdalErrors() {
+    // Process-wide, so that it survives the driver's release of GDAL's per-thread state.
+    CPLSetErrorHandler(CaptureHandler);
+}
+
+std::string YDriverSession::TakeGdalError() {
+    const std::lock_guard<std::mutex> lock(g_ErrorMutex);
+    std::string message;
+    message.swap(g_LastGdalError);
+    return message;
+}
+
+YRDccGlobal& YDriverSession::RequireDriver() {
+    YRDccGlobal* table = GetYRDccGlobal();
+    const std::string folder = GetModuleFolder().c_str();
+    if (table == nullptr)
+        throw YToolError::Installation("the module registry YGlobal.so was found neither in " +
+                                       folder + " nor on the library search path; " +
+                                       kRebuildHint);
+    if (table->m_bInitialized)
+        return *table;
+    const std::string library = folder + kYRDccDriverFolder + kYRDccDriverFileName;
+    if (table->m_hDriver == nullptr)
+        throw YToolError::Installation("the driver library " + library + " could not be loaded; " +
+                                       kRebuildHint);
+    const char* missing = FirstMissingEntryPoint(*table);
+    throw YToolError::Installation("the driver library " + library + " lacks the entry point " +
+                                   (missing != nullptr ? missing : "eYRDccHandleInitialize") +
+                                   " (an incomplete build); " + kRebuildHint);
+}
+
+std::string YDriverSession::RequireResources() {
+    RequireDriver();
+    const YRDGlobal* global = GetYRDGlobal();
+    const std::string folder = global != nullptr ? global->m_ResourceFolder.c_str() : "";
+    if (folder.empty() || access(folder.c_str(), F_OK) != 0)
+        throw YToolError::Installation("the resource folder " + folder +
+                                       " does not exist; set YRD_HOME to the SDK install "
+                                       "folder that holds Resource/, or rebuild the tree, "
+                                       "which writes the EPSG tables" +
+                                       InstallFolderHint());
+    for (const char* table : kRequiredTables) {
+        const std::string path = folder + "/" + table;
+        if (access(path.c_str(), R_OK) != 0)
+            throw YToolError::Installation("the resource folder " + folder + " holds no " +
+                                           table +
+                                           "; rebuild the tree (scripts/build.sh), which "
+                                           "writes the EPSG tables" + InstallFolderHint());
+    }
+    return folder;
+}
+
+void YDriverSession::Shutdown() { DestroyYRDGlobal(); }
+
+}  // namespace yrdcc

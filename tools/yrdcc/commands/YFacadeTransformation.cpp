@@ -1,0 +1,24 @@
+#include "tools/yrdcc/commands/YFacadeTransformation.h"
+
+#include "facade/CCSpatialReference.h"
+#include "facade/YRDccGlobal.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+YFacadeTransformation::YFacadeTransformation(const CC::YSpatialReference& source,
+                                             const CC::YSpatialReference& target) {
+    YRDccGlobal& table = YDriverSession::RequireDriver();
+    YDriverSession::TakeGdalError();
+    m_hDriverObject =
+        table.eYRDccCreateCoordTrans(source.GetDriverObject(), target.GetDriverObject());
+    if (m_hDriverObject == nullptr) {
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("there is no transformation between the two systems" +
+                               (reason.empty() ? std::string() : " (" + reason + ")") +
+                               "; check both definitions with 'yrdcc info'");
+    }
+}
+
+}  // namespace yrdcc

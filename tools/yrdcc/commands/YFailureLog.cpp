@@ -1,0 +1,26 @@
+#include "tools/yrdcc/commands/YFailureLog.h"
+
+#include <cstdio>
+
+#include "tools/yrdcc/YExitCode.h"
+
+namespace yrdcc {
+
+void YFailureLog::Report(long long line, const std::string& message) {
+    ++m_nCount;
+    if (m_nCount <= kReportedLines)
+        std::fprintf(stderr, "yrdcc %s: line %lld: %s\n", m_Command.c_str(), line,
+                     message.c_str());
+}
+
+int YFailureLog::Finish(long long processed, const char* items) {
+    if (m_nCount == 0)
+        return kExitSuccess;
+    std::fflush(stdout);
+    std::fprintf(stderr, "yrdcc %s: %lld of %lld %s failed (marked '*' in the output)%s\n",
+                 m_Command.c_str(), m_nCount, processed, items,
+                 m_nCount > kReportedLines ? "; only the first ones are listed above" : "");
+    return kExitDataError;
+}
+
+}  // namespace yrdcc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace yrdcc {
+
+// Failures of single input lines in a batch: the first few are reported on standard error
+// with their line numbers as they happen, the rest only counted; Finish writes the summary.
+class YFailureLog {
+public:
+    static constexpr long long kReportedLines = 10;
+
+    // `command` prefixes every message ("yrdcc transform: ...").
+    explicit YFailureLog(std::string command) : m_Command(std::move(command)) {}
+
+    void Report(long long line, const std::string& message);
+    long long Count() const { return m_nCount; }
+    // Writes "N of M <items> ..." when there were failures; returns the exit status.
+    int Finish(long long processed, const char* items);
+
+private:
+    std::string m_Command;
+    long long m_nCount = 0;
+};
+
+}  // namespace yrdcc

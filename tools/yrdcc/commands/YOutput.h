@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace yrdcc {
+
+// Buffered writing to standard output; the buffer goes out when it grows large and on Flush
+// (also at destruction). A write error (a full disk, a closed pipe) is reported once by Flush.
+class YOutput {
+public:
+    static constexpr std::size_t kFlushSize = 1 << 16;
+
+    YOutput() { m_Buffer.reserve(kFlushSize * 2); }
+    ~YOutput();
+    YOutput(const YOutput&) = delete;
+    YOutput& operator=(const YOutput&) = delete;
+
+    void Append(std::string_view text) {
+        m_Buffer.append(text);
+        if (m_Buffer.size() >= kFlushSize)
+            Write();
+    }
+    // The buffer itself, for formatting in place; call Written() afterwards.
+    std::string& Buffer() { return m_Buffer; }
+    void Written() {
+        if (m_Buffer.size() >= kFlushSize)
+            Write();
+    }
+    // Writes what is buffered; a data error when standard output could not take everything.
+    void Flush();
+
+    // One line straight to standard output.
+    static void Line(const std::string& text);
+
+private:
+    void Write();
+
+    std::string m_Buffer;
+    bool m_bFailed = false;
+};
+
+}  // namespace yrdcc

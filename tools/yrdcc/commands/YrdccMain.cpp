@@ -1,0 +1,115 @@
+// The commands module's entry point: finds the subcommand, prints help, and turns every
+// failure into one line on standard error and an exit status.
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "runtime/YExport.h"
+#include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YToolError.h"
+
+namespace yrdcc {
+
+namespace {
+
+const YCommand* const kCommands[] = {
+    &kInfoCommand,     &kTransformCommand, &kUtmCommand,  &kMgrsCommand,
+    &kLccCommand,      &kDistanceCommand,  &kPixelCommand, &kWarpCommand,
+    &kListCommand,     &kEpsgCommand,      &kCatalogueCommand, &kSavePcsCommand,
+};
+
+const YCommand* FindCommand(const std::string& name) {
+    for (const YCommand* command : kCommands)
+        if (name == command->name)
+            return command;
+    return nullptr;
+}
+
+void PrintOverview(std::FILE* stream) {
+    std::fputs("usage: yrdcc SUBCOMMAND [ARGUMENTS]\n"
+               "\n"
+               "The YRD coordinate-conversion driver from the command line.\n"
+               "\n"
+               "subcommands:\n",
+               stream);
+    for (const YCommand* command : kCommands)
+        std::fprintf(stream, "  %-11s %s\n", command->name, command->summary);
+    std::fputs("\n"
+               "'yrdcc SUBCOMMAND --help' describes one subcommand.\n"
+               "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
+               "line, 3 an incomplete installation.\n",
+               stream);
+}
+
+bool AsksForHelp(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (word == "--")
+            return false;
+        if (word == "-h" || word == "--help")
+            return true;
+    }
+    return false;
+}
+
+int RunCommand(const YCommand& command, const std::vector<std::string>& words) {
+    if (AsksForHelp(words)) {
+        std::fputs(command.help, stdout);
+        return kExitSuccess;
+    }
+    try {
+        return command.run(words);
+    } catch (const YToolError& error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "yrdcc %s: %s\n", command.name, error.what());
+        return error.ExitCode();
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "yrdcc %s: internal error: %s\n", command.name, error.what());
+        return kExitDataError;
+    }
+}
+
+int Run(int argc, char** argv) {
+    if (argc < 2) {
+        PrintOverview(stderr);
+        return kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "-h" || name == "--help" || name == "help") {
+        const YCommand* command = argc > 2 ? FindCommand(argv[2]) : nullptr;
+        if (command != nullptr)
+            std::fputs(command->help, stdout);
+        else
+            PrintOverview(stdout);
+        return kExitSuccess;
+    }
+    const YCommand* command = FindCommand(name);
+    if (command == nullptr) {
+        std::fprintf(stderr, "yrdcc: unknown subcommand '%s'; see 'yrdcc --help'\n",
+                     name.c_str());
+        return kExitUsage;
+    }
+    YDriverSession::CaptureGdalErrors();
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    const int status = RunCommand(*command, words);
+    YDriverSession::Shutdown();
+    return status;
+}
+
+}  // namespace
+
+}  // namespace yrdcc
+
+YRD_EXTERN_C int YrdccRun(int argc, char** argv) {
+    try {
+        return yrdcc::Run(argc, argv);
+    } catch (...) {
+        std::fputs("yrdcc: internal error\n", stderr);
+        return yrdcc::kExitDataError;
+    }
+}
