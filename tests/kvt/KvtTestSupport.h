@@ -18,7 +18,7 @@ public:
     static std::string File(const std::string& name);
 };
 
-// Silences GDAL's error and debug output while it lives, keeping the last error message.
+// Silences GDAL's error and debug output while it lives.
 class QuietGdal {
 public:
     QuietGdal();
