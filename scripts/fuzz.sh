@@ -54,7 +54,8 @@ for target in $targets; do
     tail -60 "$log"
   fi
   # With -jobs, each job logs to fuzz-<n>.log in its working directory.
-  runs=$(cat "$log" "$scratch"/fuzz-*.log 2>/dev/null | grep 'stat::number_of_executed_units' | awk '{s += $2} END {print s + 0}')
+  runs=$({ cat "$log" "$scratch"/fuzz-*.log 2>/dev/null || true; } |
+    awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}')
   summary+=("$target: $status, $runs inputs")
 done
 

@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <cpl_error.h>
 
@@ -33,6 +37,44 @@ void InitializeDriverOnce()
         return eYRDccHandleInitialize(YString(resource.c_str()), nullptr);
     }();
     (void)initialized;
+}
+
+const std::string& ScratchResourceFolder()
+{
+    static const std::string folder = [] {
+        InitializeDriverOnce();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "yrd-fuzz-XXXXXX").string();
+        Check(mkdtemp(pattern.data()) != nullptr);
+        static std::string removeAtExit;
+        removeAtExit = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(removeAtExit, ignored);
+        });
+        eYRDccHandleInitialize(YString(pattern.c_str()), nullptr);
+        return pattern;
+    }();
+    return folder;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+void RemoveFile(const std::string& path)
+{
+    std::remove(path.c_str());
 }
 
 std::string TextOf(const std::uint8_t* data, std::size_t size)

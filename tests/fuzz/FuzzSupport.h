@@ -23,6 +23,14 @@ std::string TextOf(const std::uint8_t* data, std::size_t size);
 // touches the network.
 bool CouldNameAFile(const std::string& text);
 
+// A resource folder of its own for the run (a new temporary folder, removed at exit), handed
+// to the driver on first use. It starts empty; InitializeDriverOnce is implied.
+const std::string& ScratchResourceFolder();
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);
+void RemoveFile(const std::string& path);
+
 // Aborts (a fuzzer finding) when the condition is false.
 void Check(bool condition);
 

@@ -197,4 +197,31 @@ TEST_F(HostileInputTest, FolderNamesKeepTheirEntries)
     }
 }
 
+// Found by the catalogue fuzz target: entries whose codes are 0 or -1 were written as lines
+// that read back as a sub-folder and as a section end, losing them and the entries after them.
+TEST_F(HostileInputTest, EntryCodesThatLookLikeMarkersStayEntries)
+{
+    YCSFileManager manager;
+    manager.LoadCSini();
+    const int codes[] = {4326, 0, -1, 4258};
+    for (int code : codes) {
+        auto* entry = new YCoordFile();
+        entry->m_nCode = code;
+        entry->m_Name = ("code " + std::to_string(code)).c_str();
+        entry->m_pParent = manager.m_pGeographic;
+        manager.m_pGeographic->m_Children.AddTail(entry);
+    }
+    manager.SaveCSini();
+
+    YCSFileManager loaded;
+    ASSERT_TRUE(loaded.LoadCSini());
+    std::vector<int> found;
+    for (auto pos = loaded.m_pGeographic->m_Children.GetHeadPosition(); pos != nullptr;) {
+        auto* node = static_cast<YCoordNode*>(loaded.m_pGeographic->m_Children.GetNext(pos));
+        ASSERT_FALSE(node->IsFolder()) << node->m_Name.c_str();
+        found.push_back(static_cast<YCoordFile*>(node)->m_nCode);
+    }
+    EXPECT_EQ(found, std::vector<int>(std::begin(codes), std::end(codes)));
+}
+
 }  // namespace
