@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include "driver/Ycc.h"
 #include "facade/YRDccEntryPoints.h"
 
@@ -21,16 +23,25 @@ namespace {
 constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
 
 // GDAL's CSV look-up calls this for every table name: the table is looked for in the resource
-// folder. The result lives in per-thread storage that grows with the path, so long folders
-// are never cut; it stays valid until the next call on the same thread.
+// folder. A table the resource folder lacks but GDAL's own data folder holds (GDAL's support
+// files such as ozi_datum.csv no longer ship with the SDK's tables) is taken from there; any
+// other name still resolves into the resource folder, so a missing EPSG table is reported
+// under its resource path. The result lives in per-thread storage that grows with the path,
+// so long folders are never cut; it stays valid until the next call on the same thread.
 const char* ResourceFileNameHook(const char* pszBasename) {
     CPLSetConfigOption(kFilenameIsUtf8Option, "NO");
     CPLPushFinderLocation(Ycc::m_ResourcePath.c_str());
 
+    const char* name = pszBasename != nullptr ? pszBasename : "";
     thread_local std::string path;
     path.assign(Ycc::m_ResourcePath.c_str());
     path += '/';
-    path += pszBasename != nullptr ? pszBasename : "";
+    path += name;
+    if (access(path.c_str(), F_OK) != 0) {
+        if (const char* gdalPath = CPLFindFile("gdal", name)) {
+            if (access(gdalPath, F_OK) == 0) path.assign(gdalPath);
+        }
+    }
     return path.c_str();
 }
 
