@@ -285,6 +285,7 @@ int RunTransform(const std::vector<std::string>& words) {
     YLineInput input(file.Stream());
     YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
     YPointStream stream(transformation, decimals, failures);
+    progress.Update(0, 0);
     std::string_view line;
     long long lines = 0;
     while (input.Next(line)) {

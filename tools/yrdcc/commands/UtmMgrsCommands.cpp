@@ -136,7 +136,13 @@ std::string UtmForward(const std::vector<std::string_view>& words, int unit, int
                                 " is outside the UTM zones, which run from 80S to 84N");
     double easting = 0.0, northing = 0.0;
     int zone = 0;
-    if (!YCoordinateTransformation::WGP_TO_UTM(lon, lat, unit, easting, northing, zone))
+    // Packed angles go in as the degrees they stand for: read back from their binary
+    // fractions, 45.3 has 29 minutes and 99.99... seconds unless the reading allows for that.
+    const bool packed = unit == kUnitPackedDms;
+    if (!YCoordinateTransformation::WGP_TO_UTM(packed ? lonDegrees : lon,
+                                               packed ? latDegrees : lat,
+                                               packed ? kUnitDegrees : unit, easting, northing,
+                                               zone))
         throw YToolError::Data("the point " + std::string(words[0]) + " " +
                                std::string(words[1]) + " could not be converted");
     std::string out = std::to_string(zone) + " ";

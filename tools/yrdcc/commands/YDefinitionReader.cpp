@@ -149,21 +149,22 @@ void ImportOldKvt(CC::YSpatialReference& reference, const std::string& text) {
 void ImportText(CC::YSpatialReference& reference, const std::string& text, bool esri,
                 const std::string& shown) {
     int code = 0;
-    const char* form = "";
+    const char* form = "WKT";
+    const char* hint = "check its keywords and brackets";
     if (esri) {
         form = "ESRI WKT";
         code = reference.importFromESRI(YString(text.c_str()));
     } else if (IsProj4(text)) {
         form = "PROJ.4 text";
+        hint = "check its +proj= and other parameters";
         code = reference.importFromProj4(text.c_str());
     } else {
-        form = "WKT";
         code = reference.importFromWkt(YString(text.c_str()));
     }
     if (code != 0)
         throw YToolError::Data("the " + std::string(form) + " " + shown +
                                " could not be read" + Because(YDriverSession::TakeGdalError()) +
-                               "; check its keywords and brackets");
+                               "; " + hint);
 }
 
 void Import(CC::YSpatialReference& reference, const std::string& given, bool fromFile) {

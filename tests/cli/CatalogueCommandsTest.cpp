@@ -1,0 +1,127 @@
+// catalogue and save-pcs on an install folder of their own.
+
+#include <gtest/gtest.h>
+
+#include "CliTestSupport.h"
+
+using namespace clitest;
+
+TEST(CatalogueCommand, AddFindShowRemove) {
+    const ScratchInstall install;
+    const std::string file = install.Resource() + "/CoordSystems.ini";
+    EXPECT_EQ(install.Run({"catalogue", "show"}).out,
+              "GCS: Geographic Coordinate Systems\nPCS: Projected Coordinate Systems\n"
+              "Favorite: Favorite Coordinate Systems\n");
+
+    EXPECT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4326", "WGS 84"}).status, 0);
+    EXPECT_EQ(install.Run({"catalogue", "add", "PCS", "--code", "32633", "UTM 33"}).status, 0);
+    const ToolResult own = install.Run(
+        {"catalogue", "add", "GCS", "--definition", "+proj=longlat +ellps=GRS80", "Alpha"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    // Entries in name order; the definition stored as WKT.
+    EXPECT_EQ(install.Run({"catalogue", "show"}).out,
+              "GCS: Geographic Coordinate Systems\n"
+              "  WKT         Alpha\n"
+              "  EPSG:4326   WGS 84\n"
+              "PCS: Projected Coordinate Systems\n"
+              "  EPSG:32633  UTM 33\n"
+              "Favorite: Favorite Coordinate Systems\n");
+    const ToolResult found = install.Run({"catalogue", "find", "GCS:Alpha"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out.rfind("WKT\tAlpha\nGEOGCS[", 0), 0u) << found.out;
+
+    EXPECT_EQ(install.Run({"catalogue", "remove", "GCS", "WGS 84"}).status, 0);
+    EXPECT_EQ(ReadFile(file).find("WGS 84"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("32633,UTM 33,"), std::string::npos);
+}
+
+TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
+    const ScratchInstall install;
+    const std::string file = install.Resource() + "/CoordSystems.ini";
+    ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4326", "WGS 84"}).status, 0);
+    ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4258", "Twin"}).status, 0);
+    ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4230", "Twin"}).status, 0);
+    const std::string before = ReadFile(file);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        // The catalogue's own look-up passes over unknown folders; the tool does not.
+        {{"add", "GCS:Europe", "--code", "4258", "ETRS89"}, "has no 'Europe' in GCS"},
+        {{"add", "Nowhere", "--code", "4258", "ETRS89"}, "does not start with GCS, PCS or Favorite"},
+        {{"add", "GCS", "--code", "4326", "WGS 84"}, "already holds WGS 84"},
+        {{"add", "GCS", "--code", "999999", "X"}, "not a system of the EPSG tables"},
+        {{"add", "GCS", "--code", "4326", "a,b"}, "holds a comma"},
+        {{"add", "GCS", "WGS 84"}, "--code N or --definition"},
+        {{"add", "GCS", "--definition", "garbage", "G"}, "is not a definition"},
+        {{"add", "GCS:WGS 84", "--code", "4258", "E"}, "is an entry, not a folder"},
+        {{"remove", "GCS", "Missing"}, "holds no entry named 'Missing'"},
+        {{"remove", "GCS", "Twin"}, "holds 2 entries named 'Twin'; pick one with --code"},
+        {{"find", "GCS:Missing"}, "has no 'Missing' in GCS"},
+        {{"rename", "GCS"}, "not a catalogue action"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"catalogue"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = install.Run(args);
+        EXPECT_NE(r.status, 0) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(file), before) << c.message;
+    }
+    EXPECT_EQ(install.Run({"catalogue", "remove", "GCS", "Twin", "--code", "4230"}).status, 0);
+    EXPECT_NE(ReadFile(file).find("4258,Twin,"), std::string::npos);
+    EXPECT_EQ(ReadFile(file).find("4230,Twin,"), std::string::npos);
+}
+
+TEST(SavePcsCommand, AppendsUsableSystems) {
+    const ScratchInstall install;
+    const std::vector<std::string> tm = {"save-pcs", "My TM", "--unit", "9001", "--geogcs",
+                                         "4326", "--method", "9807", "--params",
+                                         "0,15,0.9996,500000,0"};
+    const ToolResult first = install.Run(tm);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "60000\n");
+    std::vector<std::string> second = tm;
+    second[1] = "My TM 2";
+    EXPECT_EQ(install.Run(second).out, "60001\n");
+
+    const ToolResult info = install.Run({"info", "EPSG:60000"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Projection:        My TM\n"), std::string::npos) << info.out;
+    EXPECT_EQ(install.Run({"transform", "EPSG:4326", "EPSG:60000", "15", "0"}).out,
+              "500000.000\t0.000\n");
+}
+
+TEST(SavePcsCommand, RefusedRecordsAreNotWritten) {
+    const ScratchInstall install;
+    const std::string table = install.Resource() + "/pcs.csv";
+    const std::string before = ReadFile(table);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        // A comma or a line end in the name would break the record into others.
+        {{"A,B", "--unit", "9001", "--geogcs", "4326", "--method", "9807"}, "holds a comma"},
+        {{"A\n60099,Injected", "--unit", "9001", "--geogcs", "4326", "--method", "9807"},
+         "a line end"},
+        {{"A", "--unit", "9001", "--geogcs", "4326", "--method", "1234"},
+         "not a projection method the driver stores"},
+        {{"A", "--unit", "9122", "--geogcs", "4326", "--method", "9807"}, "not a linear unit"},
+        {{"A", "--unit", "9001", "--geogcs", "32633", "--method", "9807"},
+         "not a geographic system"},
+        {{"A", "--unit", "9001", "--geogcs", "4326", "--method", "9807", "--params",
+          "0,15,0.9996,500000,0,1,2"},
+         "takes 5 parameters"},
+        {{"A", "--unit", "9001", "--method", "9807"}, "missing --geogcs"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"save-pcs"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = install.Run(args);
+        EXPECT_EQ(r.status, 2) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFile(table), before);
+}

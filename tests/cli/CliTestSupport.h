@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Running the built yrdcc as a subprocess, the way a person or a script does.
+namespace clitest {
+
+struct ToolResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+struct ToolRun {
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    std::vector<std::pair<std::string, std::string>> env;  // variables to set
+    std::string executable;  // default: yrdcc beside the test
+    std::string inputFile;   // when set, standard input is this file instead of `input`
+};
+
+ToolResult RunTool(const ToolRun& run);
+// yrdcc with these arguments and standard input.
+ToolResult Yrdcc(const std::vector<std::string>& args, const std::string& input = "");
+
+// Runs yrdcc with standard input from `inputFile` and standard error on a pseudo-terminal;
+// returns what the terminal showed.
+std::string RunWithTerminalStderr(const std::vector<std::string>& args,
+                                  const std::string& inputFile, int& status);
+
+// The folder of the test executable (bin/), with its trailing '/'.
+std::string BinFolder();
+// The tests' fixtures: tests/data/cli/.
+std::string DataFolder();
+
+std::vector<std::string> Lines(const std::string& text);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+bool Exists(const std::string& path);
+void CopyFile(const std::string& from, const std::string& to);
+
+// A temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+// An SDK install folder of its own (Config/YRDConfiguration.xml and a copy of the built
+// Resource/), selected with YRD_HOME, so that tests may change its files.
+class ScratchInstall {
+public:
+    ScratchInstall();
+    std::string Resource() const { return m_Folder.Path() + "/Resource"; }
+    std::pair<std::string, std::string> Env() const { return {"YRD_HOME", m_Folder.Path()}; }
+    ToolResult Run(const std::vector<std::string>& args, const std::string& input = "") const;
+
+private:
+    ScratchFolder m_Folder;
+};
+
+// True when `text` is one well-formed JSON value.
+bool IsWellFormedJson(const std::string& text);
+// True when `text` is well-formed XML (elements nest and close, attributes are quoted);
+// `rootName` receives the root element's name.
+bool IsWellFormedXml(const std::string& text, std::string& rootName);
+// Occurrences of `needle` in `text`.
+int Count(const std::string& text, const std::string& needle);
+
+}  // namespace clitest

@@ -1,0 +1,242 @@
+// info, epsg, list, pixel and warp on the built driver and its resource folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "CliTestSupport.h"
+
+using namespace clitest;
+
+namespace {
+
+// The value after "Label:" in info's text output.
+std::string Field(const std::string& out, const std::string& label) {
+    for (const std::string& line : Lines(out))
+        if (line.rfind(label + ":", 0) == 0) {
+            const std::size_t value = line.find_first_not_of(' ', label.size() + 1);
+            return value == std::string::npos ? "" : line.substr(value);
+        }
+    return "(missing)";
+}
+
+const char kShiftedTm[] =
+    "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=600000 +y_0=-100 +datum=WGS84 +units=m";
+
+}  // namespace
+
+TEST(InfoCommand, DescribesEveryForm) {
+    struct Case {
+        std::string definition;
+        std::string projection;
+        std::string reference;
+        std::string oldCodes;
+    };
+    const Case cases[] = {
+        {"EPSG:32633", "WGS 84 / UTM zone 33N", "32633", "projection 1, datum 118"},
+        {"epsg:4326", "Geographic Lat/Lon", "4326", "projection 0, datum 118"},
+        {"+proj=utm +zone=33 +datum=WGS84 +units=m +no_defs", "unknown", "(none)",
+         "projection 1, datum 118"},
+        {"kvt:1,118,33,1,9001", "unnamed", "(none)", "projection 1, datum 118"},
+        // A multi-line WKT file, and ESRI WKT recognised by its datum names.
+        {"@" + DataFolder() + "laea_europe.wkt", "ETRS89-extended / LAEA Europe", "3035",
+         "projection -1, datum 118"},
+        {DataFolder() + "utm33_esri.prj", "WGS 84 / UTM zone 33N", "(none)",
+         "projection 1, datum 118"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = Yrdcc({"info", c.definition});
+        ASSERT_EQ(r.status, 0) << c.definition << ": " << r.err;
+        EXPECT_EQ(Field(r.out, "Projection"), c.projection) << c.definition;
+        EXPECT_EQ(Field(r.out, "Reference system"), c.reference) << c.definition;
+        EXPECT_EQ(Field(r.out, "Old KVT codes"), c.oldCodes) << c.definition;
+        EXPECT_EQ(Field(r.out, "Coordinate type"), "3 (georeferenced)") << c.definition;
+    }
+}
+
+TEST(InfoCommand, KvtCodeSetsAndExports) {
+    const ToolResult r = Yrdcc({"info", "EPSG:32633"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "Unit"), "metre (code 9001)");
+    EXPECT_EQ(Field(r.out, "KVT projected"),
+              "geographic 4326, ellipsoid 7030, unit 9001, method 9807, parameters 0 15 0.9996 "
+              "500000 0 0 0");
+    EXPECT_EQ(Field(r.out, "KVT geographic"),
+              "geographic 4326, ellipsoid 7030, angular unit 9122");
+    EXPECT_NE(r.out.find("\nWKT:\nPROJCS[\"WGS 84 / UTM zone 33N\",\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nPROJ.4:\n+proj=utm +zone=33 +datum=WGS84"), std::string::npos);
+    // A geographic system has no projected code set.
+    EXPECT_EQ(Field(Yrdcc({"info", "EPSG:4326"}).out, "KVT projected"), "(none)");
+}
+
+TEST(InfoCommand, JsonIsOneWellFormedObject) {
+    const ToolResult r = Yrdcc({"info", "--json", "EPSG:32633"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Lines(r.out).size(), 1u);
+    EXPECT_TRUE(IsWellFormedJson(r.out)) << r.out;
+    for (const char* member :
+         {"\"projection\":\"WGS 84 / UTM zone 33N\"", "\"unit\":{\"name\":\"metre\",\"code\":9001}",
+          "\"coordinate_type\":{\"code\":3,", "\"reference_system_code\":32633",
+          "\"method\":9807,\"parameters\":[0,15,0.9996,500000,0,0,0]",
+          "\"old_kvt\":{\"projection\":1,\"datum\":118}",
+          // WKT carries quotes and line ends, escaped.
+          "\"wkt\":\"PROJCS[\\\"WGS 84 / UTM zone 33N\\\",\\n",
+          "\"proj4\":\"+proj=utm +zone=33"})
+        EXPECT_NE(r.out.find(member), std::string::npos) << member;
+    const ToolResult geographic = Yrdcc({"info", "--json", "EPSG:4326"});
+    EXPECT_TRUE(IsWellFormedJson(geographic.out));
+    EXPECT_NE(geographic.out.find("\"kvt_projected\":null"), std::string::npos);
+}
+
+TEST(InfoCommand, DefinitionErrors) {
+    struct Case {
+        std::string definition;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nonsense", 2, "'nonsense' is not a definition; give EPSG:n"},
+        {"EPSG:abc", 2, "has no EPSG code"},
+        {"EPSG:999999", 1, "EPSG:999999 is not a coordinate system"},
+        {"PROJCS[\"x\",GEOGCS[", 1, "the WKT 'PROJCS[\"x\",GEOGCS[' could not be read"},
+        {"+proj=nowhere", 1, "Unknown projection"},
+        {"kvt:1,118", 2, "needs five codes"},
+        {"kvt:9999,1,1,1,9001", 1, "names no coordinate system"},
+        {"@/nonexistent/file.prj", 2, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = Yrdcc({"info", c.definition});
+        EXPECT_EQ(r.status, c.status) << c.definition << ": " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    }
+}
+
+TEST(TableCommands, ListsAndEpsgNames) {
+    const ToolResult projections = Yrdcc({"list", "projections"});
+    ASSERT_EQ(projections.status, 0) << projections.err;
+    const std::vector<std::string> rows = Lines(projections.out);
+    ASSERT_EQ(rows.size(), 416u);
+    EXPECT_EQ(rows[0], "0\tGeographic Lat/Lon\t118");
+    EXPECT_EQ(rows[1], "1\tUTM\t118");
+    const std::vector<std::string> datums = Lines(Yrdcc({"list", "datums"}).out);
+    ASSERT_EQ(datums.size(), 128u);
+    EXPECT_EQ(datums[118], "118\tWGS 84");
+    EXPECT_EQ(datums[127], "127\t(none)");
+
+    EXPECT_EQ(Yrdcc({"epsg", "32633"}).out, "32633\tWGS 84 / UTM zone 33N\tprojected\n");
+    EXPECT_EQ(Yrdcc({"epsg", "EPSG:4326"}).out, "4326\tWGS 84\tgeographic\n");
+    const ToolResult unknown = Yrdcc({"epsg", "999999"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("is in neither pcs.csv nor gcs.csv"), std::string::npos);
+    EXPECT_EQ(Yrdcc({"list", "units"}).status, 2);
+}
+
+TEST(PixelCommand, ConvertsBetweenUnits) {
+    struct Case {
+        std::vector<std::string> args;
+        double sizeX, sizeY, tolerance;
+    };
+    const Case cases[] = {
+        // One arc-second on the equator, east-west and north-south.
+        {{"EPSG:4326", "EPSG:32633", "0", "500000", "0.0002777777777777778",
+          "0.0002777777777777778"},
+         30.922, 30.715, 0.001},
+        {{"EPSG:32633", "EPSG:4326", "0", "15", "30.9221", "30.7151"}, 0.000277778, 0.000277778,
+         1e-9},
+        {{"EPSG:32633", "+proj=utm +zone=33 +datum=WGS84 +units=ft", "0", "500000", "1", "2"},
+         3.2808, 6.5617, 0.0001},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"pixel"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = Yrdcc(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream values(r.out);
+        double x = 0, y = 0;
+        values >> x >> y;
+        EXPECT_NEAR(x, c.sizeX, c.tolerance) << r.out;
+        EXPECT_NEAR(y, c.sizeY, c.tolerance) << r.out;
+    }
+    const ToolResult outside = Yrdcc({"pixel", "EPSG:32633", "EPSG:4326", "95", "15", "1", "1"});
+    EXPECT_EQ(outside.status, 1);
+    EXPECT_NE(outside.err.find("no pixel size at Y 95 X 15"), std::string::npos) << outside.err;
+}
+
+TEST(WarpCommand, AffineMapIsReproduced) {
+    const ToolResult r = Yrdcc({"warp", "EPSG:32633", kShiftedTm, "400000", "4000000", "600000",
+                                "5000000", "--order", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // x' = x + 100000, y' = y - 100: a shift, fitted without residual.
+    const std::string x = Field(r.out, "Global x'");
+    EXPECT_EQ(x.rfind("0.99999999999", 0) == 0 || x.rfind("1.00000000000", 0) == 0, true) << x;
+    EXPECT_NE(x.find("+ 99999.9999999"), std::string::npos) << x;
+    EXPECT_NE(Field(r.out, "Global y'").find("- 99.99999999"), std::string::npos);
+    std::istringstream residuals(Field(r.out, "Residuals"));
+    std::string label;
+    double rmsX = 1, rmsY = 1;
+    residuals >> label >> rmsX >> label >> label >> rmsY;
+    EXPECT_LT(rmsX, 1e-6);
+    EXPECT_LT(rmsY, 1e-6);
+    EXPECT_EQ(Field(r.out, "Cells"), "(missing)");  // one cell: a global fit only
+}
+
+TEST(WarpCommand, SvgHasOneShapePerCell) {
+    ScratchFolder folder;
+    const std::string svg = folder.Path() + "/fit.svg";
+    const ToolResult r = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18", "50",
+                                "--order", "3", "--cells", "4,3", "--svg", svg});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "Cells"), "4 x 3 over 12 45 18 50");
+    EXPECT_EQ(Count(r.out, "\nCell "), 12);
+    const std::string picture = ReadFile(svg);
+    std::string root;
+    EXPECT_TRUE(IsWellFormedXml(picture, root));
+    EXPECT_EQ(root, "svg");
+    EXPECT_EQ(Count(picture, "<rect class=\"cell\""), 12);
+    EXPECT_EQ(Count(picture, "<rect"), 12);  // the cells are the only shapes
+    // Coloured by residual: the worst cell red, the best green.
+    EXPECT_GE(Count(picture, "fill=\"hsl(120,"), 1);
+    EXPECT_GE(Count(picture, "fill=\"hsl(0,"), 1);
+
+    // A global fit draws the whole rectangle as one cell.
+    ASSERT_EQ(Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "2",
+                     "--svg", svg}).status,
+              0);
+    EXPECT_EQ(Count(ReadFile(svg), "<rect class=\"cell\""), 1);
+}
+
+TEST(WarpCommand, ErrorsWriteNoFile) {
+    ScratchFolder folder;
+    const std::string svg = folder.Path() + "/fit.svg";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "6"}, 2, "not an order"},
+        {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50"}, 2, "missing --order"},
+        {{"EPSG:4326", "EPSG:32633", "12", "45", "12", "50", "--order", "2"}, 2, "no area"},
+        {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "2", "--cells", "0,3"},
+         2, "at least one cell"},
+        {{"EPSG:4326", "EPSG:4326", "12", "45", "18", "50", "--order", "2"}, 1, "the same"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"warp"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--svg", svg});
+        const ToolResult r = Yrdcc(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(Exists(svg)) << c.message;
+    }
+    const ToolResult unwritable = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18",
+                                         "50", "--order", "2", "--svg",
+                                         folder.Path() + "/missing/fit.svg"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.out, "");
+}

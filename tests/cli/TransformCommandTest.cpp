@@ -1,0 +1,156 @@
+// transform: points on the command line and in batches, failures, and the progress bar.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "CliTestSupport.h"
+
+using namespace clitest;
+
+namespace {
+
+// A points file of about `bytes` bytes in zone 33.
+std::string PointsFile(const ScratchFolder& folder, std::size_t bytes) {
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += "15." + std::to_string(100000 + i % 900000) + " 52.5\n";
+    const std::string path = folder.Path() + "/points.txt";
+    WriteFile(path, text);
+    return path;
+}
+
+}  // namespace
+
+TEST(TransformCommand, PointOnTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        // x is the longitude whatever the axis order of EPSG:4326.
+        {{"EPSG:4326", "EPSG:32633", "15", "0"}, "500000.000\t0.000\n"},
+        {{"EPSG:32633", "EPSG:4326", "500000", "0"}, "15.00000000\t0.00000000\n"},
+        {{"EPSG:4326", "EPSG:32633", "15", "0", "120.5"}, "500000.000\t0.000 120.500\n"},
+        {{"--precision", "1", "EPSG:4326", "EPSG:32633", "15", "-0.0000001"},
+         "500000.0\t0.0\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"transform"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = Yrdcc(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST(TransformCommand, BatchKeepsOrderAndMarksFailures) {
+    const std::string input =
+        "15 52\n"
+        "\n"
+        "# comment\n"
+        "15 52 100 station A\n"
+        "not a point\n"
+        "200 95\n"
+        "16.5 48.25\n";
+    const ToolResult r = Yrdcc({"transform", "EPSG:4326", "EPSG:32633"}, input);
+    EXPECT_EQ(r.status, 1);  // after the whole input
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines[0], "500000.000\t5761038.213");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "# comment");
+    EXPECT_EQ(lines[3], "500000.000\t5761038.213 100.000 station A");
+    EXPECT_EQ(lines[4], "*\t*");
+    EXPECT_EQ(lines[5], "*\t*");
+    EXPECT_EQ(lines[6].substr(0, 4), "6113");  // the last point is still transformed
+    EXPECT_NE(r.err.find("line 5: 'not a point' is not a point"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 6: the point could not be transformed"), std::string::npos);
+    EXPECT_NE(r.err.find("2 of 5 points failed"), std::string::npos) << r.err;
+}
+
+TEST(TransformCommand, RoundTripThroughAFile) {
+    ScratchFolder folder;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)  // more than one batch
+        text += std::to_string(12 + (i % 600) / 100.0) + " " + std::to_string(40 + i / 1000.0) +
+                "\n";
+    WriteFile(folder.Path() + "/geo.txt", text);
+    const ToolResult forward = Yrdcc({"transform", "--input", folder.Path() + "/geo.txt",
+                                      "EPSG:4326", "EPSG:32633"});
+    ASSERT_EQ(forward.status, 0) << forward.err;
+    const ToolResult back = Yrdcc({"transform", "EPSG:32633", "EPSG:4326"}, forward.out);
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::vector<std::string> in = Lines(text), out = Lines(back.out);
+    ASSERT_EQ(out.size(), in.size());
+    for (std::size_t i = 0; i < in.size(); i += 997) {
+        std::istringstream a(in[i]), b(out[i]);
+        double x0, y0, x1, y1;
+        a >> x0 >> y0;
+        b >> x1 >> y1;
+        EXPECT_NEAR(x0, x1, 1e-7) << i;
+        EXPECT_NEAR(y0, y1, 1e-7) << i;
+    }
+}
+
+TEST(TransformCommand, Errors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"EPSG:4326"}, 2, "missing arguments"},
+        {{"EPSG:4326", "EPSG:32633", "15"}, 2, "at least X and Y"},
+        {{"EPSG:4326", "EPSG:32633", "15", "north"}, 2, "y 'north' is not a number"},
+        {{"EPSG:4326", "EPSG:9999999"}, 1, "EPSG:9999999 is not a coordinate system"},
+        {{"--input", "/nonexistent/points", "EPSG:4326", "EPSG:32633"}, 2,
+         "cannot open the input file"},
+        {{"--progress", "--no-progress", "EPSG:4326", "EPSG:32633"}, 2, "exclude each other"},
+        {{"EPSG:4326", "EPSG:32633", "200", "95"}, 1, "could not be transformed"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"transform"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = Yrdcc(args);
+        EXPECT_EQ(r.status, c.status) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(TransformCommand, ProgressBarOnATerminal) {
+    ScratchFolder folder;
+    const std::string large = PointsFile(folder, 1200 * 1024);
+    int status = -1;
+    const std::string shown =
+        RunWithTerminalStderr({"transform", "EPSG:4326", "EPSG:32633"}, large, status);
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_NE(shown.find("\r  0% ["), std::string::npos) << shown.substr(0, 200);
+    EXPECT_NE(shown.find("\r100% [########################################]"), std::string::npos);
+    EXPECT_GT(Count(shown, "\r"), 10);
+
+    // A small input, --no-progress, or standard error that is not a terminal: no bar.
+    WriteFile(folder.Path() + "/small.txt", "15 52\n");
+    EXPECT_EQ(RunWithTerminalStderr({"transform", "EPSG:4326", "EPSG:32633"},
+                                    folder.Path() + "/small.txt", status),
+              "");
+    EXPECT_EQ(RunWithTerminalStderr({"transform", "--no-progress", "EPSG:4326", "EPSG:32633"},
+                                    large, status),
+              "");
+    ToolRun toFile;
+    toFile.args = {"transform", "EPSG:4326", "EPSG:32633"};
+    toFile.inputFile = large;
+    EXPECT_EQ(RunTool(toFile).err, "");
+}
+
+TEST(TransformCommand, ForcedProgressGoesToStandardError) {
+    ScratchFolder folder;
+    ToolRun run;
+    run.args = {"transform", "--progress", "EPSG:4326", "EPSG:32633"};
+    run.inputFile = PointsFile(folder, 64 * 1024);
+    const ToolResult r = RunTool(run);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("100% ["), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find('%'), std::string::npos);  // the output holds points only
+}
