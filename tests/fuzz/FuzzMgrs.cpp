@@ -21,6 +21,7 @@ constexpr int kLastZone = 60;
 constexpr double kZoneHalfWidthDeg = 3.0;
 constexpr double kSouthmostLatDeg = -80.0;
 constexpr double kNorthmostLatDeg = 84.0;
+constexpr int kDecimalDegrees = 2;  // unit code of WGP_TO_UTM
 
 void Check(bool condition)
 {
@@ -28,7 +29,8 @@ void Check(bool condition)
         std::abort();
 }
 
-// True when (easting, northing) lies inside the 6-degree strip and the latitude span of zone.
+// True when (easting, northing) lies inside the 6-degree strip and the latitude span of zone,
+// where the projection is one to one.
 bool InsideItsZone(double easting, double northing, int zone)
 {
     if (zone < 1 || zone > kLastZone || !std::isfinite(easting) || !std::isfinite(northing))
@@ -36,9 +38,17 @@ bool InsideItsZone(double easting, double northing, int zone)
     double lon = 0.0, lat = 0.0;
     YCoordinateTransformation::UTM_TO_WGP(easting, northing, zone, lon, lat);
     const double centralMeridian = 6.0 * zone - 183.0;
-    return std::isfinite(lon) && std::isfinite(lat) &&
-           std::fabs(lon - centralMeridian) < kZoneHalfWidthDeg && lat > kSouthmostLatDeg &&
-           lat < kNorthmostLatDeg;
+    if (!(std::isfinite(lon) && std::isfinite(lat) &&
+          std::fabs(lon - centralMeridian) < kZoneHalfWidthDeg && lat > kSouthmostLatDeg &&
+          lat < kNorthmostLatDeg))
+        return false;
+    // Far outside its zone the projection folds back: the point must also project to itself.
+    double easting2 = 0.0, northing2 = 0.0;
+    int zone2 = 0;
+    return YCoordinateTransformation::WGP_TO_UTM(lon, lat, kDecimalDegrees, easting2, northing2,
+                                                 zone2) &&
+           zone2 == zone && std::fabs(easting2 - easting) < kRoundTripTolerance &&
+           std::fabs(northing2 - northing) < kRoundTripTolerance;
 }
 
 // Grid zone 31V ends at 3 degrees east, on its central meridian: the generator letters
