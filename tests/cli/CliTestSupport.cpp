@@ -115,6 +115,10 @@ std::string RunWithTerminalStderr(const std::vector<std::string>& args,
     std::vector<char*> argv = ArgvOf(executable, args, storage);
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        status = kNoTerminal;
+        return std::string();
+    }
     if (pid == 0) {
         const int in = open(inputFile.c_str(), O_RDONLY);
         const int out = open("/dev/null", O_WRONLY);

@@ -25,6 +25,9 @@ ToolResult RunTool(const ToolRun& run);
 // yrdcc with these arguments and standard input.
 ToolResult Yrdcc(const std::vector<std::string>& args, const std::string& input = "");
 
+// The status RunWithTerminalStderr reports when the machine offers no pseudo-terminal.
+constexpr int kNoTerminal = -2;
+
 // Runs yrdcc with standard input from `inputFile` and standard error on a pseudo-terminal;
 // returns what the terminal showed.
 std::string RunWithTerminalStderr(const std::vector<std::string>& args,

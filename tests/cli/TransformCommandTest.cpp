@@ -125,6 +125,8 @@ TEST(TransformCommand, ProgressBarOnATerminal) {
     int status = -1;
     const std::string shown =
         RunWithTerminalStderr({"transform", "EPSG:4326", "EPSG:32633"}, large, status);
+    if (status == kNoTerminal)
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
     EXPECT_EQ(status, 0) << shown;
     EXPECT_NE(shown.find("\r  0% ["), std::string::npos) << shown.substr(0, 200);
     EXPECT_NE(shown.find("\r100% [########################################]"), std::string::npos);
