@@ -379,3 +379,28 @@ TEST(PlugInNode, ConstructionAndDeepCopies)
 }
 
 }  // namespace
+
+// A driver node object handed to a facade parent or definition keeps its own node: the new
+// owner adopts a deep copy, so each node is freed exactly once (the address sanitizer sees a
+// double or misplaced free otherwise).
+TEST(PlugInNode, FacadeOwnersAdoptACopyOfADriverNode)
+{
+    CC::YSRSNode parent("GEOGCS");
+    ASSERT_NE(nullptr, parent.GetDriverObject()) << "the driver table did not load";
+
+    CCPlugIns::YSRSNode child("DATUM");
+    CC::YSRSNode& childFacade = child;
+    parent.AddChild(&childFacade);
+    parent.InsertChild(&childFacade, 0);
+    EXPECT_EQ(2, parent.GetChildCount());
+    EXPECT_EQ(child.GdalNode(), child.GetDriverObject());
+    child.SetValue("SPHEROID");  // the child is still whole and its own
+    EXPECT_STREQ("DATUM", parent.GetChild(0)->GetValue());
+
+    CC::YSpatialReference definition;
+    CCPlugIns::YSRSNode root("LOCAL_CS");
+    root.AddChild(new OGR_SRSNode("Site"));
+    definition.SetRoot(&root);
+    EXPECT_EQ(root.GdalNode(), root.GetDriverObject());
+    EXPECT_STREQ("Site", definition.GetAttrValue(YString("LOCAL_CS"), 0).c_str());
+}
