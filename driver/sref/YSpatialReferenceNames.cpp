@@ -3,18 +3,13 @@
 //
 // The deprecation flags come from the EPSG code and DEPRECATED columns of pcs.csv and gcs.csv
 // (their override files' rows first), and unit names from unit_of_measure.csv. Both are held
-// in process-wide caches that are checked against the files on every call: a cache is refilled
-// when it is empty, when a table name resolves to another path, or when a file's identity
-// (device, inode, size, modification and change times) differs from the one recorded when the
-// cache was filled. A file changed within kSettleSeconds before the cache was filled might be
-// changed again without its times moving (file times are coarser than the clock), so such a
-// cache is refilled on the next call as well. An edit to a table is therefore seen by the next
-// call, while an unchanged table costs a stat per file and a hash look-up.
-
-#include <sys/stat.h>
+// in process-wide caches that are checked against the files on every call (FileChangeWatch): a
+// cache is refilled when it is empty, when a table name resolves to another path, or when a
+// file may have changed since the cache was filled. An edit to a table is therefore seen by
+// the next call, while an unchanged table costs a read of pending file notifications and a
+// hash look-up.
 
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -24,6 +19,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/kvt/KVTTables.h"
+#include "driver/sref/FileChangeWatch.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"
 
@@ -58,86 +54,52 @@ constexpr int kUnitCodeField = 0;
 constexpr int kUnitNameField = 1;
 constexpr int kNoUnitCode = -1;
 
-// How long after its last change a file's times are trusted to reveal the next change.
-constexpr time_t kSettleSeconds = 2;
 // Remembered unit look-ups; the memo starts afresh beyond this.
 constexpr size_t kMaxRememberedRecords = 1024;
 
-// The identity of a file's content as far as stat tells it.
-class FileStamp {
+// A table file a cache was filled from: the path the table name resolved to, and the file's
+// mark taken before it was read.
+//
+// Resolving a name costs a file-system look-up, so a name that resolved to the file of that
+// name in the resource folder is not resolved again while the resource folder stays the same:
+// it keeps resolving there until that file is removed or replaced, which its mark reports.
+// Any other resolution is repeated on every check.
+class WatchedTable {
 public:
-    static FileStamp Of(const char* path)
-    {
-        FileStamp stamp;
-        struct stat info;
-        if (path == nullptr || stat(path, &info) != 0)
-            return stamp;
-        stamp.m_bExists = true;
-        stamp.m_device = info.st_dev;
-        stamp.m_inode = info.st_ino;
-        stamp.m_size = info.st_size;
-        stamp.m_modified = info.st_mtim;
-        stamp.m_changed = info.st_ctim;
-        timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        stamp.m_bSettled = now.tv_sec - LaterOf(info.st_mtim, info.st_ctim).tv_sec >= kSettleSeconds;
-        return stamp;
-    }
-
-    bool SameAs(const FileStamp& other) const
-    {
-        if (m_bExists != other.m_bExists)
-            return false;
-        return !m_bExists ||
-               (m_device == other.m_device && m_inode == other.m_inode &&
-                m_size == other.m_size && Equal(m_modified, other.m_modified) &&
-                Equal(m_changed, other.m_changed));
-    }
-
-    // True when a later change would show in the times; a missing file is settled.
-    bool Settled() const { return !m_bExists || m_bSettled; }
-
-private:
-    static bool Equal(const timespec& a, const timespec& b)
-    {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    }
-    static const timespec& LaterOf(const timespec& a, const timespec& b)
-    {
-        return (a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec)) ? a : b;
-    }
-
-    bool m_bExists = false;
-    bool m_bSettled = true;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
-    off_t m_size = 0;
-    timespec m_modified = {};
-    timespec m_changed = {};
-};
-
-// A table file a cache was filled from: the path its name resolved to, and its stamp taken
-// before it was read.
-class WatchedFile {
-public:
-    // Records the file the table name resolves to now.
+    // Marks the file the table name resolves to now.
     void Watch(const char* table)
     {
+        m_folder = Ycc::m_ResourcePath.c_str();
         m_path = CSVFilename(table);
-        m_stamp = FileStamp::Of(m_path.c_str());
+        m_bInFolder = m_path == InFolder(m_folder, table);
+        m_mark = FileChangeWatch::ForProcess().MarkNow(m_path);
+        m_bWatched = true;
     }
 
-    // True when the table name still resolves to the recorded, unchanged, settled file.
+    // True when the table name still resolves to the marked file and it has not changed (as of
+    // the last FileChangeWatch::Poll).
     bool Unchanged(const char* table) const
     {
+        if (!m_bWatched)
+            return false;
         // The resolved name lives in a buffer that the next resolution reuses: compare at once.
-        const char* path = CSVFilename(table);
-        return m_stamp.Settled() && m_path == path && m_stamp.SameAs(FileStamp::Of(path));
+        const bool samePath = m_bInFolder ? m_folder == Ycc::m_ResourcePath.c_str()
+                                          : m_path == CSVFilename(table);
+        return samePath && !FileChangeWatch::ForProcess().ChangedSince(m_mark);
     }
 
 private:
+    // The path of the table in the folder, as the resource folder's resolution forms it.
+    static std::string InFolder(const std::string& folder, const char* table)
+    {
+        return folder + '/' + table;
+    }
+
+    std::string m_folder;
     std::string m_path;
-    FileStamp m_stamp;
+    bool m_bInFolder = false;
+    FileChangeWatch::Mark m_mark;
+    bool m_bWatched = false;
 };
 
 // The code and flag columns of pcs.csv or gcs.csv (override rows first), with the flag of the
@@ -153,6 +115,7 @@ public:
     int FlagOf(int code)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
+        FileChangeWatch::ForProcess().Poll();
         if (m_codes.GetSize() < 1 || !m_override.Unchanged(m_overrideTable) ||
             !m_main.Unchanged(m_table))
             Reload();
@@ -183,8 +146,8 @@ private:
     YArray<YString> m_codes;
     YArray<YString> m_flags;
     std::unordered_map<int, int> m_firstFlag;
-    WatchedFile m_override;
-    WatchedFile m_main;
+    WatchedTable m_override;
+    WatchedTable m_main;
 };
 
 // Records of a table found with Ycc::GetRecordCSV, remembered while the file is unchanged.
@@ -197,6 +160,7 @@ public:
     bool FieldOf(const char* column, const char* value, int index, YString& field)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
+        FileChangeWatch::ForProcess().Poll();
         if (!m_file.Unchanged(m_table)) {
             m_records.clear();
             m_file.Watch(m_table);
@@ -231,7 +195,7 @@ private:
 
     const char* const m_table;
     std::mutex m_mutex;
-    WatchedFile m_file;
+    WatchedTable m_file;
     std::unordered_map<std::string, std::vector<std::string>> m_records;
 };
 

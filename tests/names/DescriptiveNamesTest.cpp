@@ -1,5 +1,6 @@
 // Projection, datum and unit names, unit codes and sameness of the driver's spatial reference.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -205,18 +206,29 @@ TEST(NameCaches, AnEditedTableIsSeenByTheNextCall)
     const std::string header = namestest::ReadFile(resource.File("pcs.override.csv"));
     const std::string row = "32633,WGS 84 / UTM zone 33N,9001,4326,16033,9807,1,%,8801,0,9102,"
                             "8802,15,9102,8805,0.9996,9201,8806,500000,9001,8807,0,9001,,,,,,\n";
-    auto withFlag = [&](char flag) {
+    auto withFlag = [&](const char* flag) {
         std::string text = row;
-        text[text.find('%')] = flag;
+        text.replace(text.find('%'), 1, flag);
         return header + text;
     };
-    // Same size each time, rewritten in place within the same clock tick.
-    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag('1'));
+    // Rewritten in place, quickly one after the other. (The sizes differ: the CSV layer
+    // below tells files apart by their stat identity.)
+    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("1"));
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(DEPRECATED)");
-    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag('2'));
+    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("02"));
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(CUSTOMIZED)");
-    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag('0'));
+    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("000"));
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N");
+    // Replaced by a renamed file, as editors save.
+    const std::string replacement = resource.File("pcs.override.csv.new");
+    namestest::RewriteFile(replacement, withFlag("1"));
+    ASSERT_EQ(std::rename(replacement.c_str(), resource.File("pcs.override.csv").c_str()), 0);
+    EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(DEPRECATED)");
+    // Removed, then created again.
+    ASSERT_EQ(std::remove(resource.File("pcs.override.csv").c_str()), 0);
+    EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N");
+    namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("2"));
+    EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(CUSTOMIZED)");
 
     const std::string units = namestest::ReadFile(resource.File("unit_of_measure.csv"));
     std::string renamed = units;

@@ -104,9 +104,15 @@ namespace {
 
 // The first driver object of the process loads the driver handle, which hands the SDK's own
 // resource folder to the driver. Doing that before any test keeps a test's folder in place.
+// GDAL's reports of the failures the tests provoke are silenced process-wide: a handler pushed
+// for one thread is dropped whenever the last driver object releases GDAL's per-thread data.
 class DriverHandleLoaded : public ::testing::Environment {
 public:
-    void SetUp() override { CCPlugIns::YSpatialReference first; }
+    void SetUp() override
+    {
+        CPLSetErrorHandler(CPLQuietErrorHandler);
+        CCPlugIns::YSpatialReference first;
+    }
 };
 
 [[maybe_unused]] ::testing::Environment* const kDriverHandleLoaded =

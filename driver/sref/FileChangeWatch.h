@@ -1,0 +1,97 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace CCPlugIns {
+
+// The identity of a file's content as far as stat tells it: device, inode, size, modification
+// and change times. File times are coarser than the clock, so a file rewritten twice within
+// one tick keeps its times; a stamp taken within kSettleSeconds of the file's last change is
+// therefore not settled, and a cache built on it must not be trusted beyond the next use.
+class FileStamp {
+public:
+    static constexpr time_t kSettleSeconds = 2;
+
+    // The stamp of the file at path now; a missing file has a stamp of its own.
+    static FileStamp Of(const char* path);
+
+    bool SameAs(const FileStamp& other) const;
+    // True when a later change will show in the stamp; a missing file is settled.
+    bool Settled() const { return !m_bExists || m_bSettled; }
+
+private:
+    bool m_bExists = false;
+    bool m_bSettled = true;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    off_t m_size = 0;
+    timespec m_modified = {};
+    timespec m_changed = {};
+};
+
+// Tells cheaply whether a file may have changed since a moment, so that caches built from the
+// resource tables can be checked on every use. Changes are learnt from the kernel's file
+// notifications (inotify) on the file and on its folder (which reports the file being
+// replaced, renamed or removed), so a check costs one read of the pending notifications.
+// Where notifications are not available (no inotify, a symbolic link, a missing file) the
+// file's stamp is compared instead.
+//
+// One watch serves the whole process; its operations are serialised by a mutex.
+class FileChangeWatch {
+public:
+    // A moment in the life of one file, taken before the file is read.
+    class Mark {
+    private:
+        friend class FileChangeWatch;
+        size_t m_nEntry = 0;
+        std::uint64_t m_nChanges = 0;
+        bool m_bNotified = false;
+        FileStamp m_stamp;
+    };
+
+    static FileChangeWatch& ForProcess();
+
+    FileChangeWatch();
+    ~FileChangeWatch();
+    FileChangeWatch(const FileChangeWatch&) = delete;
+    FileChangeWatch& operator=(const FileChangeWatch&) = delete;
+
+    // Starts watching path if it is not watched yet, and marks the file as it is now.
+    Mark MarkNow(const std::string& path);
+    // Takes in the notifications that arrived since the last call; ChangedSince answers from
+    // what was taken in.
+    void Poll();
+    // True when the file may differ from what it was at `mark` (as of the last Poll).
+    bool ChangedSince(const Mark& mark);
+
+private:
+    struct Entry {
+        std::string path;
+        std::string name;  // the file name within its folder
+        int fileWatch = -1;
+        int folderWatch = -1;
+        // True while notifications tell every change: the folder is watched, and so is the
+        // file (or it is missing, and its creation would show in the folder).
+        bool notified = false;
+        std::uint64_t changes = 0;
+    };
+
+    Entry& EntryFor(const std::string& path);
+    void StartWatching(Entry& entry);
+    // Forgets the entry's file watch, and ends it unless another entry shares it.
+    void DropFileWatch(Entry& entry);
+    void TakeIn(int watch, std::uint32_t mask, const char* name);
+    void PollLocked();
+
+    std::mutex m_mutex;
+    int m_nNotifications = -1;  // the inotify descriptor, or -1 without one
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace CCPlugIns
