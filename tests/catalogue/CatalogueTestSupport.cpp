@@ -11,6 +11,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/catalogue/YCoordFile.h"
+#include "facade/YRDccGlobal.h"
 
 namespace cattest {
 
@@ -18,8 +19,12 @@ using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCoordNode;
 
-ResourceFolder::ResourceFolder() : m_Previous(CCPlugIns::Ycc::m_ResourcePath.c_str())
+ResourceFolder::ResourceFolder()
 {
+    // The first driver object of the process loads and initialises the driver with the
+    // install's resource folder; do that now, so it cannot replace the test's folder later.
+    GetYRDccGlobal();
+    m_Previous = CCPlugIns::Ycc::m_ResourcePath.c_str();
     std::string pattern =
         (std::filesystem::temp_directory_path() / "yrd-catalogue-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
