@@ -35,6 +35,8 @@ constexpr int kLetterJ = 10;
 
 // Integer values beyond this are not handled as ints.
 constexpr double kIntLimit = 1.0e9;
+// From 2^52 on every double is whole (and infinities and not-a-number pass through).
+constexpr double kWholeFrom = 4503599627370496.0;
 
 }  // namespace
 
@@ -51,15 +53,13 @@ double RoundHalfAway(double x) { return std::trunc(x + 0.5 * Sign(x)); }
 
 double RoundHalfEven(double x)
 {
-    // From 2^52 on every double is whole (and infinities and not-a-number pass through).
-    constexpr double kWholeFrom = 4503599627370496.0;
     if (!(std::fabs(x) < kWholeFrom))
         return x;
     const long long whole = static_cast<long long>(x);  // toward zero
     const double fraction = x - static_cast<double>(whole);
-    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0))
-        return static_cast<double>(whole + 1);
-    return static_cast<double>(whole);
+    // Without branches: which way the fraction goes is as good as random.
+    const long long up = (fraction > 0.5) | ((fraction == 0.5) & (whole & 1));
+    return static_cast<double>(whole + up);
 }
 
 void ColumnSet(int zone, int& firstColumn, int& lastColumn, double& rowOffset)
@@ -220,37 +220,131 @@ constexpr double kBandXNorthDeg = 84.5;
 constexpr double kBandCSouthDeg = -80.5;
 constexpr double kBandXSouthDeg = 72.0;
 
-// v mod M for a whole v >= 0, in integers where they are exact.
-template <long long M>
-double WholeRemainder(double v)
+// The first column letter (A = 0) and the row offset of the column set of zone % 6; zone % 6
+// = 0 is set 6. Sets 1 and 4 start at A, 2 and 5 at J, 3 and 6 at S; even sets shift the rows.
+constexpr int kFirstColumnOfSet[6] = {18, 0, 9, 18, 0, 9};
+constexpr int kEvenSetRowShift = 1500000;
+constexpr int kColumnJ = 9;  // position of J, the first column of sets 2 and 5
+
+// The 100 km square of a UTM position and the position within it, in whole metres.
+struct YSquare {
+    int column;       // letter position (A = 0), before the 31V adjustment
+    int row;          // letter position (A = 0)
+    int eastDigits;   // easting mod 100 000
+    int northDigits;  // grid northing mod 100 000
+    bool onMeridian;  // easting exactly 500 000 (the east edge of 31V)
+};
+
+// The square of (easting, signed northing) in the zone's column set; false when the position
+// has no square: a negative rounded easting or grid northing, or a column beyond A...Z.
+// Branch-free where the outcome follows the data, as the rows and column sets do.
+bool SquareOf(double easting, double northing, int zone, YSquare& square)
 {
-    constexpr double kExactBelow = 9.0e18;
-    if (v < kExactBelow)
-        return static_cast<double>(static_cast<long long>(v) % M);
-    return std::fmod(v, static_cast<double>(M));
+    constexpr long long kCycle = 2000000;
+    constexpr long long kSquare = 100000;
+    constexpr long long kSouthEdge = 10000000;
+
+    const double grid = northing >= 0.0 ? northing : northing + kSouthFalseNorthing;
+    const double E = RoundHalfEven(easting);
+    const double N = RoundHalfEven(grid);
+    // Five digits cannot carry a negative offset into the square; from 2^52 on no easting
+    // lies in a column.
+    if (!(E >= 0.0 && N >= 0.0 && E < kWholeFrom))
+        return false;
+    const long long e = static_cast<long long>(E);
+    long long cycleNorthing, squareNorthing;
+    if (N < kWholeFrom) {
+        // 10 000 000 itself belongs to the square below.
+        const long long n = static_cast<long long>(N);
+        cycleNorthing = (n == kSouthEdge ? kSouthEdge - 1 : n) % kCycle;
+        squareNorthing = n % kSquare;
+    } else {
+        // Beyond 2^52 every double is even, so 10 000 000 cannot occur; fmod is exact.
+        cycleNorthing = static_cast<long long>(std::fmod(N, kRowCycle));
+        squareNorthing = static_cast<long long>(std::fmod(N, kSquareSize));
+    }
+
+    const int set = zone % 6;
+    const int firstPosition = kFirstColumnOfSet[set];
+    const long long rowShift = set % 2 == 0 ? kEvenSetRowShift : 0;
+
+    // Row letter, skipping I and O.
+    long long g = cycleNorthing - rowShift;
+    g += (g < 0) * kCycle;
+    int row = static_cast<int>(g / kSquare);
+    row += row > 7;
+    row += row > 13;
+
+    // Column letter; the J...R set skips O.
+    long long column = firstPosition + e / kSquare - 1;
+    column += (firstPosition == kColumnJ) & (column > 13);
+    if (!(column >= 0 && column < kLetterCount))
+        return false;
+
+    square.column = static_cast<int>(column);
+    square.row = row;
+    square.eastDigits = static_cast<int>(e % kSquare);
+    square.northDigits = static_cast<int>(squareNorthing);
+    square.onMeridian = e == static_cast<long long>(utm::kFalseEasting);
+    return true;
 }
 
-// Index into kBandLetters of a latitude in radians, or -1 outside the bands.
+// Index into kBandLetters of a latitude in radians, or -1 outside the bands. Without branches:
+// band X and the bands' limits come up as often as the points ask for them.
 int BandIndex(double phi)
 {
     const double latDeg = phi * kLatDegPerRad;
-    if (latDeg >= kBandXSouthDeg && latDeg < kBandXNorthDeg)
-        return kBandIndexX;
-    if (!(latDeg > kBandCSouthDeg && latDeg < kBandXSouthDeg))
-        return -1;
-    // Within the limits above the quotient lies in (-0.07, 19.1); the cast truncates.
-    const int index = static_cast<int>((phi + 1.3962634015954636) / 0.13962634015954636 + 1e-12);
-    return index < 0 ? 0 : index >= kBandCount ? kBandCount - 1 : index;
+    const bool inX = (latDeg >= kBandXSouthDeg) & (latDeg < kBandXNorthDeg);
+    const bool belowX = (latDeg > kBandCSouthDeg) & (latDeg < kBandXSouthDeg);
+    // Below X the quotient lies in (-0.07, 19.1); truncated and limited to the table.
+    const double quotient = (phi + 1.3962634015954636) / 0.13962634015954636 + 1e-12;
+    constexpr double kLastIndex = kBandCount - 1;
+    const double limited = quotient > 0.0 ? (quotient < kLastIndex ? quotient : kLastIndex) : 0.0;
+    const int index = static_cast<int>(limited);
+    return inX ? kBandIndexX : belowX ? index : -1;
 }
 
-// Writes v (0 <= v < 100000, integral) as five digits with leading zeros.
-char* WriteFiveDigits(char* out, double v)
+// BandIndex of a latitude in degrees as the inverse series gives it. The band is defined on
+// the latitude taken to radians (latDeg / 180 pi) and back to degrees, with two divisions on
+// the way; those roundings move it by a few units in the last place, so away from every band
+// edge the same band follows from latDeg itself. Only a latitude within kEdgeMargin band
+// heights of an edge, or outside -80.5...84.5 by a wide margin, goes the full way.
+int BandOfLatitude(double latDeg)
 {
-    long digits = static_cast<long>(v);
-    for (int i = 4; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
+    constexpr double kEdgeMargin = 1e-9;                 // in band heights (8e-9 degrees)
+    constexpr double kBandCSouth = -0.0625;              // -80.5 degrees, in band heights from -80
+    constexpr double kBandXNorth = 20.5625;              // 84.5 degrees
+    const double u = (latDeg + 80.0) * 0.125;            // band heights north of -80 degrees
+    if (u > -1.0 && u < 22.0) {
+        const int below = static_cast<int>(u + 1.0) - 1;  // floor(u)
+        const double fraction = u - below;
+        const bool clear = fraction > kEdgeMargin && fraction < 1.0 - kEdgeMargin &&
+                           std::fabs(u - kBandCSouth) > kEdgeMargin &&
+                           std::fabs(u - kBandXNorth) > kEdgeMargin;
+        if (clear) {
+            if (!(u > kBandCSouth && u < kBandXNorth))
+                return -1;
+            // X runs from 72 degrees (19 band heights) to 84.5; -80.5...-80 belongs to C.
+            return below < 0 ? 0 : below > kBandIndexX ? kBandIndexX : below;
+        }
     }
+    return BandIndex(latDeg / 180.0 * utm::kPi);
+}
+
+// "00" ... "99", two characters each.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v (0 <= v < 100000) as five digits with leading zeros.
+char* WriteFiveDigits(char* out, int v)
+{
+    const int high = v / 100;
+    const int low = v % 100;
+    out[0] = static_cast<char>('0' + high / 100);
+    std::memcpy(out + 1, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 3, kDigitPairs + 2 * low, 2);
     return out + 5;
 }
 
@@ -313,60 +407,36 @@ bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int
     if (zone < 0 || zone > kMaxZoneDigits)
         return false;
 
+    // The square depends on the position alone. It is worked out before the latitude, whose
+    // long chain of dependent steps it then overlaps.
+    YSquare square{};
+    const bool inGrid = SquareOf(easting, northing, zone, square);
+
     double latDeg;
     utm::Inverse(easting, northing, zone, nullptr, latDeg);
-    const int band = BandIndex(latDeg / 180.0 * utm::kPi);
-    if (band < 0)
+    const int band = BandOfLatitude(latDeg);
+    if (band < 0 || !inGrid)
         return false;
 
-    const double grid = northing >= 0.0 ? northing : northing + kSouthFalseNorthing;
-    const double E = RoundHalfEven(easting);
-    const double N = RoundHalfEven(grid);
-    // Five digits cannot carry a negative offset into the square.
-    if (!(E >= 0.0 && N >= 0.0))
+    // 31V ends at 3 degrees east, on its central meridian: 500 000 takes the column of
+    // 499 999 (zone 31 has the A...H set, so that is the letter before).
+    const int column =
+        square.column - (kBandLetters[band] == 'V' && zone == 31 && square.onMeridian);
+
+    // Zone 0 is written without digits.
+    const int length = zone != 0 ? 15 : 13;
+    if (!mgrs.AllocBuffer(length))
         return false;
-
-    int firstColumn, lastColumn;
-    double rowOffset;
-    ColumnSet(zone, firstColumn, lastColumn, rowOffset);
-
-    // Row letter (A = 0); 10 000 000 itself belongs to the square below.
-    double g = N == kSouthFalseNorthing ? kSouthFalseNorthing - 1.0 : N;
-    if (g >= kRowCycle)
-        g = WholeRemainder<2000000>(g);
-    g -= rowOffset;
-    if (g < 0.0)
-        g += kRowCycle;
-    int row = static_cast<int>(g) / static_cast<int>(kSquareSize);
-    if (row > 7)
-        ++row;
-    if (row > 13)
-        ++row;
-
-    // Column letter (A = 0); 31V ends at 3 degrees east, on its central meridian.
-    const double ge = (kBandLetters[band] == 'V' && zone == 31 && E == utm::kFalseEasting)
-                          ? E - 1.0
-                          : E;
-    const int firstPosition = firstColumn - 1;
-    double column = firstPosition + std::trunc(ge / kSquareSize) - 1.0;
-    if (firstPosition == 9 && column > 13)
-        ++column;
-    if (!(column >= 0 && column < kLetterCount))
-        return false;
-
-    char text[16];
-    char* out = text;
+    char* out = mgrs.GetBuffer();
     if (zone != 0) {
         *out++ = static_cast<char>('0' + zone / 10);
         *out++ = static_cast<char>('0' + zone % 10);
     }
     *out++ = kBandLetters[band];
-    *out++ = kLetters[static_cast<int>(column)];
-    *out++ = kLetters[row];
-    out = WriteFiveDigits(out, WholeRemainder<100000>(E));
-    out = WriteFiveDigits(out, WholeRemainder<100000>(N));
-    *out = '\0';
-    mgrs = text;
+    *out++ = kLetters[column];
+    *out++ = kLetters[square.row];
+    out = WriteFiveDigits(out, square.eastDigits);
+    WriteFiveDigits(out, square.northDigits);
     return true;
 }
 

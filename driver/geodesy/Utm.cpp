@@ -63,20 +63,23 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
 {
     // phi: latitude in radians; lonDeg: longitude in degrees for the zone choice.
     double phi = 0.0, lonDeg = 0.0;
+    // Degrees to radians as one product: the written lat / 180 * pi differs from it by a unit
+    // in the last place at most, far below a micrometre.
+    constexpr double kRadiansPerDegree = kPi / 180.0;
     switch (unit) {
     case kRadians:
         phi = lat;
         lonDeg = lon / kPi * 180.0;
         break;
     case kDegrees:
-        phi = lat / 180.0 * kPi;
+        phi = lat * kRadiansPerDegree;
         lonDeg = lon;
         break;
     case kPackedDms: {
         double latDeg = 0.0;
         if (!UnpackDms(lon, lonDeg) || !UnpackDms(lat, latDeg))
             return false;
-        phi = latDeg * kPi / 180.0;
+        phi = latDeg * kRadiansPerDegree;
         break;
     }
     default:
@@ -86,99 +89,123 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
     const int z = ZoneOfLongitude(lonDeg);
     // Measured from the central meridian in degrees first, so that a point on it has an
     // offset of exactly 0 and an easting of exactly 500000.
-    const double dLambda = unit == kRadians
-                               ? lon - CentralMeridianDeg(z) * kPi / 180.0
-                               : (lonDeg - CentralMeridianDeg(z)) * kPi / 180.0;
+    const double dLambda = unit == kRadians ? lon - CentralMeridianDeg(z) * kRadiansPerDegree
+                                            : (lonDeg - CentralMeridianDeg(z)) * kRadiansPerDegree;
 
     const double s = std::sin(phi);
     const double c = std::cos(phi);
     const double t = s / c;
     const double t2 = t * t;
     const double t4 = t2 * t2;
-    const double t6 = t4 * t2;
     const double c2 = c * c;
+    const double c4 = c2 * c2;
     const double eta = kSecondEccentricity2 * c2;
-    const double eta2 = eta * eta;
-    const double eta3 = eta2 * eta;
-    const double eta4 = eta3 * eta;
-    const double nu = kSemiMajor / std::sqrt(1.0 - kEccentricity2 * s * s);
 
-    // Terms of the series, each already multiplied by k0.
-    const double kc1 = kScale * nu * c;
+    // Terms of the series, each already multiplied by k0; the powers of cos phi are formed
+    // while the square root of nu is pending. The polynomials of the written terms are
+    // grouped by powers of t^2, each group in Horner form in eta, so that they are not one
+    // long chain of additions.
+    const double kc1 = (kScale * kSemiMajor) * c / std::sqrt(1.0 - kEccentricity2 * s * s);
     const double kc3 = kc1 * c2;
-    const double kc5 = kc3 * c2;
-    const double kc7 = kc5 * c2;
+    const double kc5 = kc1 * c4;
+    const double kc7 = kc3 * c4;
+    // 5 - t^2 + 9 eta + 4 eta^2
+    const double P3 = (5.0 + eta * (9.0 + 4.0 * eta)) - t2;
+    // 61 - 58 t^2 + t^4 + 270 eta - 330 t^2 eta + 445 eta^2 + 324 eta^3 - 680 t^2 eta^2
+    // + 88 eta^4 - 600 t^2 eta^3 - 192 t^2 eta^4
+    const double P4 = (61.0 + eta * (270.0 + eta * (445.0 + eta * (324.0 + eta * 88.0)))) +
+                      t2 * (-58.0 - eta * (330.0 + eta * (680.0 + eta * (600.0 + eta * 192.0)))) +
+                      t4;
+    // 1385 - 3111 t^2 + 543 t^4 - t^6
+    const double P5 = (1385.0 - 3111.0 * t2) + t4 * (543.0 - t2);
+    // 1 - t^2 + eta
+    const double P7 = (1.0 + eta) - t2;
+    // 5 - 18 t^2 + t^4 + 14 eta - 58 t^2 eta + 13 eta^2 + 4 eta^3 - 64 t^2 eta^2 - 24 eta^4
+    const double P8 = (5.0 + eta * (14.0 + eta * (13.0 + eta * (4.0 - 24.0 * eta)))) -
+                      t2 * (18.0 + eta * (58.0 + 64.0 * eta)) + t4;
+    // 61 - 479 t^2 + 179 t^4 - t^6
+    const double P9 = (61.0 - 479.0 * t2) + t4 * (179.0 - t2);
     const double T2 = kc1 * s / 2.0;
-    const double T3 = kc3 * s * (5.0 - t2 + 9.0 * eta + 4.0 * eta2) / 24.0;
-    const double T4 = kc5 * s *
-                      (61.0 - 58.0 * t2 + t4 + 270.0 * eta - 330.0 * t2 * eta + 445.0 * eta2 +
-                       324.0 * eta3 - 680.0 * t2 * eta2 + 88.0 * eta4 - 600.0 * t2 * eta3 -
-                       192.0 * t2 * eta4) /
-                      720.0;
-    const double T5 = kc7 * s * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) / 40320.0;
+    const double T3 = kc3 * s * P3 / 24.0;
+    const double T4 = kc5 * s * P4 / 720.0;
+    const double T5 = kc7 * s * P5 / 40320.0;
     const double T6 = kc1;
-    const double T7 = kc3 * (1.0 - t2 + eta) / 6.0;
-    const double T8 = kc5 *
-                      (5.0 - 18.0 * t2 + t4 + 14.0 * eta - 58.0 * t2 * eta + 13.0 * eta2 +
-                       4.0 * eta3 - 64.0 * t2 * eta2 - 24.0 * eta4) /
-                      120.0;
-    const double T9 = kc7 * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) / 5040.0;
+    const double T7 = kc3 * P7 / 6.0;
+    const double T8 = kc5 * P8 / 120.0;
+    const double T9 = kc7 * P9 / 5040.0;
 
+    // The polynomials in l2 = dLambda^2 in two halves each, which run side by side.
     const double l2 = dLambda * dLambda;
-    northing = kScale * MeridianArc(phi, s, c) + l2 * (T2 + l2 * (T3 + l2 * (T4 + l2 * T5)));
-    easting = kFalseEasting + dLambda * (T6 + l2 * (T7 + l2 * (T8 + l2 * T9)));
+    const double l4 = l2 * l2;
+    northing = kScale * MeridianArc(phi, s, c) + l2 * ((T2 + l2 * T3) + l4 * (T4 + l2 * T5));
+    easting = kFalseEasting + dLambda * ((T6 + l2 * T7) + l4 * (T8 + l2 * T9));
     zone = z;
     return true;
 }
 
 namespace {
 
-// Largest change of the footpoint for which its (sin, cos) are carried along by a short
-// rotation series instead of being evaluated again; the series is exact to double precision
-// up to there (the first terms left out are below 1e-17).
-constexpr double kMaxRotation = 1e-3;
+// The footpoint's (sin, cos) are carried from one Newton step to the next by rotating them
+// through the step instead of being evaluated again. The first step moves the latitude by
+// less than 0.007 rad for any northing up to the poles, every later one by less than 1e-7 rad;
+// up to kMaxRotation the series of Rotate is exact to double precision.
+constexpr double kMaxRotation = 1e-2;
+
+// The footpoint is found by this many Newton steps at most.
+constexpr int kFootpointSteps = 5;
+
+// A Newton step on M(phi) = T that moves the latitude by d leaves it within
+// (max |R'| / 2 min R) d^2 < 0.0051 d^2 of the root, since |R'/R| = 3 e^2 |sin phi cos phi| / w^2
+// stays below 0.0102. After a step below this bound the latitude is within 5.1e-17 rad of the
+// root (3e-15 degrees), so the steps left of the five could only add rounding noise and are
+// not taken.
+constexpr double kConvergedStep = 1e-7;
 
 // Rotates (s, c) = (sin phi, cos phi) to (sin(phi + d), cos(phi + d)) for |d| <= kMaxRotation.
+// sin d = d - d^3/6 + d^5/120 and cos d = 1 - d^2/2 + d^4/24 - d^6/720; the first terms left
+// out stay below 2e-18 there.
 void Rotate(double d, double& s, double& c)
 {
     const double d2 = d * d;
-    const double sinD = d - d * d2 * (1.0 / 6.0);
-    const double cosDMinus1 = d2 * (d2 * (1.0 / 24.0) - 0.5);
+    const double sinD = d + d * d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0));
+    const double cosD = 1.0 + (-0.5 * d2 + d2 * d2 * (1.0 / 24.0 - d2 * (1.0 / 720.0)));
     const double s0 = s;
-    s += s0 * cosDMinus1 + c * sinD;
-    c += c * cosDMinus1 - s0 * sinD;
+    s = s0 * cosD + c * sinD;
+    c = c * cosD - s0 * sinD;
 }
 
 struct Footpoint {
     double phi, s, c;  // latitude (radians), its sine and cosine
 };
 
-// Footpoint latitude of a meridian arc T by five Newton steps on M(phi) = T, starting from
-// T / R(0); the derivative of the arc is the meridian radius of curvature
-// R(phi) = a (1 - e^2) / w^3 with w = sqrt(1 - e^2 sin^2 phi).
-Footpoint FootpointLatitude(double T)
+// Footpoint latitude of a meridian arc T = northing / k0 by Newton steps on M(phi) = T,
+// starting from T / R(0); the derivative of the arc is the meridian radius of curvature
+// R(phi) = a (1 - e^2) / w^3 with w = sqrt(1 - e^2 sin^2 phi). Five steps, or fewer when the
+// root is reached to rounding before (see kConvergedStep).
+Footpoint FootpointLatitude(double northing, double T)
 {
     constexpr double kInverseNumerator = 1.0 / kMeridianNumerator;
     Footpoint f;
-    f.phi = T / kMeridianNumerator;
+    // T / R(0), taken from the northing so that it need not wait for T.
+    f.phi = northing * (1.0 / (kScale * kMeridianNumerator));
     f.s = std::sin(f.phi);
     f.c = std::cos(f.phi);
-    for (int step = 0; step < 5; ++step) {
+    for (int step = 0; step < kFootpointSteps; ++step) {
         const double w2 = 1.0 - kEccentricity2 * f.s * f.s;
-        const double w3 = w2 * std::sqrt(w2);
-        const double next = f.phi + (T - MeridianArc(f.phi, f.s, f.c)) * kInverseNumerator * w3;
-        // The change actually made (exact): once the latitude stops moving, every further
-        // step would repeat this one.
-        const double change = next - f.phi;
-        if (change == 0.0)
-            break;
-        f.phi = next;
-        if (std::fabs(change) <= kMaxRotation) {
-            Rotate(change, f.s, f.c);
+        // 1 / R(phi), in two halves that run side by side with the square root.
+        const double inverseR = (w2 * kInverseNumerator) * std::sqrt(w2);
+        const double delta = (T - MeridianArc(f.phi, f.s, f.c)) * inverseR;
+        f.phi += delta;
+        const double size = std::fabs(delta);
+        if (size <= kMaxRotation) {
+            Rotate(delta, f.s, f.c);
         } else {
+            // Only far beyond the poles.
             f.s = std::sin(f.phi);
             f.c = std::cos(f.phi);
         }
+        if (size <= kConvergedStep)
+            break;
     }
     return f;
 }
@@ -193,45 +220,52 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     const double T = std::fabs(northing) / kScale;
     const double de = easting - kFalseEasting;
 
-    const Footpoint f = FootpointLatitude(T);
+    const Footpoint f = FootpointLatitude(std::fabs(northing), T);
     const double s = f.s, c = f.c;
     const double invC = 1.0 / c;
     const double t = s * invC;
     const double t2 = t * t;
     const double t4 = t2 * t2;
-    const double t6 = t4 * t2;
     const double eta = kSecondEccentricity2 * c * c;
-    const double eta2 = eta * eta;
-    const double eta3 = eta2 * eta;
-    const double eta4 = eta3 * eta;
     const double w2 = 1.0 - kEccentricity2 * s * s;
-    const double w = std::sqrt(w2);
 
-    // With nu = a / w, R = a (1 - e^2) / w^3 and x = de / (nu k0), each term of the written
-    // series is a power of x times a polynomial in t^2 and eta:
+    // With nu = a / w, R = a (1 - e^2) / w^3 and x = de / (nu k0) = de w / (a k0), each term of
+    // the written series is a power of x times a polynomial in t^2 and eta:
     // de^(2k) / (R nu^(2k-1) k0^(2k)) = x^(2k) nu / R, and nu / R = w^2 / (1 - e^2).
-    const double x = de * w * (1.0 / (kSemiMajor * kScale));
-    const double x2 = x * x;
+    // The latitude takes only even powers of x, so it does not wait for the square root.
+    constexpr double kInverseScaledAxis = 1.0 / (kSemiMajor * kScale);
+    const double x2 = de * de * w2 * (kInverseScaledAxis * kInverseScaledAxis);
+    const double x4 = x2 * x2;
     const double nuOverR = w2 * (kSemiMajor / kMeridianNumerator);
-    const double P11 = 5.0 + 3.0 * t2 + eta - 4.0 * eta2 - 9.0 * t2 * eta;
-    const double P12 = 61.0 + 90.0 * t2 + 46.0 * eta + 45.0 * t4 - 252.0 * t2 * eta -
-                       3.0 * eta2 + 100.0 * eta3 - 66.0 * t2 * eta2 - 90.0 * t4 * eta +
-                       88.0 * eta4 + 225.0 * t4 * eta2 + 84.0 * t2 * eta3 - 192.0 * t2 * eta4;
-    const double P13 = 1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6;
-    const double phi =
-        f.phi - t * nuOverR * x2 *
-                    (0.5 - x2 * (P11 * (1.0 / 24.0) -
-                                  x2 * (P12 * (1.0 / 720.0) - x2 * P13 * (1.0 / 40320.0))));
-    latDeg = phi * (180.0 / kPi);
-    if (south)
-        latDeg = -latDeg;
+    // The polynomials of the written terms grouped by powers of t^2, each group in Horner
+    // form in eta, so that they are not one long chain of additions.
+    // 5 + 3 t^2 + eta - 4 eta^2 - 9 t^2 eta
+    const double P11 = (5.0 + eta * (1.0 - 4.0 * eta)) + t2 * (3.0 - 9.0 * eta);
+    // 61 + 90 t^2 + 46 eta + 45 t^4 - 252 t^2 eta - 3 eta^2 + 100 eta^3 - 66 t^2 eta^2
+    // - 90 t^4 eta + 88 eta^4 + 225 t^4 eta^2 + 84 t^2 eta^3 - 192 t^2 eta^4
+    const double P12 = (61.0 + eta * (46.0 + eta * (-3.0 + eta * (100.0 + 88.0 * eta)))) +
+                       t2 * (90.0 + eta * (-252.0 + eta * (-66.0 + eta * (84.0 - 192.0 * eta)))) +
+                       t4 * (45.0 + eta * (-90.0 + 225.0 * eta));
+    // 1385 + 3633 t^2 + 4095 t^4 + 1575 t^6
+    const double P13 = (1385.0 + 3633.0 * t2) + t4 * (4095.0 + 1575.0 * t2);
+    // 1/2 - x^2 P11/24 + x^4 P12/720 - x^6 P13/40320, in two halves that run side by side.
+    const double series = (0.5 - x2 * (P11 * (1.0 / 24.0))) +
+                          x4 * (P12 * (1.0 / 720.0) - x2 * (P13 * (1.0 / 40320.0)));
+    const double phi = f.phi - t * nuOverR * x2 * series;
+    // Negated in the south (northing 0 included, which gives -0), without a branch on a sign
+    // that is as good as random.
+    latDeg = phi * (180.0 / kPi) * (south ? -1.0 : 1.0);
     if (!lonDeg)
         return;
 
-    const double P15 = 1.0 + 2.0 * t2 + eta;
-    const double P16 = 5.0 + 6.0 * eta + 28.0 * t2 - 3.0 * eta2 + 8.0 * t2 * eta + 24.0 * t4 -
-                       4.0 * eta3 + 4.0 * t2 * eta2 + 24.0 * t2 * eta3;
-    const double P17 = 61.0 + 662.0 * t2 + 1320.0 * t4 + 720.0 * t6;
+    const double x = de * std::sqrt(w2) * kInverseScaledAxis;
+    // 1 + 2 t^2 + eta
+    const double P15 = (1.0 + eta) + 2.0 * t2;
+    // 5 + 6 eta + 28 t^2 - 3 eta^2 + 8 t^2 eta + 24 t^4 - 4 eta^3 + 4 t^2 eta^2 + 24 t^2 eta^3
+    const double P16 = (5.0 + eta * (6.0 - eta * (3.0 + 4.0 * eta))) +
+                       t2 * (28.0 + eta * (8.0 + eta * (4.0 + 24.0 * eta))) + 24.0 * t4;
+    // 61 + 662 t^2 + 1320 t^4 + 720 t^6
+    const double P17 = (61.0 + 662.0 * t2) + t4 * (1320.0 + 720.0 * t2);
     // The degree in radians as atan(1) / 45 (folded by the compiler).
     const double degree = std::atan(1.0) / 45.0;
     const double lambda0 = CentralMeridianDeg(zone) * degree;

@@ -41,18 +41,26 @@ constexpr double kE = 315.0 * kSemiMajor / 512.0 * (n4 - n5);
 // safe (the inverse does not validate its zone).
 inline double CentralMeridianDeg(int zone) { return 6.0 * zone - 183.0; }
 
+// Coefficients of the meridian arc in the form M(phi) = A' phi - sin 2phi P(cos 2phi), where
+// sin 4phi, sin 6phi and sin 8phi are written as sin 2phi times Chebyshev polynomials of
+// cos 2phi: P(k) = (B' - D') + (4E' - 2C') k + 4D' k^2 - 8E' k^3.
+namespace arc {
+constexpr double kP0 = kB - kD;
+constexpr double kP1 = 4.0 * kE - 2.0 * kC;
+constexpr double kP2 = 4.0 * kD;
+constexpr double kP3 = -8.0 * kE;
+}  // namespace arc
+
 // Meridian arc from the equator to latitude phi (radians), given s = sin phi and c = cos phi.
-// The multiple-angle sines come from s and c by the double-angle identities, so the arc costs
-// one sine/cosine pair.
+// The multiple-angle sines come from s and c, so the arc costs one sine/cosine pair and a
+// cubic in cos 2phi.
 inline double MeridianArc(double phi, double s, double c)
 {
     const double sin2 = 2.0 * s * c;
     const double cos2 = (c - s) * (c + s);
-    const double sin4 = 2.0 * sin2 * cos2;
-    const double cos4 = (cos2 - sin2) * (cos2 + sin2);
-    const double sin6 = sin4 * cos2 + cos4 * sin2;
-    const double sin8 = 2.0 * sin4 * cos4;
-    return arc::kA * phi - arc::kB * sin2 + arc::kC * sin4 - arc::kD * sin6 + arc::kE * sin8;
+    // The cubic in two halves that run side by side.
+    const double p = (arc::kP0 + arc::kP1 * cos2) + cos2 * cos2 * (arc::kP2 + arc::kP3 * cos2);
+    return arc::kA * phi - sin2 * p;
 }
 
 // The inverse series: latitude (and, when lonDeg is given, longitude) in degrees of a UTM

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "driver/geodesy/MgrsGrid.h"
 #include "driver/sref/YCoordinateTransformation.h"
+#include "tests/geodesy/DirectUtmSeries.h"
 
 using CCPlugIns::YCoordinateTransformation;
 namespace mgrs = CCPlugIns::mgrs;
@@ -188,6 +190,70 @@ TEST(Mgrs, LatitudeBands)
             EXPECT_EQ("untouched", ref) << c.lat;
         else
             EXPECT_EQ(c.band, ref.at(2)) << c.lat << " " << ref;
+    }
+}
+
+// The band letter of a latitude in degrees as the generator's rule is written, 0 outside the
+// bands.
+char WrittenBand(double latDeg)
+{
+    const double phi = latDeg / 180.0 * 3.141592653589793;
+    const double deg = phi * 57.29577951308232;
+    if (deg >= 72.0 && deg < 84.5)
+        return 'X';
+    if (!(deg > -80.5 && deg < 72.0))
+        return 0;
+    int index = static_cast<int>((phi + 1.3962634015954636) / 0.13962634015954636 + 1e-12);
+    index = index < 0 ? 0 : index > 19 ? 19 : index;
+    return "CDEFGHJKLMNPQRSTUVWX"[index];
+}
+
+// Around every band edge, on and off the central meridian, the band is that of the latitude
+// of the written inverse series. The northings are measured from the one where that latitude
+// crosses the edge; the smallest steps (5e-7 m is about 5e-12 degrees) fall inside the 1e-12
+// shift of the written rule.
+TEST(Mgrs, BandAtEveryEdgeFollowsTheWrittenInverse)
+{
+    std::vector<double> edges = {-80.5, 84.5};
+    for (int k = 0; k <= 19; ++k)
+        edges.push_back(-80.0 + 8.0 * k);
+    const int zone = 33;
+    const auto directLatitude = [&](double easting, double northing) {
+        double lon, lat;
+        direct::Inverse(easting, northing, zone, lon, lat);
+        return lat;
+    };
+    for (const double edge : edges) {
+        for (const double lonOffset : {0.0, -1.9, 2.6}) {
+            double easting, northing;
+            int z;
+            YCoordinateTransformation::WGP_TO_UTM(15.0 + lonOffset, edge, 2, easting, northing,
+                                                  z);
+            // The northing where the written latitude reaches the edge.
+            double below = northing - 100.0, above = northing + 100.0;
+            for (int i = 0; i < 80; ++i) {
+                const double middle = 0.5 * (below + above);
+                (directLatitude(easting, middle) < edge ? below : above) = middle;
+            }
+            std::string seen;
+            for (const double step : {-1.0, -1e-3, -1e-5, -5e-7, -1e-7, 1e-7, 1e-5, 1e-3, 1.0}) {
+                const double n = above + step;
+                const char band = WrittenBand(directLatitude(easting, n));
+                const std::string ref = FromUtm(easting, n, zone);
+                if (band == 0) {
+                    EXPECT_EQ("untouched", ref) << edge << " " << lonOffset << " " << step;
+                } else {
+                    ASSERT_EQ(15u, ref.size()) << edge << " " << lonOffset << " " << step;
+                    EXPECT_EQ(band, ref[2]) << edge << " " << lonOffset << " " << step;
+                }
+                seen += band ? band : '-';
+            }
+            // The steps straddle the edge (-80 degrees lies inside band C, which also takes
+            // the half degree below it).
+            if (edge != -80.0) {
+                EXPECT_NE(seen.front(), seen.back()) << edge << " " << lonOffset << " " << seen;
+            }
+        }
     }
 }
 
