@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "facade/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
@@ -23,11 +24,11 @@ namespace {
 constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
 
 // GDAL's CSV look-up calls this for every table name: the table is looked for in the resource
-// folder. A table the resource folder lacks but GDAL's own data folder holds (GDAL's support
-// files such as ozi_datum.csv no longer ship with the SDK's tables) is taken from there; any
-// other name still resolves into the resource folder, so a missing EPSG table is reported
-// under its resource path. The result lives in per-thread storage that grows with the path,
-// so long folders are never cut; it stays valid until the next call on the same thread.
+// folder. The resource folder's own EPSG tables always resolve there (a missing one is then
+// reported under its resource path); GDAL's support files (such as ozi_datum.csv), which the
+// SDK's resource folder no longer carries, are taken from GDAL's data folder when the resource
+// folder lacks them. The result lives in per-thread storage that grows with the path, so long
+// folders are never cut; it stays valid until the next call on the same thread.
 const char* ResourceFileNameHook(const char* pszBasename) {
     CPLSetConfigOption(kFilenameIsUtf8Option, "NO");
     CPLPushFinderLocation(Ycc::m_ResourcePath.c_str());
@@ -37,10 +38,8 @@ const char* ResourceFileNameHook(const char* pszBasename) {
     path.assign(Ycc::m_ResourcePath.c_str());
     path += '/';
     path += name;
-    if (access(path.c_str(), F_OK) != 0) {
-        if (const char* gdalPath = CPLFindFile("gdal", name)) {
-            if (access(gdalPath, F_OK) == 0) path.assign(gdalPath);
-        }
+    if (!epsg::IsResourceTable(name) && access(path.c_str(), F_OK) != 0) {
+        if (const char* gdalPath = CPLFindFile("gdal", name)) path.assign(gdalPath);
     }
     return path.c_str();
 }

@@ -1,5 +1,5 @@
-// The facade classes through a loaded driver table (a test build of the driver beside this
-// executable in CCDrivers/).
+// The facade classes through the loaded table of the driver beside this executable in
+// CCDrivers/.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         previousHandler = CPLSetErrorHandler(CPLQuietErrorHandler);
         table = GetYRDccGlobal();
         ASSERT_NE(table, nullptr);
-        ASSERT_TRUE(table->m_bInitialized) << "the test driver does not export all entry points";
+        ASSERT_TRUE(table->m_bInitialized) << "the driver does not export all entry points";
     }
     void TearDown() override { CPLSetErrorHandler(previousHandler); }
 
