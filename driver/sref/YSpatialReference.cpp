@@ -26,6 +26,22 @@ const char** NameSlot(char** name, const char*& slot)
     return name != nullptr ? &slot : nullptr;
 }
 
+// Tells whether the calling thread's thread-local objects have been destroyed, as they are when
+// the thread ends and, for the main thread, before static objects at process exit. GDAL's
+// per-thread state is gone by then, so its clean-up must not run.
+thread_local bool t_bThreadStateGone = false;
+
+struct ThreadEndSentinel {
+    ~ThreadEndSentinel() { t_bThreadStateGone = true; }
+};
+thread_local ThreadEndSentinel t_threadEndSentinel;
+
+void WatchThreadEnd()
+{
+    // Using the sentinel constructs it, so its destructor runs when the thread's state goes.
+    static_cast<void>(&t_threadEndSentinel);
+}
+
 }  // namespace
 
 std::atomic<int> YSpatialReference::m_nSRCount{0};
@@ -55,6 +71,7 @@ void YSpatialReference::FinishConstruction()
     // The facade part stands for this object's own GDAL part, which it does not own.
     m_hDriverObject = static_cast<OGRSpatialReference*>(this);
     UseTraditionalAxisOrder();
+    WatchThreadEnd();
     ++m_nSRCount;
 }
 
@@ -70,8 +87,10 @@ YSpatialReference& YSpatialReference::operator=(const YSpatialReference& other)
 
 YSpatialReference::~YSpatialReference()
 {
-    // The clean-up runs while this object's own definition is still intact.
-    if (--m_nSRCount <= 0) {
+    if (--m_nSRCount <= 0 && !t_bThreadStateGone) {
+        // The definition goes first: its PROJ objects belong to the per-thread PROJ context
+        // that the clean-up destroys, and freeing them afterwards corrupts the heap.
+        OGRSpatialReference::Clear();
         OSRCleanup();
         CPLFinderClean();
         CPLCleanupTLS();

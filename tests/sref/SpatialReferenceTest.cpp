@@ -1,3 +1,4 @@
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -220,6 +221,34 @@ TEST(SpatialReferenceCount, CountsEveryConstructorAndDestructor)
         EXPECT_EQ(4, YSpatialReference::m_nSRCount);
     }
     EXPECT_EQ(0, YSpatialReference::m_nSRCount);
+}
+
+// The last instance holds PROJ objects of the per-thread context that its clean-up destroys;
+// they must be freed before it, also when the instance only dies at process exit.
+TEST(SpatialReferenceCount, LastProjectedInstanceIsFreedBeforeTheCleanUp)
+{
+    ASSERT_EQ(0, YSpatialReference::m_nSRCount);
+    for (int round = 0; round < 3; ++round) {
+        YSpatialReference utm;
+        ASSERT_EQ(OGRERR_NONE, utm.importFromEPSG(32633));
+        YString wkt;
+        ASSERT_EQ(OGRERR_NONE, utm.exportToWkt(wkt));
+        EXPECT_NE(nullptr, std::strstr(wkt.c_str(), "UTM zone 33N"));
+    }
+    EXPECT_EQ(0, YSpatialReference::m_nSRCount);
+
+    // The same at process exit, in a child process of its own.
+    EXPECT_EXIT(
+        {
+            static YSpatialReference atExit;
+            atExit.importFromEPSG(32633);
+            {
+                YSpatialReference other;
+                other.importFromEPSG(4326);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SpatialReferenceCount, LastInstanceReleasesGdalCachesAndGdalRecovers)
