@@ -6,16 +6,18 @@
 
 #include <cpl_csv.h>
 
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/epsg/YCsvTableCache.h"
 
 namespace CCPlugIns {
 
 namespace {
 
-const char* const kGcsTable = "gcs.csv";
-const char* const kPcsTable = "pcs.csv";
-const char* const kGcsOverrideTable = "gcs.override.csv";
-const char* const kPcsOverrideTable = "pcs.override.csv";
+using epsg::kGcsTable;
+using epsg::kPcsTable;
+using epsg::kGcsOverrideTable;
+using epsg::kPcsOverrideTable;
+
 
 YString FieldText(std::string_view field) {
     YString text;

@@ -14,6 +14,7 @@
 #include <cpl_string.h>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/epsg/YCsvTableCache.h"
 #include "driver/kvt/KVTTables.h"
 #include "runtime/YArray.h"
@@ -22,8 +23,9 @@ namespace CCPlugIns {
 
 namespace {
 
-const char* const kPcsTable = "pcs.csv";
-const char* const kGcsTable = "gcs.csv";
+using epsg::kPcsTable;
+using epsg::kGcsTable;
+
 const char* const kCodeColumn = "COORD_REF_SYS_CODE";
 const char* const kNameColumn = "COORD_REF_SYS_NAME";
 const char* const kBaseColumn = "SOURCE_GEOGCRS_CODE";

@@ -7,6 +7,7 @@
 #include <ogr_srs_api.h>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/epsg/YCsvAccess.h"
 #include "driver/epsg/YCsvTableCache.h"
 
@@ -24,8 +25,8 @@ struct OverriddenTable {
 };
 
 constexpr OverriddenTable kOverriddenTables[] = {
-    {"gcs.csv", "gcs.override.csv", 10, 18},
-    {"pcs.csv", "pcs.override.csv", 8, 29},
+    {epsg::kGcsTable, epsg::kGcsOverrideTable, 10, 18},
+    {epsg::kPcsTable, epsg::kPcsOverrideTable, 8, 29},
 };
 
 const OverriddenTable* FindOverridden(const YString& name) {

@@ -18,25 +18,27 @@
 #include <ogr_srs_api.h>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/sref/YSpatialReference.h"
 
 namespace CCPlugIns {
 
 namespace {
 
-// Tables and their key columns.
-const char* const kUnitTable = "unit_of_measure.csv";
+using epsg::kUnitTable;
+using epsg::kPrimeMeridianTable;
+using epsg::kGcsTable;
+using epsg::kGcsOverrideTable;
+using epsg::kPcsTable;
+using epsg::kPcsOverrideTable;
+using epsg::kEllipsoidTable;
+using epsg::kAxisTable;
+
+// Key columns of the tables.
 const char* const kUnitKey = "UOM_CODE";
-const char* const kPrimeMeridianTable = "prime_meridian.csv";
 const char* const kPrimeMeridianKey = "PRIME_MERIDIAN_CODE";
-const char* const kGcsTable = "gcs.csv";
-const char* const kGcsOverrideTable = "gcs.override.csv";
-const char* const kPcsTable = "pcs.csv";
-const char* const kPcsOverrideTable = "pcs.override.csv";
 const char* const kCrsKey = "COORD_REF_SYS_CODE";
-const char* const kEllipsoidTable = "ellipsoid.csv";
 const char* const kEllipsoidKey = "ELLIPSOID_CODE";
-const char* const kAxisTable = "coordinate_axis.csv";
 const char* const kAxisKey = "COORD_SYS_CODE";
 
 // EPSG codes the look-ups treat specially.

@@ -13,6 +13,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/catalogue/YCSFileManager.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/kvt/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"
@@ -223,7 +224,7 @@ int LinearUnitByName(const char* name, int fallback) {
 // The ellipsoid code of a geographic system's gcs.csv record (override first), 0 without one.
 int EllipsoidOfGeogCS(const char* geogCode) {
     YArray<YString> record;
-    Ycc::GetRecordCSV("gcs.csv", "COORD_REF_SYS_CODE", geogCode, record);
+    Ycc::GetRecordCSV(epsg::kGcsTable, "COORD_REF_SYS_CODE", geogCode, record);
     return record.GetSize() > kGcsEllipsoidField
                ? std::atoi(record[kGcsEllipsoidField].c_str())
                : 0;

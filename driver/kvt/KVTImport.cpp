@@ -13,6 +13,7 @@
 #include <string>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/epsg/YCsvAccess.h"
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/kvt/KVTPCSInfo.h"
@@ -24,10 +25,11 @@ namespace CCPlugIns {
 
 namespace {
 
-const char* const kGcsTable = "gcs.csv";
-const char* const kGcsOverrideTable = "gcs.override.csv";
-const char* const kPcsTable = "pcs.csv";
-const char* const kPcsOverrideTable = "pcs.override.csv";
+using epsg::kGcsTable;
+using epsg::kGcsOverrideTable;
+using epsg::kPcsTable;
+using epsg::kPcsOverrideTable;
+
 const char* const kCrsKey = "COORD_REF_SYS_CODE";
 const char* const kUnitColumn = "UOM_CODE";
 const char* const kMethodColumn = "COORD_OP_METHOD_CODE";
@@ -144,7 +146,8 @@ int GetKVTPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidC
     const std::string key = std::to_string(nCode);
     std::string path;
     char** record = nullptr;
-    for (const char* table : {kPcsTable, kPcsOverrideTable}) {
+    const char* const tables[] = {kPcsTable, kPcsOverrideTable};
+    for (const char* table : tables) {
         path = TablePath(table);
         record = CSVScanFileByName(path.c_str(), kCrsKey, key.c_str(), CC_Integer);
         if (record)

@@ -7,6 +7,7 @@
 #include <cpl_error.h>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/kvt/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
@@ -15,10 +16,11 @@ namespace CCPlugIns {
 
 namespace {
 
-const char* const kGcsTable = "gcs.csv";
-const char* const kGcsOverrideTable = "gcs.override.csv";
-const char* const kPcsTable = "pcs.csv";
-const char* const kPcsOverrideTable = "pcs.override.csv";
+using epsg::kGcsTable;
+using epsg::kGcsOverrideTable;
+using epsg::kPcsTable;
+using epsg::kPcsOverrideTable;
+
 const char* const kCrsKey = "COORD_REF_SYS_CODE";
 
 // The kind of system a table holds.

@@ -18,6 +18,7 @@
 #include <cpl_csv.h>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/kvt/KVTTables.h"
 #include "driver/sref/FileChangeWatch.h"
 #include "driver/sref/YSpatialReference.h"
@@ -26,6 +27,12 @@
 namespace CCPlugIns {
 
 namespace {
+
+using epsg::kPcsTable;
+using epsg::kPcsOverrideTable;
+using epsg::kGcsTable;
+using epsg::kGcsOverrideTable;
+using epsg::kUnitTable;
 
 // Names for coordinate types without a usable definition, and fallbacks.
 const char* const kNotGeoreferencedName = "Not Georeferenced";
@@ -41,13 +48,8 @@ constexpr int kFlagCurrent = 0;
 constexpr int kFlagDeprecated = 1;
 constexpr int kFlagCustomized = 2;
 
-const char* const kPcsTable = "pcs.csv";
-const char* const kPcsOverrideTable = "pcs.override.csv";
-const char* const kGcsTable = "gcs.csv";
-const char* const kGcsOverrideTable = "gcs.override.csv";
 const char* const kCodeColumn = "COORD_REF_SYS_CODE";
 const char* const kFlagColumn = "DEPRECATED";
-const char* const kUnitTable = "unit_of_measure.csv";
 const char* const kUnitCodeColumn = "uom_code";
 const char* const kUnitNameColumn = "unit_of_meas_name";
 constexpr int kUnitCodeField = 0;

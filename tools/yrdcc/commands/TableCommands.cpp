@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/Ycc.h"
+#include "driver/epsg/EpsgTableNames.h"
 #include "driver/kvt/KVTTables.h"
 #include "runtime/YArray.h"
 #include "tools/yrdcc/YExitCode.h"
@@ -19,6 +20,7 @@ namespace yrdcc {
 namespace {
 
 using CCPlugIns::Ycc;
+namespace epsg = CCPlugIns::epsg;
 
 // A parameter value that SavePCSRecord writes as absent.
 constexpr double kAbsentParameter = -999999.0;
@@ -85,7 +87,7 @@ int RunEpsg(const std::vector<std::string>& words) {
                                " is in neither pcs.csv nor gcs.csv of " + folder +
                                "; check the code");
     const bool geographic = !Ycc::GetDatumEPSGString(code).IsEmpty() &&
-                            Ycc::GetIndexCSV("pcs.csv", "COORD_REF_SYS_CODE", code) == 0;
+                            Ycc::GetIndexCSV(epsg::kPcsTable, "COORD_REF_SYS_CODE", code) == 0;
     std::printf("%d\t%s\t%s\n", code, name.c_str(), geographic ? "geographic" : "projected");
     return kExitSuccess;
 }
@@ -169,7 +171,7 @@ int RunSavePcs(const std::vector<std::string>& words) {
                                 " is not a projection method the driver stores; give one of " +
                                 MethodCodes());
     YArray<YString> unitRecord;
-    Ycc::GetRecordCSV("unit_of_measure.csv", "UOM_CODE", std::to_string(unit).c_str(), unitRecord);
+    Ycc::GetRecordCSV(epsg::kUnitTable, "UOM_CODE", std::to_string(unit).c_str(), unitRecord);
     if (unitRecord.GetSize() <= kUnitTypeField || !(unitRecord[kUnitTypeField] == kLinearUnitType))
         throw YToolError::Usage("--unit " + std::to_string(unit) +
                                 " is not a linear unit of unit_of_measure.csv (9001 is the metre)");
