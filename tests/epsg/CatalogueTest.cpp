@@ -24,7 +24,7 @@ constexpr double kAbsent = -999999;
 class Catalogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
         epsgtest::UseResourceFolder(m_folder.Path());
     }
     std::string PcsText() const { return epsgtest::ReadFile(m_folder.File("pcs.csv")); }
@@ -157,7 +157,7 @@ TEST_F(Catalogue, NothingIsWrittenWithoutAWritableTable) {
     struct stat st;
     EXPECT_NE(stat(m_folder.File("pcs.csv").c_str(), &st), 0);
 
-    epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+    epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
     chmod(m_folder.File("pcs.csv").c_str(), 0444);
     if (geteuid() != 0) {  // the superuser may write anyway
         const std::string before = PcsText();

@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 class CsvAccess : public ::testing::Test {
 protected:
     void SetUp() override {
-        epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
         epsgtest::UseResourceFolder(m_folder.Path());
     }
     Strings Column(const char* table, const char* column) {

@@ -52,7 +52,7 @@ private:
 class EpsgDefinitions : public ::testing::Test {
 protected:
     void SetUp() override {
-        epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
         epsgtest::UseResourceFolder(m_folder.Path());
     }
     epsgtest::TempFolder m_folder;

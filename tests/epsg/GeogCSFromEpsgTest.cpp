@@ -97,7 +97,7 @@ TEST_F(GeogCSFromEpsg, AxesFromTheAxisTable) {
 class AxesFromFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        epsgtest::CopyFolder(epsgtest::FixtureFolder("tables"), m_folder.Path());
+        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
         epsgtest::UseResourceFolder(m_folder.Path());
         ASSERT_EQ(SetGeogCSFromEPSG(&m_srs, 4230), OGRERR_NONE);
     }

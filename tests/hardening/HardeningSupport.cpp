@@ -5,11 +5,6 @@
 #include <cpl_csv.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "driver/Ycc.h"
 #include "facade/YRDccEntryPoints.h"
@@ -18,46 +13,16 @@ YRD_CC_DECLARE_ENTRY_POINTS()
 
 namespace hardening {
 
-namespace fs = std::filesystem;
-
-std::string FixturePath(const std::string& name)
+ResourceFolder::ResourceFolder() : m_Folder("yrd-hardening")
 {
-    const char* data = std::getenv("YRD_TEST_DATA");
-    return std::string(data != nullptr ? data : "tests/data") + "/hardening/" + name;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& contents)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-}
-
-ResourceFolder::ResourceFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "yrd-hardening-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    m_Path = pattern;
-    for (const fs::directory_entry& table : fs::directory_iterator(FixturePath("tables")))
-        fs::copy_file(table.path(), fs::path(m_Path) / table.path().filename());
-    eYRDccHandleInitialize(YString(m_Path.c_str()), nullptr);
+    testsupport::CopyFiles(testsupport::TestDataPath("hardening/tables"), Path());
+    eYRDccHandleInitialize(YString(Path().c_str()), nullptr);
     ForgetCsvTables();
 }
 
 ResourceFolder::~ResourceFolder()
 {
     ForgetCsvTables();
-    std::error_code ignored;
-    fs::permissions(m_Path, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_Path, ignored);
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
+
 namespace hardening {
 
-// The fixture folder under tests/data/hardening/.
-std::string FixturePath(const std::string& name);
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& contents);
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // A temporary resource folder holding copies of tests/data/hardening/tables/, handed to the
 // driver as its resource folder for the object's lifetime. Removed with everything in it.
@@ -27,11 +27,11 @@ public:
     ResourceFolder(const ResourceFolder&) = delete;
     ResourceFolder& operator=(const ResourceFolder&) = delete;
 
-    const std::string& Path() const { return m_Path; }
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
+    const std::string& Path() const { return m_Folder.Path(); }
+    std::string File(const std::string& name) const { return m_Folder.File(name); }
 
 private:
-    std::string m_Path;
+    testsupport::TempFolder m_Folder;
 };
 
 // While alive, no file may grow past `bytes` bytes: a write that would is cut short and the

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "tests/support/QuietGdal.h"
+
 namespace kvttest {
+
+using testsupport::QuietGdal;
 
 // A resource folder for the KVT tests: the generated EPSG tables of the build beside the
 // maker's own override records of tests/data/kvt/resource (a geographic system 5000 and a
@@ -18,15 +22,7 @@ public:
     static std::string File(const std::string& name);
 };
 
-// Silences GDAL's error and debug output while it lives.
-class QuietGdal {
-public:
-    QuietGdal();
-    ~QuietGdal();
-    QuietGdal(const QuietGdal&) = delete;
-    QuietGdal& operator=(const QuietGdal&) = delete;
-};
-
+// Writes the file whole; fails the test when it cannot.
 void WriteFile(const std::string& path, const std::string& text);
 
 }  // namespace kvttest
