@@ -1,11 +1,5 @@
 #include "CatalogueTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
@@ -19,50 +13,23 @@ using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCoordNode;
 
-ResourceFolder::ResourceFolder()
+ResourceFolder::ResourceFolder() : m_Folder("yrd-catalogue")
 {
     // The first driver object of the process loads and initialises the driver with the
     // install's resource folder; do that now, so it cannot replace the test's folder later.
     GetYRDccGlobal();
     m_Previous = CCPlugIns::Ycc::m_ResourcePath.c_str();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "yrd-catalogue-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    m_Path = pattern;
-    CCPlugIns::Ycc::m_ResourcePath = m_Path.c_str();
+    CCPlugIns::Ycc::m_ResourcePath = Path().c_str();
 }
 
 ResourceFolder::~ResourceFolder()
 {
     CCPlugIns::Ycc::m_ResourcePath = m_Previous.c_str();
-    std::error_code ignored;
-    // Folders a test made read-only get their write permission back first.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Path, ignored))
-        if (entry.is_directory(ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(m_Path, ignored);
 }
 
 std::string FixturePath(const std::string& name)
 {
-    const char* root = std::getenv("YRD_TEST_DATA");
-    return std::string(root != nullptr ? root : "../tests/data") + "/catalogue/" + name;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+    return testsupport::TestDataPath("catalogue/" + name);
 }
 
 YCoordFolder* AddFolder(YCoordFolder* parent, const char* name)

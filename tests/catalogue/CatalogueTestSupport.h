@@ -4,8 +4,13 @@
 
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace cattest {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // A fresh folder under the system's temporary folder that serves as the driver's resource
 // folder while the object lives; removed with its contents at the end, and the previous
@@ -17,19 +22,18 @@ public:
     ResourceFolder(const ResourceFolder&) = delete;
     ResourceFolder& operator=(const ResourceFolder&) = delete;
 
-    const std::string& Path() const { return m_Path; }
-    std::string File(const std::string& name) const { return m_Path + "/" + name; }
+    const std::string& Path() const { return m_Folder.Path(); }
+    std::string File(const std::string& name) const { return m_Folder.File(name); }
     std::string Catalogue() const { return File("CoordSystems.ini"); }
     std::string Proj4() const { return File("proj4.dat"); }
 
 private:
-    std::string m_Path;
+    testsupport::TempFolder m_Folder;
     std::string m_Previous;
 };
 
+// A fixture under tests/data/catalogue/.
 std::string FixturePath(const std::string& name);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
 
 // A new folder named name appended to parent's children.
 CCPlugIns::YCoordFolder* AddFolder(CCPlugIns::YCoordFolder* parent, const char* name);

@@ -1,29 +1,16 @@
 #include "FuzzSupport.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <cpl_error.h>
 
 #include "facade/YRDccEntryPoints.h"
+#include "tests/support/TempFolder.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 
 namespace yrdfuzz {
-
-std::string ExecutableFolder()
-{
-    char buffer[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    const std::string path(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.find_last_of('/'));
-}
 
 void InitializeDriverOnce()
 {
@@ -41,35 +28,11 @@ void InitializeDriverOnce()
 
 const std::string& ScratchResourceFolder()
 {
-    static const std::string folder = [] {
-        InitializeDriverOnce();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "yrd-fuzz-XXXXXX").string();
-        Check(mkdtemp(pattern.data()) != nullptr);
-        static std::string removeAtExit;
-        removeAtExit = pattern;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removeAtExit, ignored);
-        });
-        eYRDccHandleInitialize(YString(pattern.c_str()), nullptr);
-        return pattern;
-    }();
-    return folder;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& contents)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
+    InitializeDriverOnce();
+    static const testsupport::TempFolder folder("yrd-fuzz");
+    static const bool handed = eYRDccHandleInitialize(YString(folder.Path().c_str()), nullptr);
+    (void)handed;
+    return folder.Path();
 }
 
 void RemoveFile(const std::string& path)

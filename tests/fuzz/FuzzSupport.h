@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/TestFiles.h"
+
 namespace yrdfuzz {
 
-// The folder of the running executable (bin/).
-std::string ExecutableFolder();
+using testsupport::ExecutableFolder;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Hands the build's resource folder (bin/../Resource) to the driver once, keeps one spatial
 // reference alive for the rest of the run, and silences GDAL's error printing.
@@ -27,8 +30,6 @@ bool CouldNameAFile(const std::string& text);
 // to the driver on first use. It starts empty; InitializeDriverOnce is implied.
 const std::string& ScratchResourceFolder();
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& contents);
 void RemoveFile(const std::string& path);
 
 // Aborts (a fuzzer finding) when the condition is false.
