@@ -307,6 +307,15 @@ bool AuthorityCode(const OGRSpatialReference& srs, const char* key, int& code) {
     return true;
 }
 
+// The geographic system's EPSG code, from the definition or else from its PROJ.4 re-import.
+bool GeogCSCode(const OGRSpatialReference& srs, int& code) {
+    if (AuthorityCode(srs, "GEOGCS", code))
+        return true;
+    YSpatialReference temporary;
+    ReimportProj4(srs, temporary);
+    return AuthorityCode(temporary, "GEOGCS", code);
+}
+
 }  // namespace
 
 // --- KVT code sets ---------------------------------------------------------------------------
@@ -394,11 +403,8 @@ int YSpatialReference::GetRefSysCode(int* pnCode) {
     if (ogr.IsProjected()) {
         if (!AuthorityCode(ogr, "PROJCS", code) && !CatalogueCode(ogr, code))
             return OGRERR_FAILURE;
-    } else if (!AuthorityCode(ogr, "GEOGCS", code)) {
-        YSpatialReference temporary;
-        ReimportProj4(ogr, temporary);
-        if (!AuthorityCode(temporary, "GEOGCS", code))
-            return OGRERR_FAILURE;
+    } else if (!GeogCSCode(ogr, code)) {
+        return OGRERR_FAILURE;
     }
     Store(pnCode, code);
     return OGRERR_NONE;
@@ -409,12 +415,8 @@ int YSpatialReference::GetGeoRefSysCode(int* pnCode) {
     if (!ogr.IsGeographic() && !ogr.IsProjected())
         return OGRERR_NONE;
     int code = 0;
-    if (!AuthorityCode(ogr, "GEOGCS", code)) {
-        YSpatialReference temporary;
-        ReimportProj4(ogr, temporary);
-        if (!AuthorityCode(temporary, "GEOGCS", code))
-            return OGRERR_FAILURE;
-    }
+    if (!GeogCSCode(ogr, code))
+        return OGRERR_FAILURE;
     Store(pnCode, code);
     return OGRERR_NONE;
 }
