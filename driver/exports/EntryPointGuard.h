@@ -40,15 +40,10 @@ Result Guarded(const char* pszEntryPoint, Result fallback, Body&& body) noexcept
 template <class Body>
 void GuardedVoid(const char* pszEntryPoint, Body&& body) noexcept
 {
-    try {
+    Guarded(pszEntryPoint, 0, [&body] {
         std::forward<Body>(body)();
-    } catch (const std::bad_alloc&) {
-        ReportCaughtException(pszEntryPoint, "out of memory");
-    } catch (const std::exception& e) {
-        ReportCaughtException(pszEntryPoint, e.what());
-    } catch (...) {
-        ReportCaughtException(pszEntryPoint, "unexpected exception");
-    }
+        return 0;
+    });
 }
 
 // The text an importer reads: a null pointer is imported as empty text.
