@@ -1,7 +1,6 @@
 #include "CliTestSupport.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,12 +8,12 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "driver/epsg/EpsgTableNames.h"
 
 namespace clitest {
 
@@ -49,23 +48,11 @@ std::vector<char*> ArgvOf(const std::string& executable, const std::vector<std::
     return argv;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return std::remove(path);
-}
-
 }  // namespace
 
-std::string BinFolder() {
-    char path[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    const std::string full(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return full.substr(0, full.rfind('/') + 1);
-}
+std::string BinFolder() { return testsupport::ExecutableFolder() + "/"; }
 
-std::string DataFolder() {
-    const char* data = std::getenv("YRD_TEST_DATA");
-    return std::string(data != nullptr ? data : "tests/data") + "/cli/";
-}
+std::string DataFolder() { return testsupport::TestDataPath("cli/"); }
 
 ToolResult RunTool(const ToolRun& run) {
     ScratchFolder io;
@@ -155,18 +142,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-}
-
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 void CopyFile(const std::string& from, const std::string& to) {
@@ -174,25 +149,12 @@ void CopyFile(const std::string& from, const std::string& to) {
     chmod(to.c_str(), 0755);
 }
 
-ScratchFolder::ScratchFolder() {
-    char pattern[] = "/tmp/yrdcc-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    m_Path = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    nftw(m_Path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
 ScratchInstall::ScratchInstall() {
     const std::string root = m_Folder.Path();
     mkdir((root + "/Config").c_str(), 0755);
     WriteFile(root + "/Config/YRDConfiguration.xml", "<YRDConfiguration/>\n");
     mkdir(Resource().c_str(), 0755);
-    for (const char* table : {"gcs.csv", "gcs.override.csv", "pcs.csv", "pcs.override.csv",
-                              "unit_of_measure.csv", "ellipsoid.csv", "prime_meridian.csv",
-                              "coordinate_axis.csv"})
+    for (const char* table : CCPlugIns::epsg::kResourceTables)
         CopyFile(BinFolder() + "../Resource/" + table, Resource() + "/" + table);
 }
 

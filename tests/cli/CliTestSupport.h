@@ -4,8 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
+
 // Running the built yrdcc as a subprocess, the way a person or a script does.
 namespace clitest {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 struct ToolResult {
     int status = -1;  // exit status, or 128 + signal
@@ -39,22 +45,13 @@ std::string BinFolder();
 std::string DataFolder();
 
 std::vector<std::string> Lines(const std::string& text);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
 bool Exists(const std::string& path);
 void CopyFile(const std::string& from, const std::string& to);
 
 // A temporary folder, removed with everything in it.
-class ScratchFolder {
+class ScratchFolder : public testsupport::TempFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
+    ScratchFolder() : testsupport::TempFolder("yrdcc-test") {}
 };
 
 // An SDK install folder of its own (Config/YRDConfiguration.xml and a copy of the built
