@@ -1,23 +1,17 @@
 #include "SrefTestSupport.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include <cpl_conv.h>
 #include <cpl_string.h>
 #include <ogr_spatialref.h>
+
+#include "tests/support/TestFiles.h"
 
 namespace sreftest {
 
 std::string ReadFixture(const char* name)
 {
-    const char* root = std::getenv("YRD_TEST_DATA");
-    const std::string path = std::string(root ? root : "../tests/data") + "/sref/" + name;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string result = text.str();
+    const std::string path = testsupport::TestDataPath(std::string("sref/") + name);
+    std::string result = testsupport::ReadFile(path);
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
         result.pop_back();
     return result;

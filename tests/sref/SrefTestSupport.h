@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <cpl_error.h>
+#include "tests/support/QuietGdal.h"
 
 class OGR_SRSNode;
 class OGRSpatialReference;
@@ -10,13 +10,7 @@ class OGRSpatialReference;
 namespace sreftest {
 
 // Silences GDAL's error reports for the life of the object.
-class QuietErrors {
-public:
-    QuietErrors() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietErrors() { CPLPopErrorHandler(); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-};
+using QuietErrors = testsupport::QuietGdal;
 
 // Contents of tests/data/sref/<name>, without a trailing line break.
 std::string ReadFixture(const char* name);
