@@ -1,7 +1,9 @@
 #include "driver/geodesy/MTLeastSquares.h"
+#include "driver/geodesy/MTLeastSquaresStream.h"
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -9,168 +11,227 @@ namespace MT {
 
 namespace {
 
-// The passes below run over the rows of a row-major matrix `stride` doubles wide. Rows of the
-// fast width are handled as pairs of doubles in vector registers (GCC vector extensions; the
-// compiler falls back to scalar code where the target has no vector unit), any other width by
-// plain loops. Every sum still runs over the rows in ascending order.
-using YPair = double __attribute__((vector_size(16), aligned(8), may_alias));
-constexpr int kPairs = kLeastSquaresFastWidth / 2;
-
-// The pairs kFirst..kPairs-1 of a row of the fast width. Columns before those of pair kFirst
-// are finished (they take no further part), so each reflection skips them.
-template <int kFirst>
-struct YWideRow {
-    YPair p[kPairs];
-
-    static YWideRow Load(const double* row) {
-        YWideRow r;
-#pragma GCC unroll 8
-        for (int q = kFirst; q < kPairs; ++q) r.p[q] = *reinterpret_cast<const YPair*>(row + 2 * q);
-        return r;
-    }
-    void Store(double* row) const {
-#pragma GCC unroll 8
-        for (int q = kFirst; q < kPairs; ++q) *reinterpret_cast<YPair*>(row + 2 * q) = p[q];
-    }
-    static YWideRow Zero() {
-        YWideRow r;
-#pragma GCC unroll 8
-        for (int q = 0; q < kPairs; ++q) r.p[q] = YPair{0.0, 0.0};
-        return r;
-    }
-    // this += s * other
-    void AddScaled(double s, const YWideRow& other) {
-        const YPair sp = {s, s};
-#pragma GCC unroll 8
-        for (int q = kFirst; q < kPairs; ++q) p[q] += sp * other.p[q];
-    }
-    // this -= s * other
-    void SubtractScaled(double s, const YWideRow& other) {
-        const YPair sp = {s, s};
-#pragma GCC unroll 8
-        for (int q = kFirst; q < kPairs; ++q) p[q] -= sp * other.p[q];
-    }
-    // All pairs, those before kFirst as 0.
-    void StoreAll(double* row) const {
-        for (int q = 0; q < kPairs; ++q) {
-            const YPair value = q < kFirst ? YPair{0.0, 0.0} : p[q];
-            *reinterpret_cast<YPair*>(row + 2 * q) = value;
-        }
-    }
-};
+// ---- Any row width -------------------------------------------------------------------------
 
 // The sums a reflection of column c needs, over rows c..m-1: the square of the column's norm
 // (rows c and below) and its products with every column (rows below c only).
 void ColumnSums(const double* a, int m, int stride, int c, double& norm2, double* gram) {
     double sum = 0.0;
-    if (stride == kLeastSquaresFastWidth) {
-        YWideRow<0> acc = YWideRow<0>::Zero();
-        for (int k = c; k < m; ++k) {
-            const double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
-            sum += row[c] * row[c];
-            if (k > c) acc.AddScaled(row[c], YWideRow<0>::Load(row));
-        }
-        acc.StoreAll(gram);
-    } else {
-        for (int j = 0; j < stride; ++j) gram[j] = 0.0;
-        for (int k = c; k < m; ++k) {
-            const double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
-            sum += row[c] * row[c];
-            if (k > c)
-                for (int j = 0; j < stride; ++j) gram[j] += row[c] * row[j];
-        }
+    for (int j = 0; j < stride; ++j) gram[j] = 0.0;
+    for (int k = c; k < m; ++k) {
+        const double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
+        sum += row[c] * row[c];
+        if (k > c)
+            for (int j = 0; j < stride; ++j) gram[j] += row[c] * row[j];
     }
     norm2 = sum;
 }
 
-// The parameters of one reflection pass: the reflection of column i (v[i] = 1 and
-// v[k] = a[k][i] / divisor below, w its products with the columns), and the column `next`
-// whose sums the same pass gathers when gather is set.
-struct YReflection {
-    int i;
-    double beta;
-    double divisor;
-    const double* w;
-    int next;
-    bool gather;
-};
-
-// ReflectRows for the fast width, starting at pair kFirst.
-template <int kFirst>
-double ReflectWideRows(double* a, int m, const YReflection& r, double* gram) {
-    double sum = 0.0;
-    const YWideRow<kFirst> wr = YWideRow<kFirst>::Load(r.w);
-    YWideRow<kFirst> acc = YWideRow<kFirst>::Zero();
-    for (int k = r.i + 1; k < m; ++k) {
-        double* row = a + static_cast<std::ptrdiff_t>(k) * kLeastSquaresFastWidth;
-        YWideRow<kFirst> values = YWideRow<kFirst>::Load(row);
-        values.SubtractScaled(r.beta * (row[r.i] / r.divisor), wr);
-        values.Store(row);
-        if (!r.gather) continue;
-        const double s = row[r.next];
-        sum += s * s;
-        if (k > r.next) acc.AddScaled(s, values);
-    }
-    acc.StoreAll(gram);
-    return sum;
-}
-
-// Applies a reflection to rows i+1..m-1 and, when asked, gathers the sums of column `next`
-// (its norm squared into norm2, its products into gram) from the reflected rows.
-void ReflectRows(double* a, int m, int stride, const YReflection& r, double& norm2,
-                 double* gram) {
-    if (stride == kLeastSquaresFastWidth) {
-        // Pairs before the one holding column i + 1 only hold finished columns.
-        switch ((r.i + 1) / 2) {
-        case 0: norm2 = ReflectWideRows<0>(a, m, r, gram); return;
-        case 1: norm2 = ReflectWideRows<1>(a, m, r, gram); return;
-        case 2: norm2 = ReflectWideRows<2>(a, m, r, gram); return;
-        case 3: norm2 = ReflectWideRows<3>(a, m, r, gram); return;
-        case 4: norm2 = ReflectWideRows<4>(a, m, r, gram); return;
-        default: norm2 = ReflectWideRows<5>(a, m, r, gram); return;
-        }
-    }
+// Applies the reflection of column i to rows i+1..m-1 (row k moves by a[k][i] * scale * w)
+// and, when gather is set, gathers the sums of column i + 1 from the reflected rows.
+void ReflectRows(double* a, int m, int stride, int i, double scale, const double* w,
+                 bool gather, double& norm2, double* gram) {
+    const int next = i + 1;
     double sum = 0.0;
     for (int j = 0; j < stride; ++j) gram[j] = 0.0;
-    for (int k = r.i + 1; k < m; ++k) {
+    for (int k = i + 1; k < m; ++k) {
         double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
-        const double scale = r.beta * (row[r.i] / r.divisor);
-        for (int j = 0; j < stride; ++j) row[j] -= scale * r.w[j];
-        if (!r.gather) continue;
-        const double s = row[r.next];
+        const double moved = row[i] * scale;
+        for (int j = 0; j < stride; ++j) row[j] -= moved * w[j];
+        if (!gather) continue;
+        const double s = row[next];
         sum += s * s;
-        if (k > r.next)
+        if (k > next)
             for (int j = 0; j < stride; ++j) gram[j] += s * row[j];
     }
     norm2 = sum;
+}
+
+// The reflection of column i from its gathered sums (norm2 over rows i..m-1, gram over the rows
+// below i): v = (1, a[i+1][i] / divisor, ...), beta = (h + |lead|) / h. Its products with the
+// columns, w[j] = a[i][j] + gram[j] / divisor for j > i and 0 up to i, are applied to the pivot
+// row here; `scale` = beta / divisor is what the rows below move by. False when the column has
+// nothing left to eliminate.
+bool FormReflection(double* pivotRow, int i, int stride, double norm2, const double* gram,
+                    double* w, double& scale) {
+    const double h = std::sqrt(norm2);
+    if (h <= 0.0) return false;
+    const double lead = pivotRow[i];
+    const double divisor = lead >= 0.0 ? h + lead : lead - h;
+    const double beta = (h + std::fabs(lead)) / h;
+    const double inverse = 1.0 / divisor;
+    for (int j = 0; j < stride; ++j) w[j] = j > i ? pivotRow[j] + gram[j] * inverse : 0.0;
+    for (int j = 0; j < stride; ++j) pivotRow[j] -= beta * w[j];
+    pivotRow[i] = lead >= 0.0 ? -h : h;  // the reflected column: only R(i, i) is read later
+    scale = beta * inverse;
+    return true;
 }
 
 // Reduces columns 0..n-1 to upper triangular form, applying every reflection to all columns.
 void Triangulate(double* a, int m, int stride, int n, double* gram, double* w) {
     double norm2 = 0.0;
     if (n > 0) ColumnSums(a, m, stride, 0, norm2, gram);
-
     for (int i = 0; i < n; ++i) {
         const int next = i + 1;
-        const double h = std::sqrt(norm2);
-        if (h <= 0.0) {  // nothing left to eliminate in this column
+        double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * stride;
+        double scale;
+        if (!FormReflection(pivotRow, i, stride, norm2, gram, w, scale)) {
             if (next < n) ColumnSums(a, m, stride, next, norm2, gram);
             continue;
         }
-        double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * stride;
-        const double lead = pivotRow[i];
-        const double divisor = lead >= 0.0 ? h + lead : lead - h;
-        const double beta = (h + std::fabs(lead)) / h;
-
-        // The reflection vector is v = (1, a[i+1][i] / divisor, ...), so its product with column
-        // j is a[i][j] plus the gathered sum over the rows below, divided once. Columns up to i
-        // get 0 and so are left as they are.
-        for (int j = 0; j < stride; ++j) w[j] = j > i ? pivotRow[j] + gram[j] / divisor : 0.0;
-        for (int j = 0; j < stride; ++j) pivotRow[j] -= beta * w[j];
-        pivotRow[i] = lead >= 0.0 ? -h : h;  // the reflected column: only R(i, i) is read later
-
-        ReflectRows(a, m, stride, YReflection{i, beta, divisor, w, next, next < n}, norm2, gram);
+        ReflectRows(a, m, stride, i, scale, w, next < n, norm2, gram);
     }
+}
+
+// ---- The fast width ------------------------------------------------------------------------
+
+// Rows of the fast width are handled as vectors of kLanes doubles (GCC vector extensions): one
+// column per lane, so every sum still runs over the rows in ascending order and the two widths
+// below give the same numbers to the bit.
+template <int kLanes>
+struct YLanes;
+template <>
+struct YLanes<2> {
+    using Vector = double __attribute__((vector_size(16), aligned(8), may_alias));
+};
+template <>
+struct YLanes<4> {
+    using Vector = double __attribute__((vector_size(32), aligned(8), may_alias));
+};
+
+template <int kLanes>
+class YFastTriangulation {
+public:
+    // Triangulate for rows of the fast width.
+    static void Run(double* a, int m, int n) {
+        double gram[kWidth];
+        double w[kWidth];
+        double norm2 = n > 0 ? ColumnSums(a, m, 0, gram) : 0.0;
+        for (int i = 0; i < n; ++i) {
+            const int next = i + 1;
+            double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * kWidth;
+            double scale;
+            if (!FormReflection(pivotRow, i, kWidth, norm2, gram, w, scale)) {
+                if (next < n) norm2 = ColumnSums(a, m, next, gram);
+                continue;
+            }
+            norm2 = Reflect(a, m, i, scale, w, next < n, gram);
+        }
+    }
+
+private:
+    using Vector = typename YLanes<kLanes>::Vector;
+    static constexpr int kWidth = kLeastSquaresFastWidth;
+    static constexpr int kVectors = kWidth / kLanes;
+
+    // The vectors are passed by reference only: the 32-byte ones exist only inside
+    // TriangulateFastAvx, into which all of this is inlined.
+    static void Load(Vector& v, const double* p) { v = *reinterpret_cast<const Vector*>(p); }
+    static void Store(double* p, const Vector& v) { *reinterpret_cast<Vector*>(p) = v; }
+    static void Broadcast(Vector& v, double s) {
+        if constexpr (kLanes == 2)
+            v = Vector{s, s};
+        else
+            v = Vector{s, s, s, s};
+    }
+
+    // ColumnSums for the fast width; returns norm2.
+    static double ColumnSums(const double* a, int m, int c, double* gram) {
+        Vector acc[kVectors] = {};
+        for (int k = c + 1; k < m; ++k) {
+            const double* row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+            Vector s, values;
+            Broadcast(s, row[c]);
+#pragma GCC unroll 8
+            for (int q = 0; q < kVectors; ++q) {
+                Load(values, row + q * kLanes);
+                acc[q] += s * values;
+            }
+        }
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) Store(gram + q * kLanes, acc[q]);
+        const double lead = c < m ? a[static_cast<std::ptrdiff_t>(c) * kWidth + c] : 0.0;
+        return gram[c] + lead * lead;
+    }
+
+    // ReflectRows for the fast width. The vectors before the one holding column i + 1 hold
+    // finished columns only and are skipped.
+    static double Reflect(double* a, int m, int i, double scale, const double* w, bool gather,
+                          double* gram) {
+        return ReflectFromVector<0>((i + 1) / kLanes, a, m, i, scale, w, gather, gram);
+    }
+
+    template <int kFirst>
+    static double ReflectFromVector(int first, double* a, int m, int i, double scale,
+                                    const double* w, bool gather, double* gram) {
+        if constexpr (kFirst < kVectors) {
+            if (first != kFirst)
+                return ReflectFromVector<kFirst + 1>(first, a, m, i, scale, w, gather, gram);
+            return gather ? ReflectFrom<kFirst, true>(a, m, i, scale, w, gram)
+                          : ReflectFrom<kFirst, false>(a, m, i, scale, w, gram);
+        } else {
+            return 0.0;  // every column is finished: nothing left to reflect
+        }
+    }
+
+    // Reflects rows i+1..m-1 from vector kFirst on; with kGather, the sums of column i + 1
+    // (products over the rows below i + 1, its norm squared returned).
+    template <int kFirst, bool kGather>
+    static double ReflectFrom(double* a, int m, int i, double scale, const double* w,
+                              double* gram) {
+        const int next = i + 1;
+        Vector wv[kVectors];
+        Vector acc[kVectors] = {};
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) Load(wv[q], w + q * kLanes);
+        double lead = 0.0;  // the reflected a[next][next], the next pivot
+        for (int k = next; k < m; ++k) {
+            double* row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+            Vector moved;
+            Broadcast(moved, row[i] * scale);
+            Vector values[kVectors];
+#pragma GCC unroll 8
+            for (int q = kFirst; q < kVectors; ++q) {
+                Load(values[q], row + q * kLanes);
+                values[q] -= moved * wv[q];
+                Store(row + q * kLanes, values[q]);
+            }
+            if (!kGather) continue;
+            if (k == next) {
+                lead = row[next];
+                continue;
+            }
+            Vector s;
+            Broadcast(s, row[next]);
+#pragma GCC unroll 8
+            for (int q = kFirst; q < kVectors; ++q) acc[q] += s * values[q];
+        }
+        // A gather always has a next column.
+        if (!kGather || next >= kWidth) return 0.0;
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) Store(gram + q * kLanes, acc[q]);
+        return gram[next] + lead * lead;
+    }
+};
+
+// The widest vectors the processor offers; both give the same results.
+__attribute__((target("avx"), flatten)) void TriangulateFastAvx(double* a, int m, int n) {
+    YFastTriangulation<4>::Run(a, m, n);
+}
+
+void TriangulateFastSse2(double* a, int m, int n) { YFastTriangulation<2>::Run(a, m, n); }
+
+using YFastTriangulate = void (*)(double*, int, int);
+
+YFastTriangulate ChooseFastTriangulate() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") ? TriangulateFastAvx : TriangulateFastSse2;
+}
+
+// Triangulate for rows of the fast width.
+void TriangulateFast(double* a, int m, int n) {
+    static const YFastTriangulate triangulate = ChooseFastTriangulate();
+    triangulate(a, m, n);
 }
 
 // x[t * n + i] from R (the upper triangle of columns 0..n-1) and the reflected right-hand sides.
@@ -194,10 +255,15 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x) {
     if (n < 0 || count < 0 || m < n || stride < n + count) return false;
     double* a = system.Data();
 
+    if (stride == kLeastSquaresFastWidth && m >= kLeastSquaresStreamFrom) {
+        // Tall systems go through the cache a block of rows at a time.
+        YLeastSquaresStream stream(n, count);
+        for (int r = 0; r < m; ++r)
+            std::memcpy(stream.NextRow(), system.Row(r), sizeof(double) * kLeastSquaresFastWidth);
+        return stream.Solve(x);
+    }
     if (stride == kLeastSquaresFastWidth) {
-        double gram[kLeastSquaresFastWidth];
-        double w[kLeastSquaresFastWidth];
-        Triangulate(a, m, stride, n, gram, w);
+        TriangulateFast(a, m, n);
     } else {
         std::vector<double> gram;
         std::vector<double> w;
@@ -210,6 +276,35 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x) {
         Triangulate(a, m, stride, n, gram.data(), w.data());
     }
     BackSubstitute(a, stride, n, count, x);
+    return true;
+}
+
+YLeastSquaresStream::YLeastSquaresStream(int n, int count)
+    : m_nUnknowns(n), m_nCount(count), m_nRows(0), m_nBuffered(0) {
+    // R starts as zero rows: folding the first block into it is the plain QR of that block.
+    std::memset(m_Buffer, 0, sizeof(double) * kWidth * kWidth);
+}
+
+double* YLeastSquaresStream::NextRow() {
+    if (m_nBuffered == kBlockRows) Fold();
+    ++m_nRows;
+    return m_Buffer + static_cast<std::ptrdiff_t>(kWidth + m_nBuffered++) * kWidth;
+}
+
+void YLeastSquaresStream::Fold() {
+    const int rows = m_nBuffered;
+    m_nBuffered = 0;
+    if (rows == 0 || !HasValidShape()) return;
+    // The first kWidth rows hold R, exactly upper triangular, with zero rows from m_nUnknowns
+    // on; R's row i is the pivot row of reflection i, and the rows of R below it have zeros in
+    // column i, so each reflection leaves them as they are and R stays triangular.
+    TriangulateFast(m_Buffer, kWidth + rows, m_nUnknowns);
+}
+
+bool YLeastSquaresStream::Solve(double* x) {
+    if (!HasValidShape() || m_nRows < m_nUnknowns) return false;
+    Fold();
+    BackSubstitute(m_Buffer, kWidth, m_nUnknowns, m_nCount, x);
     return true;
 }
 

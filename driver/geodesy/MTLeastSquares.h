@@ -24,4 +24,8 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x);
 // n + count up to this are best laid out with exactly this many columns.
 constexpr int kLeastSquaresFastWidth = 12;
 
+// Systems of the fast width with this many rows or more are solved through a
+// YLeastSquaresStream, one cache-sized block of rows at a time; smaller ones in place.
+constexpr int kLeastSquaresStreamFrom = 128;
+
 }  // namespace MT

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/geodesy/MTLeastSquares.h"
+#include "driver/geodesy/MTLeastSquaresStream.h"
 #include "driver/geodesy/MTOperations.h"
 
 namespace MT {
@@ -48,18 +49,28 @@ bool SolveLeastSquares(const YMatrix& a, const YVector* b, YVector* x, int count
     const int m = a.Rows();
     const int n = a.Cols();
     if (m < n) return false;
-    const int width = n + count <= kLeastSquaresFastWidth ? kLeastSquaresFastWidth : n + count;
-    YMatrix system(m, width);
-    YMatrix packed(count, n);
-    if (system.Rows() != m || system.Cols() != width || packed.Rows() != count) return false;
-    system.Fill(0.0);
-    for (int r = 0; r < m; ++r) {
+    const bool fast = n + count <= kLeastSquaresFastWidth;
+    const int width = fast ? kLeastSquaresFastWidth : n + count;
+    // Writes equation r, all `width` entries, to target.
+    const auto equation = [&](int r, double* target) {
         const double* row = a.Row(r);
-        double* target = system.Row(r);
         for (int c = 0; c < n; ++c) target[c] = row[c];
         for (int t = 0; t < count; ++t) target[n + t] = b[t][r];
+        for (int c = n + count; c < width; ++c) target[c] = 0.0;
+    };
+    YMatrix packed(count, n);
+    if (packed.Rows() != count) return false;
+    if (fast && m >= kLeastSquaresStreamFrom) {
+        // Straight from A and b, a block of rows at a time; no working copy of the system.
+        YLeastSquaresStream stream(n, count);
+        for (int r = 0; r < m; ++r) equation(r, stream.NextRow());
+        if (!stream.Solve(packed.Data())) return false;
+    } else {
+        YMatrix system(m, width);
+        if (system.Rows() != m || system.Cols() != width) return false;
+        for (int r = 0; r < m; ++r) equation(r, system.Row(r));
+        if (!SolveLeastSquaresInPlace(system, n, count, packed.Data())) return false;
     }
-    if (!SolveLeastSquaresInPlace(system, n, count, packed.Data())) return false;
 
     std::vector<YVector> solutions;
     for (int t = 0; t < count; ++t) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "driver/geodesy/MTLeastSquares.h"
+#include "driver/geodesy/MTLeastSquaresStream.h"
 #include "driver/geodesy/MTMatrix.h"
 #include "driver/geodesy/MTSolve.h"
 #include "driver/geodesy/MTVector.h"
@@ -70,6 +72,22 @@ bool AllFinite(const double* values, int count) {
     return true;
 }
 
+// Solves the system of m equations in `terms` unknowns with `count` right-hand sides whose
+// equation r equation(r, row) writes (all kLeastSquaresFastWidth entries); the solutions go to
+// ws.solution, `terms` entries each. Tall systems stream through the cache without being
+// stored; the others are solved in ws.system.
+template <typename Equation>
+bool SolveEquations(YFitWorkspace& ws, int m, int terms, int count, Equation equation) {
+    if (m >= kLeastSquaresStreamFrom) {
+        YLeastSquaresStream stream(terms, count);
+        for (int r = 0; r < m; ++r) equation(r, stream.NextRow());
+        return stream.Solve(ws.solution);
+    }
+    if (!ws.Prepare(m)) return false;
+    for (int r = 0; r < m; ++r) equation(r, ws.system.Row(r));
+    return SolveSystem(ws, terms, count);
+}
+
 // Solves order 1: (x, 1) -> u and (y, 1) -> v, two systems of their own. cx and cy receive the
 // two coefficients of each.
 bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWorkspace& ws,
@@ -78,15 +96,13 @@ bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWork
     for (int axis = 0; axis < 2; ++axis) {
         const double* in = axis == 0 ? s.x : s.y;
         const double* out = axis == 0 ? s.u : s.v;
-        if (!ws.Prepare(m)) return false;
-        for (int r = 0; r < m; ++r) {
-            double* row = ws.system.Row(r);
+        const auto equation = [&](int r, double* row) {
             row[0] = in[points[r]];
             row[1] = 1.0;
             row[2] = out[points[r]];
             for (int c = 3; c < kLeastSquaresFastWidth; ++c) row[c] = 0.0;
-        }
-        if (!SolveSystem(ws, 2, 1)) return false;
+        };
+        if (!SolveEquations(ws, m, 2, 1, equation)) return false;
         double* target = axis == 0 ? cx : cy;
         target[0] = ws.solution[0];
         target[1] = ws.solution[1];
@@ -98,16 +114,14 @@ bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWork
 bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const YSamples& s,
                      YFitWorkspace& ws, double* cx, double* cy) {
     const int m = static_cast<int>(points.size());
-    if (!ws.Prepare(m)) return false;
-    for (int r = 0; r < m; ++r) {
+    const auto equation = [&](int r, double* row) {
         const int i = points[r];
-        double* row = ws.system.Row(r);
         YWarpCoeff::Terms(order, s.x[i], s.y[i], row);
         row[terms] = s.u[i];
         row[terms + 1] = s.v[i];
         for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c) row[c] = 0.0;
-    }
-    if (!SolveSystem(ws, terms, 2)) return false;
+    };
+    if (!SolveEquations(ws, m, terms, 2, equation)) return false;
     for (int k = 0; k < terms; ++k) {
         cx[k] = ws.solution[k];
         cy[k] = ws.solution[terms + k];
@@ -115,32 +129,60 @@ bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const
     return true;
 }
 
-// Root-mean-square residuals of w (evaluated virtually) over the given points; kNoResidual
-// when none could be evaluated.
+// Sums of squared residuals, stored in a warp as root mean squares (kNoResidual when no point
+// could be evaluated).
+struct YResidualSums {
+    double x = 0.0;
+    double y = 0.0;
+    std::int64_t count = 0;
+
+    void Add(double squareX, double squareY) {
+        x += squareX;
+        y += squareY;
+        ++count;
+    }
+    void StoreIn(YWarpCoeff& w) const {
+        w.m_dRmsX = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(x / count);
+        w.m_dRmsY = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(y / count);
+    }
+};
+
+// Residuals over the given points of the warp that evaluate(x, y) applies in place, stored in w.
+template <typename PointRange, typename Evaluate>
+void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const YSamples& s,
+                      Evaluate evaluate) {
+    YResidualSums sums;
+    for (const int i : points) {
+        double fx = s.x[i];
+        double fy = s.y[i];
+        if (evaluate(fx, fy)) sums.Add((s.u[i] - fx) * (s.u[i] - fx), (s.v[i] - fy) * (s.v[i] - fy));
+    }
+    sums.StoreIn(w);
+}
+
+// Residuals of w evaluated through its virtual operations, whatever class it is.
 template <typename PointRange>
 void StoreResiduals(YWarpCoeff& w, const PointRange& points, const YSamples& s) {
-    double sumX = 0.0;
-    double sumY = 0.0;
-    std::int64_t evaluated = 0;
-    for (const int i : points) {
-        double fx = 0.0;
-        double fy = 0.0;
-        if (!w.EvaluateXY(s.x[i], s.y[i], fx, fy)) continue;
-        sumX += (s.u[i] - fx) * (s.u[i] - fx);
-        sumY += (s.v[i] - fy) * (s.v[i] - fy);
-        ++evaluated;
-    }
-    if (evaluated == 0) {
-        w.m_dRmsX = YWarpCoeff::kNoResidual;
-        w.m_dRmsY = YWarpCoeff::kNoResidual;
+    StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
+        return w.EvaluateXY(fx, fy, fx, fy);
+    });
+}
+
+// Residuals of a YWarp2D: without virtual calls when it is of exactly that class, whose
+// Evaluate is then known.
+template <typename PointRange>
+void StoreWarpResiduals(YWarp2D& w, const PointRange& points, const YSamples& s) {
+    if (typeid(w) != typeid(YWarp2D)) {
+        StoreResiduals(w, points, s);
         return;
     }
-    w.m_dRmsX = std::sqrt(sumX / evaluated);
-    w.m_dRmsY = std::sqrt(sumY / evaluated);
+    StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
+        return w.YWarp2D::Evaluate(fx, fy);
+    });
 }
 
 // StoreResiduals over every finite point of s.
-void StoreResidualsOfAll(YWarpCoeff& w, int count, const YSamples& s) {
+void StoreResidualsOfAll(YWarp2D& w, int count, const YSamples& s) {
     struct YFiniteIndices {
         struct Iterator {
             int i;
@@ -162,13 +204,18 @@ void StoreResidualsOfAll(YWarpCoeff& w, int count, const YSamples& s) {
         }
         Iterator end() const { return Iterator{count, count, s}; }
     };
-    StoreResiduals(w, YFiniteIndices{count, &s}, s);
+    StoreWarpResiduals(w, YFiniteIndices{count, &s}, s);
 }
 
-// Fits w to the listed points (ascending indices, all finite). The residuals are left for the
-// caller when withResiduals is false.
+// How FitPoints finds the residuals of its fit.
+enum class YResiduals {
+    kVirtual,  // through w's virtual operations
+    kNone,     // left for the caller
+};
+
+// Fits w to the listed points (ascending indices, all finite).
 bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s,
-               YFitWorkspace& ws, bool withResiduals = true) {
+               YFitWorkspace& ws, YResiduals residuals) {
     w.Reset();
     if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity) return true;
     const int terms = YWarpCoeff::TermCount(order);
@@ -187,7 +234,7 @@ bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const Y
         w.m_CoeffY[k] = cy[k];
     }
     w.m_nType = order;
-    if (withResiduals) StoreResiduals(w, points, s);
+    if (residuals == YResiduals::kVirtual) StoreResiduals(w, points, s);
     return true;
 }
 
@@ -198,31 +245,51 @@ struct YBand {
     int last;
 };
 
-bool InCell(double value, double min, double width, int c) {
-    const double low = min + c * width;
-    const double high = low + width;
-    return low <= value && value <= high;
-}
-
-YBand BandOf(double value, double min, double width, int count) {
-    if (width == 0.0) return value == min ? YBand{0, count - 1} : YBand{1, 0};
-    const double guess = std::floor((value - min) / width);
-    int c = 0;
-    if (guess >= count - 1) c = count - 1;
-    else if (guess > 0) c = static_cast<int>(guess);
-
-    int hit = -1;
-    for (int candidate : {c, c - 1, c + 1})
-        if (candidate >= 0 && candidate < count && InCell(value, min, width, candidate)) {
-            hit = candidate;
-            break;
+// The cells of one axis of the grid with the ends of their intervals, worked out once.
+class YAxisCells {
+public:
+    YAxisCells(double min, double width, int count)
+        : m_dMin(min), m_dWidth(width), m_dInverseWidth(1.0 / width), m_low(count), m_high(count) {
+        for (int c = 0; c < count; ++c) {
+            m_low[c] = min + c * width;
+            m_high[c] = m_low[c] + width;
         }
-    if (hit < 0) return YBand{1, 0};
-    YBand band{hit, hit};
-    while (band.first > 0 && InCell(value, min, width, band.first - 1)) --band.first;
-    while (band.last < count - 1 && InCell(value, min, width, band.last + 1)) ++band.last;
-    return band;
-}
+    }
+
+    int Count() const { return static_cast<int>(m_low.size()); }
+
+    // The cells that contain value. The first guess needs only to be within one cell of a
+    // containing cell; the intervals decide.
+    YBand BandOf(double value) const {
+        const int count = Count();
+        if (m_dWidth == 0.0) return value == m_dMin ? YBand{0, count - 1} : YBand{1, 0};
+        const double guess = (value - m_dMin) * m_dInverseWidth;
+        int c = 0;
+        if (guess >= count - 1) c = count - 1;
+        else if (guess > 0) c = static_cast<int>(guess);
+
+        int hit = -1;
+        for (int candidate : {c, c - 1, c + 1})
+            if (candidate >= 0 && candidate < count && Contains(candidate, value)) {
+                hit = candidate;
+                break;
+            }
+        if (hit < 0) return YBand{1, 0};
+        YBand band{hit, hit};
+        while (band.first > 0 && Contains(band.first - 1, value)) --band.first;
+        while (band.last < count - 1 && Contains(band.last + 1, value)) ++band.last;
+        return band;
+    }
+
+private:
+    bool Contains(int c, double value) const { return m_low[c] <= value && value <= m_high[c]; }
+
+    double m_dMin;
+    double m_dWidth;
+    double m_dInverseWidth;
+    std::vector<double> m_low;
+    std::vector<double> m_high;
+};
 
 // Calls visit(c, members) for c = 0 .. count-1 with the points (ascending) whose band covers
 // cell c. points is ascending and bands[k] is the band of points[k]. Memory stays linear in
@@ -258,32 +325,92 @@ void SweepBands(const std::vector<int>& points, const std::vector<YBand>& bands,
     }
 }
 
-// Fits every cell of w's grid (already created over the box) from the points in its box.
-void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamples& s) {
+// The residuals of the fitted cells at the points they were fitted to, kept for the points
+// whose cell by YWarp2D::Evaluate is that cell: the whole warp's residuals there are the same
+// numbers, so they need not be evaluated again.
+struct YCellResiduals {
+    std::vector<std::int64_t> cellOf;  // per point index: the cell Evaluate takes
+    std::vector<double> squareX;       // (u - x')^2 there, when known
+    std::vector<double> squareY;
+    std::vector<char> known;
+
+    void Prepare(int count) {
+        cellOf.assign(static_cast<std::size_t>(count), -1);
+        squareX.resize(static_cast<std::size_t>(count));
+        squareY.resize(static_cast<std::size_t>(count));
+        known.assign(static_cast<std::size_t>(count), 0);
+    }
+};
+
+// Residuals of a fitted cell over its points (as FitPoints finds them for a YWarpCoeff),
+// keeping those of the points whose cell it is.
+void StoreCellResiduals(YWarpCoeff& cell, std::int64_t index, const std::vector<int>& points,
+                        const YSamples& s, YCellResiduals* cache) {
+    YResidualSums sums;
+    for (const int i : points) {
+        double fx = s.x[i];
+        double fy = s.y[i];
+        if (!cell.EvaluatePolynomials(fx, fy)) continue;
+        const double squareX = (s.u[i] - fx) * (s.u[i] - fx);
+        const double squareY = (s.v[i] - fy) * (s.v[i] - fy);
+        sums.Add(squareX, squareY);
+        if (cache != nullptr && cache->cellOf[i] == index) {
+            cache->squareX[i] = squareX;
+            cache->squareY[i] = squareY;
+            cache->known[i] = 1;
+        }
+    }
+    sums.StoreIn(cell);
+}
+
+// Fits every cell of w's grid (already created over the box) from the points in its box. With
+// a cache, the cells' residuals at the points whose cell they are go into it.
+void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamples& s,
+              YCellResiduals* cache) {
     const int rows = w.m_nCellRows;
     const int cols = w.m_nCellCols;
-    const double cellWidth = (w.m_dMaxX - w.m_dMinX) / cols;
-    const double cellHeight = (w.m_dMaxY - w.m_dMinY) / rows;
+    const YAxisCells rowCells(w.m_dMinY, (w.m_dMaxY - w.m_dMinY) / rows, rows);
+    const YAxisCells colCells(w.m_dMinX, (w.m_dMaxX - w.m_dMinX) / cols, cols);
 
     std::vector<YBand> rowBands(points.size());
-    for (std::size_t k = 0; k < points.size(); ++k)
-        rowBands[k] = BandOf(s.y[points[k]], w.m_dMinY, cellHeight, rows);
+    for (std::size_t k = 0; k < points.size(); ++k) rowBands[k] = rowCells.BandOf(s.y[points[k]]);
 
     std::vector<YBand> colBands;
     YFitWorkspace ws;
     SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
         colBands.resize(rowPoints.size());
         for (std::size_t k = 0; k < rowPoints.size(); ++k)
-            colBands[k] = BandOf(s.x[rowPoints[k]], w.m_dMinX, cellWidth, cols);
+            colBands[k] = colCells.BandOf(s.x[rowPoints[k]]);
         SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
             YWarpCoeff work;
-            if (!FitPoints(work, order, cellPoints, s, ws)) {
+            if (FitPoints(work, order, cellPoints, s, ws, YResiduals::kNone)) {
+                if (work.m_nType > YWarpCoeff::kIdentity)
+                    StoreCellResiduals(work, std::int64_t(r) * cols + c, cellPoints, s, cache);
+            } else {
                 work.m_dRmsX = YWarpCoeff::kNoResidual;
                 work.m_dRmsY = YWarpCoeff::kNoResidual;
             }
             *w.Cell(r, c) = work;
         });
     });
+}
+
+// The residuals of the whole warp (of exactly the class YWarp2D) over the points, taking those
+// the cache knows.
+void StoreWarpResiduals(YWarp2D& w, const std::vector<int>& points, const YSamples& s,
+                        const YCellResiduals& cache) {
+    YResidualSums sums;
+    for (const int i : points) {
+        if (cache.known[i]) {
+            sums.Add(cache.squareX[i], cache.squareY[i]);
+            continue;
+        }
+        double fx = s.x[i];
+        double fy = s.y[i];
+        if (w.YWarp2D::Evaluate(fx, fy))
+            sums.Add((s.u[i] - fx) * (s.u[i] - fx), (s.v[i] - fy) * (s.v[i] - fy));
+    }
+    sums.StoreIn(w);
 }
 
 }  // namespace
@@ -296,7 +423,7 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
         for (int i = 0; i < count; ++i)
             if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i)) points.push_back(i);
         YFitWorkspace ws;
-        return FitPoints(w, order, points, s, ws);
+        return FitPoints(w, order, points, s, ws, YResiduals::kVirtual);
     } catch (const std::bad_alloc&) {
         w.Reset();
         return false;
@@ -319,12 +446,22 @@ void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* 
         }
         // The global fit; its residuals are only needed when no grid replaces them.
         YFitWorkspace ws;
-        if (!FitPoints(w, order, points, s, ws, false)) return;
+        if (!FitPoints(w, order, points, s, ws, YResiduals::kNone)) return;
         const std::int64_t cells = std::int64_t(cols) * rows;
         const bool grid = cells > 1 && maxX >= minX && maxY >= minY && cells <= kMaxGridCells &&
                           w.CreateCells(rows, cols, minX, minY, maxX, maxY);
-        if (grid) FitCells(w, order, points, s);
-        StoreResiduals(w, points, s);
+        // The cells' own residuals serve the whole warp's where they are the same numbers,
+        // which needs Evaluate to be YWarp2D's own.
+        if (grid && typeid(w) == typeid(YWarp2D)) {
+            YCellResiduals cache;
+            cache.Prepare(count);
+            for (const int i : points) cache.cellOf[i] = w.CellOf(x[i], y[i]);
+            FitCells(w, order, points, s, &cache);
+            StoreWarpResiduals(w, points, s, cache);
+            return;
+        }
+        if (grid) FitCells(w, order, points, s, nullptr);
+        StoreWarpResiduals(w, points, s);
     } catch (const std::bad_alloc&) {
         // Storage ran out: keep the global fit alone, or nothing when that did not finish.
         const bool fitted = w.m_nType > YWarpCoeff::kNotFitted;

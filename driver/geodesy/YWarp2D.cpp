@@ -87,12 +87,16 @@ void YWarp2D::Reset() {
 }
 
 bool YWarp2D::Evaluate(double& x, double& y) const {
-    if (HasCells()) {
-        const int col = CellIndex(x, m_dMinX, m_dMaxX, m_nCellCols);
-        const int row = CellIndex(y, m_dMinY, m_dMaxY, m_nCellRows);
-        if (Cell(row, col)->YWarpCoeff::Evaluate(x, y)) return true;
-    }
-    return YWarpCoeff::Evaluate(x, y);
+    const std::int64_t cell = CellOf(x, y);
+    if (cell >= 0 && m_pCells[cell].EvaluatePolynomials(x, y)) return true;
+    return EvaluatePolynomials(x, y);
+}
+
+std::int64_t YWarp2D::CellOf(double x, double y) const {
+    if (!HasCells()) return -1;
+    const int col = CellIndex(x, m_dMinX, m_dMaxX, m_nCellCols);
+    const int row = CellIndex(y, m_dMinY, m_dMaxY, m_nCellRows);
+    return std::int64_t(row) * m_nCellCols + col;
 }
 
 bool YWarp2D::IsEmpty() const {

@@ -41,6 +41,8 @@ public:
         return &m_pCells[std::int64_t(row) * m_nCellCols + col];
     }
     bool HasCells() const { return m_pCells != nullptr && m_nCellRows > 0 && m_nCellCols > 0; }
+    // Index into m_pCells of the cell Evaluate takes for (x, y), -1 when there are no cells.
+    std::int64_t CellOf(double x, double y) const;
 
     YWarpCoeff* m_pCells;
     std::int32_t m_nCellRows;

@@ -1,12 +1,5 @@
 #include "driver/geodesy/YWarpCoeff.h"
 
-namespace {
-
-// Terms per polynomial, indexed by order code + 1.
-constexpr int kTermCounts[] = {0, 0, 2, 3, 4, 6, 10};
-
-}  // namespace
-
 YWarpCoeff::YWarpCoeff() : m_nType(kNotFitted), m_CoeffX(), m_CoeffY(), m_dRmsX(0.0), m_dRmsY(0.0) {}
 
 YWarpCoeff::~YWarpCoeff() = default;
@@ -47,27 +40,7 @@ bool YWarpCoeff::EvaluateXY(double x, double y, double& outX, double& outY) cons
     return Evaluate(outX, outY);
 }
 
-bool YWarpCoeff::Evaluate(double& x, double& y) const {
-    if (m_nType == kIdentity) return true;
-    if (m_nType == kAxisLinear) {
-        x = m_CoeffX[0] * x + m_CoeffX[1];
-        y = m_CoeffY[0] * y + m_CoeffY[1];
-        return true;
-    }
-    const int count = TermCount(m_nType);
-    if (count <= 0) return false;
-    double terms[kMaxTerms];
-    Terms(m_nType, x, y, terms);
-    double newX = 0.0;
-    double newY = 0.0;
-    for (int k = 0; k < count; ++k) {
-        newX += m_CoeffX[k] * terms[k];
-        newY += m_CoeffY[k] * terms[k];
-    }
-    x = newX;
-    y = newY;
-    return true;
-}
+bool YWarpCoeff::Evaluate(double& x, double& y) const { return EvaluatePolynomials(x, y); }
 
 bool YWarpCoeff::IsEmpty() const { return m_nType <= kIdentity; }
 

@@ -51,6 +51,33 @@ public:
     // True when nothing is fitted (order code 0 or below).
     virtual bool IsEmpty() const;
 
+    // What Evaluate does here, without the virtual call: for code that holds a YWarpCoeff of
+    // exactly this class, and for YWarp2D's cells and global part.
+    bool EvaluatePolynomials(double& x, double& y) const {
+        if (m_nType == kIdentity) return true;
+        if (m_nType == kAxisLinear) {
+            x = m_CoeffX[0] * x + m_CoeffX[1];
+            y = m_CoeffY[0] * y + m_CoeffY[1];
+            return true;
+        }
+        if (m_nType <= kAxisLinear || m_nType > kMaxOrder) return false;
+        const int count = kTermCounts[m_nType + 1];
+        double terms[kMaxTerms];
+        Terms(m_nType, x, y, terms);
+        double newX = 0.0;
+        double newY = 0.0;
+        for (int k = 0; k < count; ++k) {
+            newX += m_CoeffX[k] * terms[k];
+            newY += m_CoeffY[k] * terms[k];
+        }
+        x = newX;
+        y = newY;
+        return true;
+    }
+
+    // Terms per polynomial, indexed by order code + 1.
+    static constexpr int kTermCounts[kMaxOrder + 2] = {0, 0, 2, 3, 4, 6, 10};
+
     // Number of coefficients per polynomial for an order code, -1 for an unknown code.
     static int TermCount(int order);
     // Fills terms[0 .. TermCount(order) - 1] for orders 2 to 5, in coefficient order.

@@ -39,7 +39,9 @@ TEST(LeastSquares, MatchesLapackOnRandomTallSystems) {
     const struct {
         int m, n;
         double scale;
-    } shapes[] = {{3, 1, 1}, {7, 6, 1}, {50, 3, 1e3}, {400, 10, 1}, {1600, 10, 1e-4}, {5000, 6, 1}};
+    } shapes[] = {{3, 1, 1},        {7, 6, 1},    {50, 3, 1e3},     {127, 10, 1},
+                  {128, 10, 1},     {349, 11, 1e2}, {400, 10, 1},   {1600, 10, 1e-4},
+                  {5000, 6, 1}};
     for (const auto& shape : shapes) {
         MT::YMatrix a(shape.m, shape.n);
         MT::YVector b(shape.m);

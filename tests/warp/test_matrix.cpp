@@ -234,6 +234,17 @@ TEST(Solve, RefusesAndReportsBadSystems) {
     YVector deficient;
     ASSERT_TRUE(MT::Solve(MakeMatrix(3, 2, {0, 1, 0, 1, 0, 1}), MakeVector({1, 2, 3}), deficient));
     EXPECT_FALSE(std::isfinite(deficient[0]) && std::isfinite(deficient[1]));
+    // Also when the system is tall enough to be solved a block of rows at a time.
+    YMatrix tall(1000, 2);
+    YVector tallB(1000);
+    for (int r = 0; r < tall.Rows(); ++r) {
+        tall(r, 0) = 0.0;
+        tall(r, 1) = 1.0;
+        tallB[r] = r;
+    }
+    YVector tallX;
+    ASSERT_TRUE(MT::Solve(tall, tallB, tallX));
+    EXPECT_FALSE(std::isfinite(tallX[0]) && std::isfinite(tallX[1]));
 }
 
 TEST(Solve, SeveralRightHandSidesShareOneFactorisation) {
