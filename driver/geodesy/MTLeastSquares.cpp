@@ -229,9 +229,9 @@ YFastTriangulate ChooseFastTriangulate() {
 }
 
 // Triangulate for rows of the fast width.
-void TriangulateFast(double* a, int m, int n) {
-    static const YFastTriangulate triangulate = ChooseFastTriangulate();
-    triangulate(a, m, n);
+void TriangulateFast(double* a, int m, int n, YLeastSquaresLanes lanes) {
+    static const YFastTriangulate widest = ChooseFastTriangulate();
+    (lanes == YLeastSquaresLanes::kPairs ? TriangulateFastSse2 : widest)(a, m, n);
 }
 
 // x[t * n + i] from R (the upper triangle of columns 0..n-1) and the reflected right-hand sides.
@@ -249,7 +249,8 @@ void BackSubstitute(const double* a, int stride, int n, int count, double* x) {
 
 }  // namespace
 
-bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x) {
+bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
+                              YLeastSquaresLanes lanes) {
     const int m = system.Rows();
     const int stride = system.Cols();
     if (n < 0 || count < 0 || m < n || stride < n + count) return false;
@@ -257,13 +258,13 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x) {
 
     if (stride == kLeastSquaresFastWidth && m >= kLeastSquaresStreamFrom) {
         // Tall systems go through the cache a block of rows at a time.
-        YLeastSquaresStream stream(n, count);
+        YLeastSquaresStream stream(n, count, lanes);
         for (int r = 0; r < m; ++r)
             std::memcpy(stream.NextRow(), system.Row(r), sizeof(double) * kLeastSquaresFastWidth);
         return stream.Solve(x);
     }
     if (stride == kLeastSquaresFastWidth) {
-        TriangulateFast(a, m, n);
+        TriangulateFast(a, m, n, lanes);
     } else {
         std::vector<double> gram;
         std::vector<double> w;
@@ -279,8 +280,8 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x) {
     return true;
 }
 
-YLeastSquaresStream::YLeastSquaresStream(int n, int count)
-    : m_nUnknowns(n), m_nCount(count), m_nRows(0), m_nBuffered(0) {
+YLeastSquaresStream::YLeastSquaresStream(int n, int count, YLeastSquaresLanes lanes)
+    : m_nUnknowns(n), m_nCount(count), m_eLanes(lanes), m_nRows(0), m_nBuffered(0) {
     // R starts as zero rows: folding the first block into it is the plain QR of that block.
     std::memset(m_Buffer, 0, sizeof(double) * kWidth * kWidth);
 }
@@ -298,7 +299,7 @@ void YLeastSquaresStream::Fold() {
     // The first kWidth rows hold R, exactly upper triangular, with zero rows from m_nUnknowns
     // on; R's row i is the pivot row of reflection i, and the rows of R below it have zeros in
     // column i, so each reflection leaves them as they are and R stays triangular.
-    TriangulateFast(m_Buffer, kWidth + rows, m_nUnknowns);
+    TriangulateFast(m_Buffer, kWidth + rows, m_nUnknowns, m_eLanes);
 }
 
 bool YLeastSquaresStream::Solve(double* x) {

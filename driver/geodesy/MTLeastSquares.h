@@ -18,7 +18,12 @@ namespace MT {
 // ascending row order. A column with nothing left to eliminate is skipped, leaving a zero
 // diagonal element that gives non-finite solutions. False when m < n, count < 0, the system
 // has too few columns, or working storage cannot be obtained.
-bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x);
+//
+// Rows of the fast width (below) run on the widest vectors the processor offers; kPairs keeps
+// them on SSE2 pairs, which gives the same numbers to the bit (the tests compare the two).
+enum class YLeastSquaresLanes { kWidest, kPairs };
+bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
+                              YLeastSquaresLanes lanes = YLeastSquaresLanes::kWidest);
 
 // Row width at which SolveLeastSquaresInPlace runs its fixed-width loops; systems with
 // n + count up to this are best laid out with exactly this many columns.

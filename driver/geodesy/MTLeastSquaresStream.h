@@ -19,7 +19,7 @@ public:
     // Rows per block: with R on top the block fills 12 KB.
     static constexpr int kBlockRows = 116;
 
-    YLeastSquaresStream(int n, int count);
+    YLeastSquaresStream(int n, int count, YLeastSquaresLanes lanes = YLeastSquaresLanes::kWidest);
     YLeastSquaresStream(const YLeastSquaresStream&) = delete;
     YLeastSquaresStream& operator=(const YLeastSquaresStream&) = delete;
 
@@ -42,6 +42,7 @@ private:
 
     int m_nUnknowns;
     int m_nCount;
+    YLeastSquaresLanes m_eLanes;
     int m_nRows;
     int m_nBuffered;
     // R (kWidth rows), then the block of rows still to be folded.

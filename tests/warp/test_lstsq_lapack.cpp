@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "driver/geodesy/MTLeastSquares.h"
 #include "driver/geodesy/MTMatrix.h"
 #include "driver/geodesy/MTSolve.h"
 #include "driver/geodesy/MTVector.h"
@@ -56,6 +57,27 @@ TEST(LeastSquares, MatchesLapackOnRandomTallSystems) {
         for (int k = 0; k < shape.n; ++k)
             EXPECT_NEAR(x[k], expected[k], 1e-9 * std::fabs(expected[k]))
                 << shape.m << "x" << shape.n << " coefficient " << k;
+    }
+}
+
+// The fixed-width loops on the widest vectors and on SSE2 pairs, in place and block by block:
+// the same numbers to the bit.
+TEST(LeastSquares, VectorWidthsAgreeToTheBit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    for (const int m : {36, 1000}) {
+        for (const int n : {10, 7}) {
+            MT::YMatrix system(m, MT::kLeastSquaresFastWidth);
+            for (int r = 0; r < m; ++r)
+                for (int c = 0; c < MT::kLeastSquaresFastWidth; ++c)
+                    system(r, c) = c < n + 2 ? uniform(random) * 1e3 : 0.0;
+            MT::YMatrix copy = system;
+            std::vector<double> widest(2 * n), pairs(2 * n);
+            ASSERT_TRUE(MT::SolveLeastSquaresInPlace(system, n, 2, widest.data()));
+            ASSERT_TRUE(MT::SolveLeastSquaresInPlace(copy, n, 2, pairs.data(),
+                                                     MT::YLeastSquaresLanes::kPairs));
+            for (int k = 0; k < 2 * n; ++k) EXPECT_EQ(widest[k], pairs[k]) << m << " " << n << " " << k;
+        }
     }
 }
 
