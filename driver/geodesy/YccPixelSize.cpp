@@ -1,10 +1,8 @@
 #include <cmath>
 #include <memory>
-#include <string>
-
-#include <ogr_spatialref.h>
 
 #include "driver/Ycc.h"
+#include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
 
 namespace CCPlugIns {
@@ -19,6 +17,8 @@ constexpr double kDegreeInRadians = 0.01745329251994328;
 // The ellipsoid on which arc-second lengths are measured (WGS 84).
 constexpr double kSemiMajorAxis = 6378137.0;
 constexpr double kFlattening = 0.003352810665;
+// EPSG code of WGS 84 geographic coordinates, where arc-seconds are measured.
+constexpr int kWgs84 = 4326;
 // The unit name of systems whose angles are packed as D.MMSSsss.
 constexpr const char* kPackedDmsUnit = "Degree Minute Second";
 // Minutes within this of the next whole minute are that minute: the decimal fraction of a
@@ -26,9 +26,7 @@ constexpr const char* kPackedDmsUnit = "Degree Minute Second";
 // 59 minutes into 58 minutes and 99.99 seconds.
 constexpr double kMinuteTolerance = 1e-9;
 
-bool IsPackedDms(YSpatialReference* srs) {
-    return std::string(srs->GetUnitName().c_str()) == kPackedDmsUnit;
-}
+bool IsPackedDms(YSpatialReference* srs) { return srs->GetUnitName() == kPackedDmsUnit; }
 
 // Splits a magnitude into whole units, whole minutes (the first digit group of the fraction in
 // base `base`) and the rest, in units of 1 / base of a minute.
@@ -59,14 +57,13 @@ void ArcSecondLengths(YSpatialReference* target, double y, double x, double& len
                       double& lengthEW) {
     double lon = x;
     double lat = y;
-    OGRSpatialReference wgs84;
-    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    if (wgs84.importFromEPSG(4326) == OGRERR_NONE) {
-        std::unique_ptr<OGRCoordinateTransformation> transformation(
-            OGRCreateCoordinateTransformation(target, &wgs84));
+    YSpatialReference wgs84;
+    if (wgs84.importFromEPSG(kWgs84) == OGRERR_NONE) {
+        const std::unique_ptr<YCoordinateTransformation> transformation(
+            Ycc::CreateCoordTrans(target, &wgs84));
         double tx = x;
         double ty = y;
-        if (transformation && transformation->Transform(1, &tx, &ty)) {
+        if (transformation && transformation->Transform(1, &tx, &ty, nullptr)) {
             lon = tx;
             lat = ty;
         }

@@ -2,9 +2,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string>
-
-#include <ogr_spatialref.h>
 
 #include "driver/Ycc.h"
 #include "driver/geodesy/MTLeastSquares.h"
@@ -12,6 +9,7 @@
 #include "driver/geodesy/MTVector.h"
 #include "driver/geodesy/WarpFit.h"
 #include "driver/geodesy/YWarp2D.h"
+#include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
 
 namespace CCPlugIns {
@@ -21,16 +19,6 @@ namespace {
 // Sample points per grid cell: a 4 x 4 lattice.
 constexpr int kLatticeSide = 4;
 constexpr int kSamplesPerCell = kLatticeSide * kLatticeSide;
-
-// The driver's comparison of two spatial references: GDAL finds the definitions the same, and
-// the coordinate types and unit names are equal. Only virtual operations and GDAL are used, so
-// the geodesy code needs no other part of the driver at link time.
-bool IsSameSystem(YSpatialReference& source, YSpatialReference& target) {
-    const OGRSpatialReference& gdalSource = source;
-    if (gdalSource.IsSame(&target) <= 0) return false;
-    if (source.GetCoordType() != target.GetCoordType()) return false;
-    return std::string(target.GetUnitName().c_str()) == source.GetUnitName().c_str();
-}
 
 // Samples the rectangle cell by cell: cell (i, j) contributes the 4 x 4 lattice from its
 // lower-left corner to its upper-right one, so neighbouring cells repeat their shared edge.
@@ -55,9 +43,9 @@ void SampleCells(double x0, double y0, double x1, double y1, int nx, int ny, dou
 }
 
 // Samples, transforms and fits; w is left empty when the sample arrays cannot be obtained.
-// Without a transformation the targets stay equal to the samples.
+// Without an underlying GDAL transformation the targets stay equal to the samples.
 void FitInterProj(MT::YWarp2D& w, int order, double x0, double y0, double x1, double y1,
-                  OGRCoordinateTransformation* transformation, bool inverse, int nx, int ny) {
+                  YCoordinateTransformation& transformation, bool inverse, int nx, int ny) {
     // The fit needs one row of the fast width per sample: a grid whose system would pass the
     // matrix limit cannot be fitted, so it is refused before anything is allocated.
     const std::int64_t maxSamples = MT::YMatrix::kMaxElements / MT::kLeastSquaresFastWidth;
@@ -73,7 +61,7 @@ void FitInterProj(MT::YWarp2D& w, int order, double x0, double y0, double x1, do
 
     // Points that fail keep whatever the transformation leaves in them; non-finite ones take no
     // part in the fit.
-    if (transformation != nullptr) transformation->Transform(count, tx.Data(), ty.Data());
+    transformation.Transform(count, tx.Data(), ty.Data(), nullptr);
 
     if (inverse)
         MT::FitWarp2D(w, order, count, tx.Data(), ty.Data(), sx.Data(), sy.Data(), nx, ny);
@@ -89,14 +77,13 @@ MT::YWarp2D Ycc::CalcWarpCoeffInterProj(int order, double x0, double y0, double 
     MT::YWarp2D w;
     if (order == 0 || source == nullptr || target == nullptr) return w;
     if (source->GetRoot() == nullptr || target->GetRoot() == nullptr) return w;
-    if (IsSameSystem(*source, *target)) return w;
+    if (source->IsSame(target) != 0) return w;
 
     try {
-        // GDAL's transformation between the two, the one the driver's transformation objects
-        // wrap; made here directly for the same link-time reason as above.
-        std::unique_ptr<OGRCoordinateTransformation> transformation(
-            OGRCreateCoordinateTransformation(source, target));
-        FitInterProj(w, order, x0, y0, x1, y1, transformation.get(), inverse, std::max(nx, 1),
+        const std::unique_ptr<YCoordinateTransformation> transformation(
+            CreateCoordTrans(source, target));
+        if (!transformation) return w;
+        FitInterProj(w, order, x0, y0, x1, y1, *transformation, inverse, std::max(nx, 1),
                      std::max(ny, 1));
     } catch (const std::bad_alloc&) {
         w.Reset();
