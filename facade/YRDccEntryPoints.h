@@ -434,8 +434,18 @@ YRD_CC_ENTRY_POINTS(YRD_CC_DEFINE_PFN)
 // Declares every entry point with C linkage, exported. The driver expands this once at
 // namespace scope in each file that defines entry points, so that every definition must match
 // the list:  YRD_CC_DECLARE_ENTRY_POINTS()
+// Three entry points return a YString by value across C linkage; every module that calls them
+// is C++ built with the same compiler, so clang's warning about that is silenced here.
 #define YRD_CC_DECLARE_ONE_ENTRY_POINT(slot, name, result, params) YRD_EXTERN_C result name params;
+#if defined(__clang__)
+#define YRD_CC_DECLARE_ENTRY_POINTS()                                                  \
+    _Pragma("clang diagnostic push")                                                   \
+    _Pragma("clang diagnostic ignored \"-Wreturn-type-c-linkage\"")                    \
+    YRD_CC_ENTRY_POINTS(YRD_CC_DECLARE_ONE_ENTRY_POINT)                                \
+    _Pragma("clang diagnostic pop")
+#else
 #define YRD_CC_DECLARE_ENTRY_POINTS() YRD_CC_ENTRY_POINTS(YRD_CC_DECLARE_ONE_ENTRY_POINT)
+#endif
 
 // The entry points' names and slots, in slot order.
 struct YRDccEntryPointName {

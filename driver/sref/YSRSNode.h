@@ -49,7 +49,16 @@ public:
     using OGR_SRSNode::SetValue;
     using OGR_SRSNode::MakeValueSafe;
     using OGR_SRSNode::Clone;
+    // GDAL's form; it hides the facade's char** form on purpose (reachable through a
+    // CC::YSRSNode reference), so clang's warning about that is silenced here.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     OGRErr importFromWkt(const char** input) { return OGR_SRSNode::importFromWkt(input); }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     using OGR_SRSNode::exportToWkt;
     using OGR_SRSNode::exportToPrettyWkt;
 

@@ -30,6 +30,11 @@ class YSRSNode;
 // type take YString only, so a `const char*` argument converts and the type is kept. Names that
 // both bases declare and this class does not override resolve to GDAL's (see the end of the
 // class); the facade's forms stay reachable through a CC::YSpatialReference reference.
+// The hiding is deliberate, so clang's warning about it is silenced for this class.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 class YRD_EXPORT YSpatialReference : public OGRSpatialReference, public CC::YSpatialReference {
 public:
     // Coordinate type values.
@@ -282,5 +287,8 @@ private:
 
     int m_nCoordType = kCoordTypeNotSet;
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace CCPlugIns

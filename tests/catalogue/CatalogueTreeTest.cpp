@@ -190,7 +190,8 @@ TEST_F(TreeTest, CopiesAreDeepAndIndependent)
 
     YCSFileManager assigned;
     assigned = m_Manager;
-    assigned = assigned;
+    const YCSFileManager& itself = assigned;
+    assigned = itself;
     EXPECT_EQ(Dump(assigned), before);
 
     // A folder assigned from its own sub-folder takes copies of what lies below it.

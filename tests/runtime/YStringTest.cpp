@@ -102,7 +102,8 @@ TEST(YStringBlock, AllocBufferAndSetLength)
 TEST(YStringAssign, SelfAndOverlappingSources)
 {
     YString s("abcdef");
-    s = s;
+    const YString& itself = s;
+    s = itself;
     EXPECT_STREQ("abcdef", s.c_str());
     s = s.c_str() + 2;
     EXPECT_STREQ("cdef", s.c_str());

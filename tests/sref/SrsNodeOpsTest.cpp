@@ -374,7 +374,8 @@ TEST(PlugInNode, ConstructionAndDeepCopies)
     EXPECT_EQ(NodeWkt(&copy), NodeWkt(&assigned));
     assigned.GetChild(0)->SetValue("renamed");
     EXPECT_STREQ("g", copy.GetChild(0)->GetValue());
-    assigned = assigned;
+    const CCPlugIns::YSRSNode& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ("renamed", assigned.GetChild(0)->GetValue());
 }
 
