@@ -111,7 +111,7 @@ public:
             const int next = i + 1;
             double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * kWidth;
             double scale;
-            if (!FormReflection(pivotRow, i, kWidth, norm2, gram, w, scale)) {
+            if (!FormReflection(pivotRow, i, norm2, gram, w, scale)) {
                 if (next < n) norm2 = ColumnSums(a, m, next, gram);
                 continue;
             }
@@ -133,6 +133,36 @@ private:
             v = Vector{s, s};
         else
             v = Vector{s, s, s, s};
+    }
+
+    // FormReflection for the fast width, a vector at a time.
+    static bool FormReflection(double* pivotRow, int i, double norm2, const double* gram,
+                               double* w, double& scale) {
+        const double h = std::sqrt(norm2);
+        if (h <= 0.0) return false;
+        const double lead = pivotRow[i];
+        const double divisor = lead >= 0.0 ? h + lead : lead - h;
+        const double beta = (h + std::fabs(lead)) / h;
+        const double inverse = 1.0 / divisor;
+        Vector inverses, betas, values, sums;
+        Broadcast(inverses, inverse);
+        Broadcast(betas, beta);
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) {
+            Load(values, pivotRow + q * kLanes);
+            Load(sums, gram + q * kLanes);
+            Store(w + q * kLanes, values + sums * inverses);
+        }
+        for (int j = 0; j <= i; ++j) w[j] = 0.0;
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) {
+            Load(values, pivotRow + q * kLanes);
+            Load(sums, w + q * kLanes);
+            Store(pivotRow + q * kLanes, values - betas * sums);
+        }
+        pivotRow[i] = lead >= 0.0 ? -h : h;
+        scale = beta * inverse;
+        return true;
     }
 
     // ColumnSums for the fast width; returns norm2.
@@ -184,23 +214,28 @@ private:
         Vector acc[kVectors] = {};
 #pragma GCC unroll 8
         for (int q = 0; q < kVectors; ++q) Load(wv[q], w + q * kLanes);
-        double lead = 0.0;  // the reflected a[next][next], the next pivot
-        for (int k = next; k < m; ++k) {
-            double* row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+        // Row k moves by a[k][i] * scale * w; returns the moved row's vectors in values.
+        const auto reflect = [&](double* row, Vector* values) {
             Vector moved;
             Broadcast(moved, row[i] * scale);
-            Vector values[kVectors];
 #pragma GCC unroll 8
             for (int q = kFirst; q < kVectors; ++q) {
                 Load(values[q], row + q * kLanes);
                 values[q] -= moved * wv[q];
                 Store(row + q * kLanes, values[q]);
             }
+        };
+        Vector values[kVectors];
+        if (next >= m) return 0.0;
+        // The first row below the pivot holds the next pivot; the products are over the rows
+        // below it.
+        double* row = a + static_cast<std::ptrdiff_t>(next) * kWidth;
+        reflect(row, values);
+        const double lead = row[next];
+        for (int k = next + 1; k < m; ++k) {
+            row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+            reflect(row, values);
             if (!kGather) continue;
-            if (k == next) {
-                lead = row[next];
-                continue;
-            }
             Vector s;
             Broadcast(s, row[next]);
 #pragma GCC unroll 8

@@ -264,18 +264,16 @@ public:
         const int count = Count();
         if (m_dWidth == 0.0) return value == m_dMin ? YBand{0, count - 1} : YBand{1, 0};
         const double guess = (value - m_dMin) * m_dInverseWidth;
-        int c = 0;
-        if (guess >= count - 1) c = count - 1;
-        else if (guess > 0) c = static_cast<int>(guess);
-
-        int hit = -1;
-        for (int candidate : {c, c - 1, c + 1})
-            if (candidate >= 0 && candidate < count && Contains(candidate, value)) {
-                hit = candidate;
-                break;
-            }
-        if (hit < 0) return YBand{1, 0};
-        YBand band{hit, hit};
+        int c = guess > 0.0 ? (guess < count - 1 ? static_cast<int>(guess) : count - 1) : 0;
+        if (!Contains(c, value)) {
+            if (c > 0 && Contains(c - 1, value))
+                --c;
+            else if (c + 1 < count && Contains(c + 1, value))
+                ++c;
+            else
+                return YBand{1, 0};
+        }
+        YBand band{c, c};
         while (band.first > 0 && Contains(band.first - 1, value)) --band.first;
         while (band.last < count - 1 && Contains(band.last + 1, value)) ++band.last;
         return band;
@@ -342,10 +340,40 @@ struct YCellResiduals {
     }
 };
 
+// Residuals of a fitted cell of order code kOrder (2 to 5) over its points (the numbers
+// EvaluatePolynomials gives), keeping those of the points whose cell it is.
+template <int kOrder>
+void StoreCellResidualsOfOrder(YWarpCoeff& cell, std::int64_t index,
+                               const std::vector<int>& points, const YSamples& s,
+                               YCellResiduals* cache) {
+    YResidualSums sums;
+    for (const int i : points) {
+        double fx = s.x[i];
+        double fy = s.y[i];
+        cell.EvaluateOrder<kOrder>(fx, fy);
+        const double squareX = (s.u[i] - fx) * (s.u[i] - fx);
+        const double squareY = (s.v[i] - fy) * (s.v[i] - fy);
+        sums.Add(squareX, squareY);
+        if (cache != nullptr && cache->cellOf[i] == index) {
+            cache->squareX[i] = squareX;
+            cache->squareY[i] = squareY;
+            cache->known[i] = 1;
+        }
+    }
+    sums.StoreIn(cell);
+}
+
 // Residuals of a fitted cell over its points (as FitPoints finds them for a YWarpCoeff),
 // keeping those of the points whose cell it is.
 void StoreCellResiduals(YWarpCoeff& cell, std::int64_t index, const std::vector<int>& points,
                         const YSamples& s, YCellResiduals* cache) {
+    switch (cell.m_nType) {
+    case 2: StoreCellResidualsOfOrder<2>(cell, index, points, s, cache); return;
+    case 3: StoreCellResidualsOfOrder<3>(cell, index, points, s, cache); return;
+    case 4: StoreCellResidualsOfOrder<4>(cell, index, points, s, cache); return;
+    case 5: StoreCellResidualsOfOrder<5>(cell, index, points, s, cache); return;
+    default: break;
+    }
     YResidualSums sums;
     for (const int i : points) {
         double fx = s.x[i];
@@ -372,15 +400,19 @@ void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamp
     const YAxisCells rowCells(w.m_dMinY, (w.m_dMaxY - w.m_dMinY) / rows, rows);
     const YAxisCells colCells(w.m_dMinX, (w.m_dMaxX - w.m_dMinX) / cols, cols);
 
+    // The column bands by point index, since points on a row edge belong to two rows.
     std::vector<YBand> rowBands(points.size());
-    for (std::size_t k = 0; k < points.size(); ++k) rowBands[k] = rowCells.BandOf(s.y[points[k]]);
+    std::vector<YBand> pointColBands(points.empty() ? 0 : points.back() + 1);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        rowBands[k] = rowCells.BandOf(s.y[points[k]]);
+        pointColBands[points[k]] = colCells.BandOf(s.x[points[k]]);
+    }
 
     std::vector<YBand> colBands;
     YFitWorkspace ws;
     SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
         colBands.resize(rowPoints.size());
-        for (std::size_t k = 0; k < rowPoints.size(); ++k)
-            colBands[k] = colCells.BandOf(s.x[rowPoints[k]]);
+        for (std::size_t k = 0; k < rowPoints.size(); ++k) colBands[k] = pointColBands[rowPoints[k]];
         SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
             YWarpCoeff work;
             if (FitPoints(work, order, cellPoints, s, ws, YResiduals::kNone)) {

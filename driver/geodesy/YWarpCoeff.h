@@ -54,25 +54,38 @@ public:
     // What Evaluate does here, without the virtual call: for code that holds a YWarpCoeff of
     // exactly this class, and for YWarp2D's cells and global part.
     bool EvaluatePolynomials(double& x, double& y) const {
-        if (m_nType == kIdentity) return true;
-        if (m_nType == kAxisLinear) {
+        switch (m_nType) {
+        case kIdentity:
+            return true;
+        case kAxisLinear:
             x = m_CoeffX[0] * x + m_CoeffX[1];
             y = m_CoeffY[0] * y + m_CoeffY[1];
             return true;
+        case 2: EvaluateOrder<2>(x, y); return true;
+        case 3: EvaluateOrder<3>(x, y); return true;
+        case 4: EvaluateOrder<4>(x, y); return true;
+        case 5: EvaluateOrder<5>(x, y); return true;
+        default:
+            return false;
         }
-        if (m_nType <= kAxisLinear || m_nType > kMaxOrder) return false;
-        const int count = kTermCounts[m_nType + 1];
+    }
+
+    // The polynomials of order code kOrder (2 to 5) at (x, y), in place: each sum runs over the
+    // terms in coefficient order from 0.
+    template <int kOrder>
+    void EvaluateOrder(double& x, double& y) const {
+        constexpr int kCount = kTermCounts[kOrder + 1];
         double terms[kMaxTerms];
-        Terms(m_nType, x, y, terms);
+        Terms(kOrder, x, y, terms);
         double newX = 0.0;
         double newY = 0.0;
-        for (int k = 0; k < count; ++k) {
+#pragma GCC unroll 10
+        for (int k = 0; k < kCount; ++k) {
             newX += m_CoeffX[k] * terms[k];
             newY += m_CoeffY[k] * terms[k];
         }
         x = newX;
         y = newY;
-        return true;
     }
 
     // Terms per polynomial, indexed by order code + 1.
