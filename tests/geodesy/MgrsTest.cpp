@@ -338,7 +338,7 @@ TEST(Mgrs, ParserReadsHostileTextWithinBounds)
         "-2147483648",
         "-2147483648UDQ1234512345",
         "-1UDQ1234512345",
-        "00\xff\xfe\x80" "1234512345",
+        ("00\xff\xfe\x80" "1234512345"),  // split so the hex escape ends before the digits
         "31\xc3\xa9Q1234512345",
         "31IOI1234512345",
         "31YZZ1234512345",
