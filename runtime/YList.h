@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "runtime/YNodeBlocks.h"
 #include "runtime/YObject.h"
 #include "runtime/YString.h"
 
@@ -72,12 +73,6 @@ public:
     void RemoveAll();
 
 private:
-    struct Block {
-        Block* pNext;
-        // followed by m_nBlockSize nodes
-        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
-    };
-    static_assert(sizeof(Block) % alignof(Node) == 0, "nodes follow the block's link word");
 
     Node* NewNode(Node* pPrev, Node* pNext);
     void FreeNode(Node* node);
@@ -86,27 +81,14 @@ private:
     Node* m_pTail = nullptr;
     std::int32_t m_nCount = 0;
     Node* m_pFreeList = nullptr;
-    Block* m_pBlocks = nullptr;
+    YNodeBlock* m_pBlocks = nullptr;
     std::int32_t m_nBlockSize;
 };
 
 template <typename T>
 typename YList<T>::Node* YList<T>::NewNode(Node* pPrev, Node* pNext)
 {
-    if (m_pFreeList == nullptr) {
-        Block* block = static_cast<Block*>(
-            YAllocate(sizeof(Block) + static_cast<std::size_t>(m_nBlockSize) * sizeof(Node)));
-        block->pNext = m_pBlocks;
-        m_pBlocks = block;
-        // Pushed last first, so that the nodes are handed out in ascending address order.
-        Node* nodes = block->Nodes();
-        for (int i = m_nBlockSize - 1; i >= 0; --i) {
-            nodes[i].pNext = m_pFreeList;
-            m_pFreeList = &nodes[i];
-        }
-    }
-    Node* node = m_pFreeList;
-    m_pFreeList = node->pNext;
+    Node* node = YTakeNode(m_pFreeList, m_pBlocks, m_nBlockSize);
     node->pPrev = pPrev;
     node->pNext = pNext;
     new (static_cast<void*>(&node->data)) T();
@@ -118,8 +100,7 @@ template <typename T>
 void YList<T>::FreeNode(Node* node)
 {
     node->data.~T();
-    node->pNext = m_pFreeList;
-    m_pFreeList = node;
+    YReturnNode(m_pFreeList, node);
     --m_nCount;
     if (m_nCount == 0)
         RemoveAll();
@@ -192,10 +173,5 @@ void YList<T>::RemoveAll()
     m_pHead = nullptr;
     m_pTail = nullptr;
     m_nCount = 0;
-    m_pFreeList = nullptr;
-    while (m_pBlocks != nullptr) {
-        Block* next = m_pBlocks->pNext;
-        YRelease(m_pBlocks);
-        m_pBlocks = next;
-    }
+    YReleaseNodeBlocks(m_pFreeList, m_pBlocks);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "runtime/YNodeBlocks.h"
 #include "runtime/YObject.h"
 #include "runtime/YString.h"
 
@@ -80,12 +81,6 @@ private:
         K key;
         V value;
     };
-    struct Block {
-        Block* pNext;
-        // followed by m_nBlockSize nodes
-        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
-    };
-    static_assert(sizeof(Block) % alignof(Node) == 0, "nodes follow the block's link word");
 
     // The marker of a fresh iteration. Nodes are pointer-aligned, so no node has this
     // (odd) address.
@@ -102,7 +97,7 @@ private:
     std::uint32_t m_nBucketCount;
     std::int32_t m_nCount = 0;
     Node* m_pFreeList = nullptr;
-    Block* m_pBlocks = nullptr;
+    YNodeBlock* m_pBlocks = nullptr;
     std::int32_t m_nBlockSize;
 };
 
@@ -120,20 +115,7 @@ typename YMap<K, V>::Node* YMap<K, V>::Find(const K& key) const
 template <typename K, typename V>
 typename YMap<K, V>::Node* YMap<K, V>::NewNode()
 {
-    if (m_pFreeList == nullptr) {
-        Block* block = static_cast<Block*>(
-            YAllocate(sizeof(Block) + static_cast<std::size_t>(m_nBlockSize) * sizeof(Node)));
-        block->pNext = m_pBlocks;
-        m_pBlocks = block;
-        // Pushed last first, so that the nodes are handed out in ascending address order.
-        Node* nodes = block->Nodes();
-        for (int i = m_nBlockSize - 1; i >= 0; --i) {
-            nodes[i].pNext = m_pFreeList;
-            m_pFreeList = &nodes[i];
-        }
-    }
-    Node* node = m_pFreeList;
-    m_pFreeList = node->pNext;
+    Node* node = YTakeNode(m_pFreeList, m_pBlocks, m_nBlockSize);
     new (static_cast<void*>(&node->key)) K();
     new (static_cast<void*>(&node->value)) V();
     ++m_nCount;
@@ -145,8 +127,7 @@ void YMap<K, V>::FreeNode(Node* node)
 {
     node->key.~K();
     node->value.~V();
-    node->pNext = m_pFreeList;
-    m_pFreeList = node;
+    YReturnNode(m_pFreeList, node);
     --m_nCount;
 }
 
@@ -238,12 +219,7 @@ void YMap<K, V>::RemoveAll()
         m_ppBuckets = nullptr;
     }
     m_nCount = 0;
-    m_pFreeList = nullptr;
-    while (m_pBlocks != nullptr) {
-        Block* next = m_pBlocks->pNext;
-        YRelease(m_pBlocks);
-        m_pBlocks = next;
-    }
+    YReleaseNodeBlocks(m_pFreeList, m_pBlocks);
 }
 
 template <typename K, typename V>
