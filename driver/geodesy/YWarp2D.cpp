@@ -51,12 +51,7 @@ YWarp2D::YWarp2D(YWarp2D&& other) noexcept
 
 YWarp2D& YWarp2D::operator=(const YWarp2D& other) {
     if (this != &other) {
-        YWarpCoeff::operator=(other);
-        m_dMinX = other.m_dMinX;
-        m_dMinY = other.m_dMinY;
-        m_dMaxX = other.m_dMaxX;
-        m_dMaxY = other.m_dMaxY;
-        ReleaseCells();
+        AssignAllButCells(other);
         CopyCellsFrom(other);
     }
     return *this;
@@ -64,18 +59,22 @@ YWarp2D& YWarp2D::operator=(const YWarp2D& other) {
 
 YWarp2D& YWarp2D::operator=(YWarp2D&& other) noexcept {
     if (this != &other) {
-        YWarpCoeff::operator=(other);
-        m_dMinX = other.m_dMinX;
-        m_dMinY = other.m_dMinY;
-        m_dMaxX = other.m_dMaxX;
-        m_dMaxY = other.m_dMaxY;
-        ReleaseCells();
+        AssignAllButCells(other);
         StealCells(other);
     }
     return *this;
 }
 
 YWarp2D::~YWarp2D() { ReleaseCells(); }
+
+void YWarp2D::AssignAllButCells(const YWarp2D& other) {
+    YWarpCoeff::operator=(other);
+    m_dMinX = other.m_dMinX;
+    m_dMinY = other.m_dMinY;
+    m_dMaxX = other.m_dMaxX;
+    m_dMaxY = other.m_dMaxY;
+    ReleaseCells();
+}
 
 void YWarp2D::Reset() {
     YWarpCoeff::Reset();

@@ -54,6 +54,8 @@ public:
     double m_dMaxY;
 
 private:
+    // Takes the global polynomials and the box of other and drops this warp's cells.
+    void AssignAllButCells(const YWarp2D& other);
     void ReleaseCells();
     void CopyCellsFrom(const YWarp2D& other);
     void StealCells(YWarp2D& other);
