@@ -1,8 +1,8 @@
 // The catalogue loader and the proj4.dat look-up on arbitrary file content. The first input
 // byte picks the file (even: "CoordSystems.ini", odd: "proj4.dat"); the rest is its content.
 //   - A loaded tree is consistent (every child names its folder as parent), and saving it and
-//     loading it again gives a tree that saves to the same bytes, as long as every folder can
-//     be named by a section header (see CheckTree).
+//     loading it again gives a tree that saves to the same bytes, as long as the file can carry
+//     the tree (see CheckTree).
 //   - A record appended to any proj4.dat is found again by IsExist.
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 
 namespace {
 
+using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCoordNode;
 using CCPlugIns::YCSFileManager;
@@ -26,9 +27,12 @@ constexpr int kAppendedCode = 424242;
 constexpr char kAppendedProj4[] = "+proj=fuzz +appended";
 
 // Checks the parent links below folder; false when the tree holds what the file cannot carry:
-// a folder name with '[', ']' or ':', or a folder sharing its name with a sibling (a section
-// path names the last child of that name).
-bool CheckTree(const YCoordFolder* folder)
+// a folder name with '[', ']' or ':', a folder sharing its name with a sibling (a section
+// path names the last child of that name), or a favourite still given by its EPSG code. Such
+// a favourite comes from a section that reached the favourites through another spelling
+// ("[:Favorite]", "[Favorite:missing]") before "[Favorite]" set the favourites flag; the saved
+// file lists it under "[Favorite]", where the next load turns it into a code -2 entry.
+bool CheckTree(const YCoordFolder* folder, bool inFavorites)
 {
     bool representable = true;
     std::set<std::string> names;
@@ -40,11 +44,15 @@ bool CheckTree(const YCoordFolder* folder)
         if (folderNames.count(name) != 0 || (child->IsFolder() && names.count(name) != 0))
             representable = false;
         names.insert(name);
+        if (inFavorites && !child->IsFolder() &&
+            static_cast<const YCoordFile*>(child)->m_nCode != -2)
+            representable = false;
         if (child->IsFolder()) {
             folderNames.insert(name);
             if (name.find_first_of("[]:") != std::string::npos)
                 representable = false;
-            representable = CheckTree(static_cast<const YCoordFolder*>(child)) && representable;
+            representable =
+                CheckTree(static_cast<const YCoordFolder*>(child), inFavorites) && representable;
         }
     }
     return representable;
@@ -56,7 +64,7 @@ bool CheckRoots(const YCSFileManager& manager)
     for (const YCoordFolder* root :
          {manager.m_pGeographic, manager.m_pProjected, manager.m_pFavorite}) {
         Check(root != nullptr && root->m_pParent == nullptr);
-        representable = CheckTree(root) && representable;
+        representable = CheckTree(root, root == manager.m_pFavorite) && representable;
     }
     return representable;
 }
