@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libgdal-dev gdal-bin proj-bin libsqlite3-dev sqlite3
+  libgdal-dev libproj-dev gdal-bin proj-bin libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeographiclib-dev liblapack-dev
   clang libclang-rt-dev

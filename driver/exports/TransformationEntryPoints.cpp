@@ -25,7 +25,7 @@ OGRCoordinateTransformation* eYRDccCreateCoordTrans(OGRSpatialReference* hSource
                                                     OGRSpatialReference* hTarget)
 {
     return Guarded(__func__, static_cast<OGRCoordinateTransformation*>(nullptr),
-                   [&] { return OGRCreateCoordinateTransformation(hSource, hTarget); });
+                   [&] { return CCPlugIns::CreateGdalTransformation(hSource, hTarget); });
 }
 
 OGRCoordinateTransformation* eYSRCT_Create()

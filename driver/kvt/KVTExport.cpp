@@ -15,6 +15,7 @@
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/epsg/EpsgTableNames.h"
 #include "driver/kvt/KVTTables.h"
+#include "driver/sref/YProjSafeReference.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"
 
@@ -244,8 +245,10 @@ namespace {
 
 // The definition's PROJ.4 text, empty when it has none.
 std::string Proj4Of(const OGRSpatialReference& srs) {
+    const YProjSafeReference safe(&srs);
+    if (safe.Get() == nullptr) return std::string();
     char* text = nullptr;
-    srs.exportToProj4(&text);
+    safe.Get()->exportToProj4(&text);
     std::string proj4 = text ? text : "";
     CPLFree(text);
     return proj4;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "driver/Ycc.h"
+#include "driver/sref/YProjSafeReference.h"
 #include "driver/sref/YSpatialReference.h"
 
 namespace CCPlugIns {
@@ -19,6 +20,17 @@ void MarkAllFailed(int count, int* success)
 }
 
 }  // namespace
+
+OGRCoordinateTransformation* CreateGdalTransformation(const OGRSpatialReference* source,
+                                                      const OGRSpatialReference* target)
+{
+    const YProjSafeReference safeSource(source);
+    const YProjSafeReference safeTarget(target);
+    if ((source != nullptr && safeSource.Get() == nullptr) ||
+        (target != nullptr && safeTarget.Get() == nullptr))
+        return nullptr;
+    return OGRCreateCoordinateTransformation(safeSource.Get(), safeTarget.Get());
+}
 
 YCoordinateTransformation::YCoordinateTransformation()
 {
@@ -119,8 +131,7 @@ OGRCoordinateTransformation* YCoordinateTransformation::GetInverse() const
 YCoordinateTransformation* Ycc::CreateCoordTrans(YSpatialReference* source,
                                                  YSpatialReference* target)
 {
-    std::unique_ptr<OGRCoordinateTransformation> wrapped(
-        OGRCreateCoordinateTransformation(source, target));
+    std::unique_ptr<OGRCoordinateTransformation> wrapped(CreateGdalTransformation(source, target));
     return new (std::nothrow) YCoordinateTransformation(std::move(wrapped));
 }
 

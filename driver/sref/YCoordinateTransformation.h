@@ -72,4 +72,10 @@ private:
     std::unique_ptr<OGRCoordinateTransformation> m_poWrapped;
 };
 
+// GDAL's transformation between two spatial references (either may be null), made from copies
+// that PROJ can take where a definition carries a code contradicting it (YProjSafeReference).
+// Null when GDAL cannot make one.
+OGRCoordinateTransformation* CreateGdalTransformation(const OGRSpatialReference* source,
+                                                      const OGRSpatialReference* target);
+
 }  // namespace CCPlugIns

@@ -7,6 +7,7 @@
 
 #include "driver/sref/EpsgBeyondProj.h"
 #include "driver/sref/SrsNodeOps.h"
+#include "driver/sref/YProjSafeReference.h"
 #include "driver/sref/YSRSNode.h"
 
 namespace CCPlugIns {
@@ -261,8 +262,13 @@ int YSpatialReference::exportToPrettyWkt(YString& out, int simplify)
 
 int YSpatialReference::exportToProj4(YString& out)
 {
+    const YProjSafeReference safe(this);
+    if (safe.Get() == nullptr) {
+        out = "";
+        return OGRERR_NOT_ENOUGH_MEMORY;
+    }
     char* buffer = nullptr;
-    const int code = OGRSpatialReference::exportToProj4(&buffer);
+    const int code = safe.Get()->OGRSpatialReference::exportToProj4(&buffer);
     TakeGdalText(buffer, out);
     return code;
 }

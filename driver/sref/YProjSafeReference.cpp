@@ -1,0 +1,155 @@
+#include "driver/sref/YProjSafeReference.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <proj.h>
+
+namespace CCPlugIns {
+
+namespace {
+
+constexpr const char* kGeographicNode = "GEOGCS";
+constexpr const char* kAuthorityNode = "AUTHORITY";
+
+// Remembered answers stay few in practice; the cap bounds what arbitrary input can add.
+constexpr std::size_t kMaxRememberedCodes = 4096;
+
+struct ContextDeleter {
+    void operator()(PJ_CONTEXT* context) const { proj_context_destroy(context); }
+};
+
+// A PROJ context of the driver's own, for database look-ups only, used under the lock.
+class YCodeTypes {
+public:
+    bool IsNonGeographicGeodetic(const char* authority, const char* code)
+    {
+        const std::string key = std::string(authority) + '\n' + code;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_answers.find(key);
+        if (found != m_answers.end())
+            return found->second;
+        const bool answer = LookUp(authority, code);
+        if (m_answers.size() >= kMaxRememberedCodes)
+            m_answers.clear();
+        m_answers.emplace(key, answer);
+        return answer;
+    }
+
+private:
+    // A definition's node tree may carry a shortened authority name ("IAU" where the database
+    // says "IAU_2015"), so the database's versioned names of the authority count as well.
+    bool LookUp(const char* authority, const char* code)
+    {
+        if (!Open())
+            return false;
+        const std::string name(authority);
+        for (const std::string& known : m_authorities) {
+            const bool versioned = known.size() > name.size() + 1 &&
+                                   known.compare(0, name.size(), name) == 0 &&
+                                   known[name.size()] == '_';
+            if ((known == name || versioned) && DatabaseSaysNonGeographic(known, code))
+                return true;
+        }
+        return false;
+    }
+
+    bool DatabaseSaysNonGeographic(const std::string& authority, const char* code)
+    {
+        PJ* crs = proj_create_from_database(m_context.get(), authority.c_str(), code,
+                                            PJ_CATEGORY_CRS, 0, nullptr);
+        if (crs == nullptr)
+            return false;
+        const PJ_TYPE type = proj_get_type(crs);
+        proj_destroy(crs);
+        return type == PJ_TYPE_GEODETIC_CRS || type == PJ_TYPE_GEOCENTRIC_CRS;
+    }
+
+    bool Open()
+    {
+        if (m_context)
+            return true;
+        m_context.reset(proj_context_create());
+        if (!m_context)
+            return false;
+        proj_log_level(m_context.get(), PJ_LOG_NONE);
+        PROJ_STRING_LIST names = proj_get_authorities_from_database(m_context.get());
+        for (PROJ_STRING_LIST name = names; name != nullptr && *name != nullptr; ++name)
+            m_authorities.emplace_back(*name);
+        proj_string_list_destroy(names);
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::unique_ptr<PJ_CONTEXT, ContextDeleter> m_context;
+    std::vector<std::string> m_authorities;
+    std::unordered_map<std::string, bool> m_answers;
+};
+
+YCodeTypes& CodeTypes()
+{
+    static YCodeTypes types;
+    return types;
+}
+
+// The AUTHORITY child of a GEOGCS node whose code contradicts it, or -1.
+int ContradictingAuthority(const OGR_SRSNode& node)
+{
+    if (!EQUAL(node.GetValue(), kGeographicNode))
+        return -1;
+    const int index = node.FindChild(kAuthorityNode);
+    if (index < 0)
+        return -1;
+    const OGR_SRSNode* authority = node.GetChild(index);
+    if (authority->GetChildCount() < 2)
+        return -1;
+    return NamesNonGeographicGeodeticSystem(authority->GetChild(0)->GetValue(),
+                                            authority->GetChild(1)->GetValue())
+               ? index
+               : -1;
+}
+
+bool HasContradictingCode(const OGR_SRSNode& node)
+{
+    if (ContradictingAuthority(node) >= 0)
+        return true;
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        if (HasContradictingCode(*node.GetChild(i)))
+            return true;
+    return false;
+}
+
+void RemoveContradictingCodes(OGR_SRSNode& node)
+{
+    const int index = ContradictingAuthority(node);
+    if (index >= 0)
+        node.DestroyChild(index);
+    for (int i = 0; i < node.GetChildCount(); ++i)
+        RemoveContradictingCodes(*node.GetChild(i));
+}
+
+}  // namespace
+
+bool NamesNonGeographicGeodeticSystem(const char* authority, const char* code)
+{
+    if (authority == nullptr || code == nullptr || *authority == '\0' || *code == '\0')
+        return false;
+    return CodeTypes().IsNonGeographicGeodetic(authority, code);
+}
+
+YProjSafeReference::YProjSafeReference(const OGRSpatialReference* srs) : m_pSource(srs)
+{
+    const OGR_SRSNode* root = srs != nullptr ? srs->GetRoot() : nullptr;
+    if (root == nullptr || !HasContradictingCode(*root))
+        return;
+    m_pSource = nullptr;
+    m_pCopy.reset(new (std::nothrow) OGRSpatialReference(*srs));
+    if (m_pCopy && m_pCopy->GetRoot() != nullptr)
+        RemoveContradictingCodes(*m_pCopy->GetRoot());
+}
+
+}  // namespace CCPlugIns
