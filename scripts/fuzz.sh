@@ -28,6 +28,11 @@ targets=${YRD_FUZZ_TARGETS:-$(cd "$root/tests/fuzz/corpus" && ls)}
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# The targets write their scratch files (catalogues, tables) under TMPDIR; memory-backed
+# storage keeps the catalogue saves' fsync from setting the pace.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 failed=0
 summary=()
