@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <cpl_string.h>
+#include <ogr_srs_api.h>
 #include <proj.h>
 
 namespace CCPlugIns {
@@ -77,6 +79,11 @@ private:
         if (!m_context)
             return false;
         proj_log_level(m_context.get(), PJ_LOG_NONE);
+        // The database GDAL uses, when the host has pointed GDAL at one of its own.
+        char** paths = OSRGetPROJSearchPaths();
+        if (paths != nullptr && paths[0] != nullptr)
+            proj_context_set_search_paths(m_context.get(), CSLCount(paths), paths);
+        CSLDestroy(paths);
         PROJ_STRING_LIST names = proj_get_authorities_from_database(m_context.get());
         for (PROJ_STRING_LIST name = names; name != nullptr && *name != nullptr; ++name)
             m_authorities.emplace_back(*name);
