@@ -43,18 +43,19 @@ public:
     }
 
 private:
-    // A definition's node tree may carry a shortened authority name ("IAU" where the database
-    // says "IAU_2015"), so the database's versioned names of the authority count as well.
+    // PROJ matches authority names without regard to case, and a definition's node tree may
+    // carry a shortened name ("IAU" where the database says "IAU_2015"), so the database's
+    // versioned names of the authority count as well.
     bool LookUp(const char* authority, const char* code)
     {
         if (!Open())
             return false;
-        const std::string name(authority);
+        const std::size_t length = std::strlen(authority);
         for (const std::string& known : m_authorities) {
-            const bool versioned = known.size() > name.size() + 1 &&
-                                   known.compare(0, name.size(), name) == 0 &&
-                                   known[name.size()] == '_';
-            if ((known == name || versioned) && DatabaseSaysNonGeographic(known, code))
+            const bool same = EQUAL(known.c_str(), authority);
+            const bool versioned = known.size() > length + 1 && known[length] == '_' &&
+                                   EQUALN(known.c_str(), authority, length);
+            if ((same || versioned) && DatabaseSaysNonGeographic(known, code))
                 return true;
         }
         return false;

@@ -45,6 +45,8 @@ struct ContradictingCase {
 const ContradictingCase kCases[] = {
     {"geocentric EPSG code", Geographic(R"(,AUTHORITY["EPSG","4978"])"),
      "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
+    {"lower-case authority name", Geographic(R"(,AUTHORITY["epsg","4978"])"),
+     "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
     {"geocentric code of another authority", Geographic(R"(,AUTHORITY["IGNF","AMANU49"])"),
      "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
     {"geodetic code of another kind", Geographic(R"(,AUTHORITY["IAU_2015","19902"])"),
