@@ -1,6 +1,7 @@
 // The spatial-reference importers reached through the driver's plain entry points, on
 // arbitrary text. The first input byte picks the importer, the rest is the text. A definition
-// that imports is exported, cloned and queried, so that whatever the importer built is used.
+// that imports is exported, cloned, queried and transformed to and from WGS 84, so that
+// whatever the importer built is used.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,29 @@ enum Importer : std::uint8_t { kWkt, kProj4, kEsri, kUserInput, kNodeWkt, kImpor
 
 constexpr int kSuccess = 0;
 
+OGRSpatialReference* Wgs84()
+{
+    static OGRSpatialReference* const wgs84 = [] {
+        OGRSpatialReference* srs = eYSRef_Create(nullptr);
+        eYSRef_importFromEPSG(srs, 4326);
+        return srs;
+    }();
+    return wgs84;
+}
+
+// Transformations to and from WGS 84, made and used as a host does.
+void TransformWithWgs84(OGRSpatialReference* srs)
+{
+    for (OGRCoordinateTransformation* ct :
+         {eYRDccCreateCoordTrans(srs, Wgs84()), eYRDccCreateCoordTrans(Wgs84(), srs)}) {
+        if (ct == nullptr)
+            continue;
+        double x = 1.0, y = 1.0, z = 0.0;
+        eYSRCT_Transform(ct, 1, &x, &y, &z);
+        eYSRCT_DestroyCT(ct);
+    }
+}
+
 // Uses an imported definition the way callers do.
 void Exercise(OGRSpatialReference* srs)
 {
@@ -34,6 +58,7 @@ void Exercise(OGRSpatialReference* srs)
     }
     YString proj4;
     eYSRef_exportToProj4(srs, proj4);
+    TransformWithWgs84(srs);
     eYSRef_IsGeographic(srs);
     eYSRef_GetAttrValue(srs, "PROJCS", 0);
     OGRSpatialReference* clone = eYSRef_Clone(srs);
