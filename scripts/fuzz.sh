@@ -48,9 +48,11 @@ for target in $targets; do
   limit=()
   [ "$seconds" != 0 ] && limit=(-max_total_time="$seconds")
   # The scratch folder is the working directory, so that text the importers might take for
-  # a relative file name finds nothing of the tree's.
+  # a relative file name finds nothing of the tree's. The time limit per input leaves room for
+  # PROJ's operation searches, which take over a second for some valid definitions (a WGS 84
+  # datum code without a system code, say) and many times that under the sanitizers.
   if (cd "$scratch" && "$exe" "$work" "$root/tests/fuzz/corpus/$target" \
-        "${limit[@]}" -timeout=25 -rss_limit_mb=3072 -max_len=4096 -print_final_stats=1 \
+        "${limit[@]}" -timeout=120 -rss_limit_mb=3072 -max_len=4096 -print_final_stats=1 \
         -artifact_prefix="$artifacts/$target-" "$@") >"$log" 2>&1; then
     status=ok
   else
