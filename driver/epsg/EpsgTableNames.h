@@ -15,6 +15,15 @@ inline constexpr const char kEllipsoidTable[] = "ellipsoid.csv";
 inline constexpr const char kPrimeMeridianTable[] = "prime_meridian.csv";
 inline constexpr const char kAxisTable[] = "coordinate_axis.csv";
 
+// Code columns the look-ups read, by header name.
+inline constexpr const char kCrsCodeColumn[] = "COORD_REF_SYS_CODE";
+inline constexpr const char kUnitCodeColumn[] = "UOM_CODE";
+inline constexpr const char kMethodCodeColumn[] = "COORD_OP_METHOD_CODE";
+inline constexpr const char kBaseGeogCodeColumn[] = "SOURCE_GEOGCRS_CODE";
+inline constexpr const char kEllipsoidCodeColumn[] = "ELLIPSOID_CODE";
+inline constexpr const char kPrimeMeridianCodeColumn[] = "PRIME_MERIDIAN_CODE";
+inline constexpr const char kCoordSysCodeColumn[] = "COORD_SYS_CODE";
+
 inline constexpr const char* kResourceTables[] = {
     kGcsTable,       kGcsOverrideTable, kPcsTable,           kPcsOverrideTable,
     kUnitTable,      kEllipsoidTable,   kPrimeMeridianTable, kAxisTable,

@@ -25,11 +25,11 @@ namespace {
 
 using epsg::kPcsTable;
 using epsg::kGcsTable;
+using epsg::kBaseGeogCodeColumn;
+using epsg::kCoordSysCodeColumn;
+using epsg::kCrsCodeColumn;
 
-const char* const kCodeColumn = "COORD_REF_SYS_CODE";
 const char* const kNameColumn = "COORD_REF_SYS_NAME";
-const char* const kBaseColumn = "SOURCE_GEOGCRS_CODE";
-const char* const kCoordSysColumn = "COORD_SYS_CODE";
 // Where the main table's coordinate-system code column sits in a 30-column pcs.csv.
 constexpr int kCoordSysColumnIndex = 8;
 // A record needs the code, the name and one more field to count as found.
@@ -54,7 +54,7 @@ bool NameFromTable(const char* table, int code, YString& name) {
     YArray<YString> record;
     YString key;
     key.Format("%d", code);
-    Ycc::GetRecordCSV(table, kCodeColumn, key, record);
+    Ycc::GetRecordCSV(table, kCrsCodeColumn, key, record);
     if (record.GetSize() < kMinRecordFields)
         return false;
     name = record[kNameField];
@@ -172,9 +172,9 @@ void Ycc::GetProjectionArray(YArray<YString>* names, YArray<int>* datums) {
         datums->RemoveAll();
 
     YArray<YString> codes, systemNames, bases;
-    GetColomnCSV(kPcsTable, kCodeColumn, codes);
+    GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
     GetColomnCSV(kPcsTable, kNameColumn, systemNames);
-    GetColomnCSV(kPcsTable, kBaseColumn, bases);
+    GetColomnCSV(kPcsTable, kBaseGeogCodeColumn, bases);
     std::unordered_map<int, int> firstRow;
     for (int row = 0; row < codes.GetSize(); ++row)
         firstRow.emplace(std::atoi(codes[row].c_str()), row);
@@ -212,7 +212,7 @@ void Ycc::GetDatumArray(YArray<YString>* names) {
 int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode, double p1,
                        double p2, double p3, double p4, double p5, double p6, double p7) {
     YArray<YString> codes;
-    GetColomnCSV(kPcsTable, kCodeColumn, codes);
+    GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
     const int last = codes.GetSize() > 0 ? std::atoi(codes[codes.GetSize() - 1].c_str()) : 0;
     const int code = last >= kFirstUserCode ? last + 1 : kFirstUserCode;
 
@@ -228,7 +228,7 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
     line += Printed(",%d,%d,%d,%d,%d,%d", unitCode, geogCode, 0, methodCode, 1, 0);
     // A table with the coordinate-system code column gets an empty field for it.
     std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path);
-    if (table && table->FieldIndex(kCoordSysColumn) == kCoordSysColumnIndex)
+    if (table && table->FieldIndex(kCoordSysCodeColumn) == kCoordSysColumnIndex)
         line += ",";
 
     const tabProjection& method = MethodRow(methodCode);

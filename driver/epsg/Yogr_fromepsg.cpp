@@ -33,13 +33,13 @@ using epsg::kPcsTable;
 using epsg::kPcsOverrideTable;
 using epsg::kEllipsoidTable;
 using epsg::kAxisTable;
-
-// Key columns of the tables.
-const char* const kUnitKey = "UOM_CODE";
-const char* const kPrimeMeridianKey = "PRIME_MERIDIAN_CODE";
-const char* const kCrsKey = "COORD_REF_SYS_CODE";
-const char* const kEllipsoidKey = "ELLIPSOID_CODE";
-const char* const kAxisKey = "COORD_SYS_CODE";
+using epsg::kBaseGeogCodeColumn;
+using epsg::kCoordSysCodeColumn;
+using epsg::kCrsCodeColumn;
+using epsg::kEllipsoidCodeColumn;
+using epsg::kMethodCodeColumn;
+using epsg::kPrimeMeridianCodeColumn;
+using epsg::kUnitCodeColumn;
 
 // EPSG codes the look-ups treat specially.
 constexpr int kUnitMetre = 9001;
@@ -305,7 +305,7 @@ double EPSGAngleToDegrees(const char* text, int uomCode) {
 int EPSGGetAngleUnit(int code, char** name, double* inDegrees) {
     const char* unitName = nullptr;
     double size = 1.0;
-    EpsgRecord unit(kUnitTable, kUnitKey, code);
+    EpsgRecord unit(kUnitTable, kUnitCodeColumn, code);
     if (unit.Found() && unit.Text("UNIT_OF_MEAS_NAME")[0] != '\0') {
         unitName = unit.Text("UNIT_OF_MEAS_NAME");
         const double factorC = unit.Number("FACTOR_C");
@@ -336,7 +336,7 @@ int EPSGGetLengthUnit(int code, char** name, double* inMetres) {
         HandOut(inMetres, 1.0);
         return 1;
     }
-    EpsgRecord unit(kUnitTable, kUnitKey, code);
+    EpsgRecord unit(kUnitTable, kUnitCodeColumn, code);
     if (!unit.Found())
         return 0;
     HandOut(name, unit.Text("UNIT_OF_MEAS_NAME"));
@@ -347,11 +347,11 @@ int EPSGGetLengthUnit(int code, char** name, double* inMetres) {
 
 int EPSGGetTOWGS84(int gcsCode, double* values) {
     const std::unique_ptr<EpsgRecord> found =
-        FindInEither(kGcsOverrideTable, kGcsTable, kCrsKey, gcsCode);
+        FindInEither(kGcsOverrideTable, kGcsTable, kCrsCodeColumn, gcsCode);
     if (!found)
         return 0;
     const EpsgRecord& gcs = *found;
-    const int method = gcs.Int("COORD_OP_METHOD_CODE");
+    const int method = gcs.Int(kMethodCodeColumn);
     if (method != kMethodGeocentricTranslations && method != kMethodPositionVector &&
         method != kMethodCoordinateFrame)
         return 0;
@@ -375,8 +375,8 @@ int EPSGGetPrimeMeridian(int code, char** name, double* longitude) {
         HandOut(longitude, 0.0);
         return 1;
     }
-    EpsgRecord meridian(kPrimeMeridianTable, kPrimeMeridianKey, code);
-    const int unit = meridian.Int("UOM_CODE");
+    EpsgRecord meridian(kPrimeMeridianTable, kPrimeMeridianCodeColumn, code);
+    const int unit = meridian.Int(kUnitCodeColumn);
     if (unit < 1)
         return 0;
     HandOut(longitude, EPSGAngleToDegrees(meridian.Text("GREENWICH_LONGITUDE"), unit));
@@ -388,40 +388,40 @@ int EPSGGetGeogCSInfo(int code, char** name, int* datumCode, char** datumName,
                       int* primeMeridianCode, int* ellipsoidCode, int* angleUnitCode,
                       int* coordSysCode) {
     const char* table = kGcsOverrideTable;
-    int datum = std::atoi(FieldOf(table, kCrsKey, code, "DATUM_CODE"));
+    int datum = std::atoi(FieldOf(table, kCrsCodeColumn, code, "DATUM_CODE"));
     if (datum < 1) {
         table = kGcsTable;
-        datum = std::atoi(FieldOf(table, kCrsKey, code, "DATUM_CODE"));
+        datum = std::atoi(FieldOf(table, kCrsCodeColumn, code, "DATUM_CODE"));
         if (datum < 1)
             return 0;
     }
-    EpsgRecord gcs(table, kCrsKey, code);
+    EpsgRecord gcs(table, kCrsCodeColumn, code);
     HandOut(datumCode, datum);
-    const int meridian = gcs.Int("PRIME_MERIDIAN_CODE");
+    const int meridian = gcs.Int(kPrimeMeridianCodeColumn);
     if (meridian < 1)
         return 0;
     HandOut(primeMeridianCode, meridian);
-    const int ellipsoid = gcs.Int("ELLIPSOID_CODE");
+    const int ellipsoid = gcs.Int(kEllipsoidCodeColumn);
     if (ellipsoid < 1)
         return 0;
     HandOut(ellipsoidCode, ellipsoid);
-    const int unit = gcs.Int("UOM_CODE");
+    const int unit = gcs.Int(kUnitCodeColumn);
     if (unit < 1)
         return 0;
     HandOut(angleUnitCode, unit);
     HandOut(name, gcs.Text("COORD_REF_SYS_NAME"));
     HandOut(datumName, gcs.Text("DATUM_NAME"));
-    HandOut(coordSysCode, gcs.Int("COORD_SYS_CODE"));
+    HandOut(coordSysCode, gcs.Int(kCoordSysCodeColumn));
     return 1;
 }
 
 int EPSGGetEllipsoid(int code, char** name, double* semiMajor, double* invFlattening) {
-    EpsgRecord ellipsoid(kEllipsoidTable, kEllipsoidKey, code);
+    EpsgRecord ellipsoid(kEllipsoidTable, kEllipsoidCodeColumn, code);
     double major = ellipsoid.Number("SEMI_MAJOR_AXIS");
     if (major == 0.0)
         return 0;
     double factor = 1.0;
-    if (!EPSGGetLengthUnit(ellipsoid.Int("UOM_CODE"), nullptr, &factor))
+    if (!EPSGGetLengthUnit(ellipsoid.Int(kUnitCodeColumn), nullptr, &factor))
         factor = 1.0;
     major *= factor;
     HandOut(semiMajor, major);
@@ -439,14 +439,14 @@ int EPSGGetEllipsoid(int code, char** name, double* semiMajor, double* invFlatte
 
 int EPSGGetProjParameters(int pcsCode, int* parameterCodes, int* method, double* values) {
     const char* table = kPcsOverrideTable;
-    int methodCode = std::atoi(FieldOf(table, kCrsKey, pcsCode, "COORD_OP_METHOD_CODE"));
+    int methodCode = std::atoi(FieldOf(table, kCrsCodeColumn, pcsCode, kMethodCodeColumn));
     if (methodCode == 0) {
         table = kPcsTable;
-        methodCode = std::atoi(FieldOf(table, kCrsKey, pcsCode, "COORD_OP_METHOD_CODE"));
+        methodCode = std::atoi(FieldOf(table, kCrsCodeColumn, pcsCode, kMethodCodeColumn));
         if (methodCode == 0)
             return 0;
     }
-    EpsgRecord pcs(table, kCrsKey, pcsCode);
+    EpsgRecord pcs(table, kCrsCodeColumn, pcsCode);
     int codes[kEPSGProjParameterCount];
     double parameters[kEPSGProjParameterCount];
     for (int i = 0; i < kEPSGProjParameterCount; ++i) {
@@ -486,7 +486,7 @@ int EPSGGetProjParameters(int pcsCode, int* parameterCodes, int* method, double*
 int EPSGGetProjCSInfo(int pcsCode, char** name, int* linearUnitCode, int* angleUnitCode,
                       int* geogCode, int* operationCode, int* coordSysCode) {
     const std::unique_ptr<EpsgRecord> found =
-        FindInEither(kPcsTable, kPcsOverrideTable, kCrsKey, pcsCode);
+        FindInEither(kPcsTable, kPcsOverrideTable, kCrsCodeColumn, pcsCode);
     if (!found)
         return 0;
     const EpsgRecord& pcs = *found;
@@ -496,11 +496,11 @@ int EPSGGetProjCSInfo(int pcsCode, char** name, int* linearUnitCode, int* angleU
             text += " (deprecated)";
         *name = CPLStrdup(text.c_str());
     }
-    HandOut(linearUnitCode, PositiveOrZero(pcs.Int("UOM_CODE")));
+    HandOut(linearUnitCode, PositiveOrZero(pcs.Int(kUnitCodeColumn)));
     HandOut(angleUnitCode, PositiveOrZero(pcs.Int("UOM_ANGLE_CODE")));
-    HandOut(geogCode, PositiveOrZero(pcs.Int("SOURCE_GEOGCRS_CODE")));
+    HandOut(geogCode, PositiveOrZero(pcs.Int(kBaseGeogCodeColumn)));
     HandOut(operationCode, PositiveOrZero(pcs.Int("COORD_OP_CODE")));
-    HandOut(coordSysCode, pcs.Int("COORD_SYS_CODE"));
+    HandOut(coordSysCode, pcs.Int(kCoordSysCodeColumn));
     return 1;
 }
 
@@ -513,7 +513,7 @@ OGRErr SetEPSGGeogAxes(YSpatialReference* srs, int csCode) {
     if (csCode >= kFirstEllipsoidalCS && csCode <= kLastEllipsoidalCS)
         return ogr.SetAxes("GEOGCS", "Latitude", OAO_North, "Longitude", OAO_East);
 
-    EpsgRecord first(kAxisTable, kAxisKey, csCode);
+    EpsgRecord first(kAxisTable, kCoordSysCodeColumn, csCode);
     char** next = first.Found() ? CSVGetNextLine(first.Path().c_str()) : nullptr;
     if (!first.Found() || CSLCount(next) == 0 || !EQUAL(first.TextAt(0), next[0])) {
         CPLError(CE_Failure, CPLE_AppDefined,

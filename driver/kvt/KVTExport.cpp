@@ -225,7 +225,7 @@ int LinearUnitByName(const char* name, int fallback) {
 // The ellipsoid code of a geographic system's gcs.csv record (override first), 0 without one.
 int EllipsoidOfGeogCS(const char* geogCode) {
     YArray<YString> record;
-    Ycc::GetRecordCSV(epsg::kGcsTable, "COORD_REF_SYS_CODE", geogCode, record);
+    Ycc::GetRecordCSV(epsg::kGcsTable, epsg::kCrsCodeColumn, geogCode, record);
     return record.GetSize() > kGcsEllipsoidField
                ? std::atoi(record[kGcsEllipsoidField].c_str())
                : 0;

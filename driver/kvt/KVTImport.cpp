@@ -29,12 +29,12 @@ using epsg::kGcsTable;
 using epsg::kGcsOverrideTable;
 using epsg::kPcsTable;
 using epsg::kPcsOverrideTable;
+using epsg::kBaseGeogCodeColumn;
+using epsg::kCrsCodeColumn;
+using epsg::kEllipsoidCodeColumn;
+using epsg::kMethodCodeColumn;
+using epsg::kUnitCodeColumn;
 
-const char* const kCrsKey = "COORD_REF_SYS_CODE";
-const char* const kUnitColumn = "UOM_CODE";
-const char* const kMethodColumn = "COORD_OP_METHOD_CODE";
-const char* const kBaseGeogColumn = "SOURCE_GEOGCRS_CODE";
-const char* const kEllipsoidColumn = "ELLIPSOID_CODE";
 
 // The geographic system whose presence shows that the EPSG tables can be read (NAD83).
 const char* const kProbeCode = "4269";
@@ -70,7 +70,7 @@ std::string TablePath(const char* table) { return CSVFilename(table); }
 
 bool EPSGTablesReadable() {
     const std::string path = TablePath(kGcsTable);
-    return CSVScanFileByName(path.c_str(), kCrsKey, kProbeCode, CC_Integer) != nullptr;
+    return CSVScanFileByName(path.c_str(), kCrsCodeColumn, kProbeCode, CC_Integer) != nullptr;
 }
 
 // Integer value of a record's column, or 0 when the column is missing.
@@ -83,12 +83,12 @@ int RecordInt(const std::string& path, char** record, const char* column) {
 bool EllipsoidOfGeogCS(const char* table, int geogCode, int* ellipsoidCode) {
     const YString path(TablePath(table).c_str());
     YArray<YString> codes;
-    CSVGetColomn(path, kCrsKey, codes);
+    CSVGetColomn(path, kCrsCodeColumn, codes);
     for (int row = 0; row < codes.GetSize(); ++row) {
         if (std::atoi(codes[row].c_str()) != geogCode)
             continue;
         YArray<YString> ellipsoids;
-        CSVGetColomn(path, kEllipsoidColumn, ellipsoids);
+        CSVGetColomn(path, kEllipsoidCodeColumn, ellipsoids);
         *ellipsoidCode = row < ellipsoids.GetSize() ? std::atoi(ellipsoids[row].c_str()) : 0;
         return true;
     }
@@ -149,7 +149,7 @@ int GetKVTPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidC
     const char* const tables[] = {kPcsTable, kPcsOverrideTable};
     for (const char* table : tables) {
         path = TablePath(table);
-        record = CSVScanFileByName(path.c_str(), kCrsKey, key.c_str(), CC_Integer);
+        record = CSVScanFileByName(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer);
         if (record)
             break;
     }
@@ -157,9 +157,9 @@ int GetKVTPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidC
         return 0;
 
     // The record belongs to GDAL's cache of the table: read it before any other look-up.
-    const int unit = RecordInt(path, record, kUnitColumn);
-    const int method = RecordInt(path, record, kMethodColumn);
-    const int geog = RecordInt(path, record, kBaseGeogColumn);
+    const int unit = RecordInt(path, record, kUnitCodeColumn);
+    const int method = RecordInt(path, record, kMethodCodeColumn);
+    const int geog = RecordInt(path, record, kBaseGeogCodeColumn);
     if (pnUnitCode)
         *pnUnitCode = unit > 0 ? unit : 0;
     if (pnMethod)

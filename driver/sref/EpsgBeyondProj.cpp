@@ -20,8 +20,11 @@ using epsg::kGcsTable;
 using epsg::kGcsOverrideTable;
 using epsg::kPcsTable;
 using epsg::kPcsOverrideTable;
+using epsg::kBaseGeogCodeColumn;
+using epsg::kCrsCodeColumn;
+using epsg::kMethodCodeColumn;
+using epsg::kUnitCodeColumn;
 
-const char* const kCrsKey = "COORD_REF_SYS_CODE";
 
 // The kind of system a table holds.
 enum class SystemKind { kGeographic, kProjected };
@@ -46,14 +49,14 @@ std::string FieldOf(const char* table, int code, const char* column)
 {
     const std::string path = CSVFilename(table);
     const std::string key = std::to_string(code);
-    return CSVGetField(path.c_str(), kCrsKey, key.c_str(), CC_Integer, column);
+    return CSVGetField(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer, column);
 }
 
 bool TableDefines(const char* table, int code)
 {
     const std::string path = CSVFilename(table);
     const std::string key = std::to_string(code);
-    return CSVScanFileByName(path.c_str(), kCrsKey, key.c_str(), CC_Integer) != nullptr;
+    return CSVScanFileByName(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer) != nullptr;
 }
 
 // The first of the tables that defines code, or null.
@@ -97,9 +100,9 @@ OGRErr BuildGeographic(YSpatialReference& srs, int code)
 // geographic system and method, and its parameters.
 OGRErr BuildProjected(YSpatialReference& srs, const char* table, int code)
 {
-    const int unit = std::atoi(FieldOf(table, code, "UOM_CODE").c_str());
-    const int geogCode = std::atoi(FieldOf(table, code, "SOURCE_GEOGCRS_CODE").c_str());
-    int method = std::atoi(FieldOf(table, code, "COORD_OP_METHOD_CODE").c_str());
+    const int unit = std::atoi(FieldOf(table, code, kUnitCodeColumn).c_str());
+    const int geogCode = std::atoi(FieldOf(table, code, kBaseGeogCodeColumn).c_str());
+    int method = std::atoi(FieldOf(table, code, kMethodCodeColumn).c_str());
 
     int parameterCodes[kEPSGProjParameterCount] = {};
     double values[kEPSGProjParameterCount] = {};

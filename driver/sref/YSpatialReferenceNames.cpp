@@ -33,6 +33,7 @@ using epsg::kPcsOverrideTable;
 using epsg::kGcsTable;
 using epsg::kGcsOverrideTable;
 using epsg::kUnitTable;
+using epsg::kCrsCodeColumn;
 
 // Names for coordinate types without a usable definition, and fallbacks.
 const char* const kNotGeoreferencedName = "Not Georeferenced";
@@ -48,7 +49,6 @@ constexpr int kFlagCurrent = 0;
 constexpr int kFlagDeprecated = 1;
 constexpr int kFlagCustomized = 2;
 
-const char* const kCodeColumn = "COORD_REF_SYS_CODE";
 const char* const kFlagColumn = "DEPRECATED";
 const char* const kUnitCodeColumn = "uom_code";
 const char* const kUnitNameColumn = "unit_of_meas_name";
@@ -133,7 +133,7 @@ private:
         m_codes.RemoveAll();
         m_flags.RemoveAll();
         m_firstFlag.clear();
-        Ycc::GetColomnCSV(m_table, kCodeColumn, m_codes);
+        Ycc::GetColomnCSV(m_table, kCrsCodeColumn, m_codes);
         Ycc::GetColomnCSV(m_table, kFlagColumn, m_flags);
         m_firstFlag.reserve(static_cast<size_t>(m_codes.GetSize()));
         for (int row = 0; row < m_codes.GetSize(); ++row) {
