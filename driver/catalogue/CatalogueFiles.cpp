@@ -6,18 +6,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <cpl_error.h>
+
 #include "driver/Ycc.h"
+#include "driver/catalogue/CatalogueStorage.h"
 #include "driver/catalogue/CatalogueText.h"
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
+#include "driver/catalogue/YFileLock.h"
 #include "driver/catalogue/YFileReplacement.h"
 #include "driver/catalogue/YLineReader.h"
 #include "driver/sref/YSpatialReference.h"
@@ -30,11 +36,93 @@ using Position = YList<void*>::Position;
 
 // Permission bits of a new "proj4.dat" (the umask applies).
 constexpr mode_t kNewFileMode = 0666;
+// How long a save waits for the saves of other processes and threads.
+constexpr std::chrono::milliseconds kLockWait = YFileLock::kDefaultWait;
+
+using catalogue::FileSnapshot;
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// The load state that a snapshot of the catalogue file gives.
+YCSFileManager::LoadedFile KindOf(const FileSnapshot& snapshot)
+{
+    switch (snapshot.kind) {
+    case FileSnapshot::Kind::kMissing:
+        return YCSFileManager::LoadedFile::kMissing;
+    case FileSnapshot::Kind::kUnreadable:
+        return YCSFileManager::LoadedFile::kUnreadable;
+    case FileSnapshot::Kind::kRead:
+        break;
+    }
+    return catalogue::LooksLikeCatalogue(snapshot.content)
+               ? YCSFileManager::LoadedFile::kCatalogue
+               : YCSFileManager::LoadedFile::kNotCatalogue;
+}
+
+// True when the file holds nothing: no file, or an empty one (as the lock of a first save
+// creates it).
+bool HoldsNothing(const FileSnapshot& snapshot)
+{
+    return snapshot.kind == FileSnapshot::Kind::kMissing ||
+           (snapshot.kind == FileSnapshot::Kind::kRead && snapshot.content.empty());
+}
+
+// The text a stream written in memory collected; empty when the stream failed.
+class MemoryStream {
+public:
+    MemoryStream() : m_pFile(open_memstream(&m_pBuffer, &m_nSize)) {}
+    ~MemoryStream()
+    {
+        if (m_pFile != nullptr)
+            std::fclose(m_pFile);
+        std::free(m_pBuffer);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    FILE* File() const { return m_pFile; }
+    // Closes the stream; false when any write to it failed.
+    bool Close(std::string& text)
+    {
+        if (m_pFile == nullptr)
+            return false;
+        const bool ok = std::ferror(m_pFile) == 0;
+        const bool closed = std::fclose(m_pFile) == 0;
+        m_pFile = nullptr;
+        if (!ok || !closed)
+            return false;
+        text.assign(m_pBuffer, m_nSize);
+        return true;
+    }
+
+private:
+    char* m_pBuffer = nullptr;
+    std::size_t m_nSize = 0;
+    FILE* m_pFile;
+};
+
+const char* Describe(YCSFileManager::SaveResult result)
+{
+    using Result = YCSFileManager::SaveResult;
+    switch (result) {
+    case Result::kSaved:
+        return "saved";
+    case Result::kNotLoaded:
+        return "nothing was loaded";
+    case Result::kNotCatalogue:
+        return "the file is not a catalogue or could not be read, so it is kept as it is";
+    case Result::kChangedOnDisk:
+        return "another program saved the file since it was loaded; load it again";
+    case Result::kLockTimeout:
+        return "another program held the catalogue's lock too long";
+    case Result::kWriteFailed:
+        return "the new file could not be written; the old one is kept";
+    }
+    return "";
+}
 
 // The resource folder and name joined by one separator; the name alone without a folder.
 YString ResourceFilePath(const char* name)
@@ -170,9 +258,18 @@ YString YCSFileManager::Proj4FilePath()
 
 bool YCSFileManager::LoadCSini()
 {
+    m_eLoadedFile = LoadedFile::kNotLoaded;
     try {
         CreateRoots();
-        FileHandle file(std::fopen(CatalogueFilePath().c_str(), "r"));
+        // Read whole first, so that the save can tell whether the file changed since.
+        FileSnapshot snapshot = catalogue::ReadSnapshot(CatalogueFilePath().c_str());
+        m_eLoadedFile = KindOf(snapshot);
+        m_nLoadedDigest = catalogue::Digest(snapshot.content);
+        if (snapshot.kind != FileSnapshot::Kind::kRead)
+            return false;
+        if (snapshot.content.empty())
+            return true;
+        FileHandle file(fmemopen(snapshot.content.data(), snapshot.content.size(), "r"));
         if (!file)
             return false;
         return ReadCatalogue(file.get());
@@ -219,17 +316,77 @@ bool YCSFileManager::ReadCatalogue(FILE* file)
 
 void YCSFileManager::SaveCSini()
 {
-    // A manager that never loaded has no tree; writing would empty the user's catalogue.
-    if (m_pGeographic == nullptr && m_pProjected == nullptr && m_pFavorite == nullptr)
-        return;
+    SaveCatalogue();
+}
+
+std::unique_ptr<YFileLock> YCSFileManager::LockCatalogue()
+{
     try {
-        YFileReplacement replacement(CatalogueFilePath().c_str());
-        FILE* file = replacement.Open();
-        if (file != nullptr && WriteCatalogue(file))
-            replacement.Commit();
+        const std::string target = catalogue::FollowLinks(CatalogueFilePath().c_str());
+        return YFileLock::Acquire(target, true, kLockWait);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+YCSFileManager::SaveResult YCSFileManager::SaveCatalogue()
+{
+    SaveResult result = SaveResult::kWriteFailed;
+    try {
+        result = [this] {
+            // A manager that never loaded has no tree; writing would empty the catalogue.
+            if (m_pGeographic == nullptr && m_pProjected == nullptr && m_pFavorite == nullptr)
+                return SaveResult::kNotLoaded;
+            if (m_eLoadedFile != LoadedFile::kMissing && m_eLoadedFile != LoadedFile::kCatalogue)
+                return SaveResult::kNotCatalogue;
+            MemoryStream stream;
+            std::string text;
+            if (stream.File() == nullptr || !WriteCatalogue(stream.File()) || !stream.Close(text))
+                return SaveResult::kWriteFailed;
+
+            const std::string path = CatalogueFilePath().c_str();
+            const std::string target = catalogue::FollowLinks(path);
+            const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(target, true, kLockWait);
+            if (!lock)
+                return errno == ETIMEDOUT ? SaveResult::kLockTimeout : SaveResult::kWriteFailed;
+            const FileSnapshot now = catalogue::ReadSnapshot(path);
+            if (!IsAsLoaded(now)) {
+                lock->RemoveCreatedFile();
+                return SaveResult::kChangedOnDisk;
+            }
+            YFileReplacement::RemoveAbandoned(target);
+
+            YFileReplacement replacement(target);
+            FILE* file = replacement.Open();
+            if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+                !replacement.Commit()) {
+                lock->RemoveCreatedFile();
+                return SaveResult::kWriteFailed;
+            }
+            // The file now holds this tree: later saves of this manager replace it.
+            m_eLoadedFile = LoadedFile::kCatalogue;
+            m_nLoadedDigest = catalogue::Digest(text);
+            return SaveResult::kSaved;
+        }();
+        if (result != SaveResult::kSaved && result != SaveResult::kNotLoaded)
+            CPLError(CE_Failure, CPLE_FileIO, "%s was not saved: %s",
+                     CatalogueFilePath().c_str(), Describe(result));
     } catch (...) {
         // Out of memory: the replacement is discarded and the old catalogue stays.
     }
+    return result;
+}
+
+bool YCSFileManager::IsAsLoaded(const catalogue::FileSnapshot& now) const
+{
+    static const std::uint64_t kNothing = catalogue::Digest("");
+    const bool loadedNothing = m_eLoadedFile == LoadedFile::kMissing ||
+                               (m_eLoadedFile == LoadedFile::kCatalogue &&
+                                m_nLoadedDigest == kNothing);
+    if (loadedNothing)
+        return HoldsNothing(now);
+    return now.kind == FileSnapshot::Kind::kRead &&
+           catalogue::Digest(now.content) == m_nLoadedDigest;
 }
 
 bool YCSFileManager::WriteCatalogue(FILE* file)

@@ -108,6 +108,8 @@ YCSFileManager::YCSFileManager(const YCSFileManager& other) : YCSFileManager()
         m_pGeographic = CopyOfRoot(other.m_pGeographic);
         m_pProjected = CopyOfRoot(other.m_pProjected);
         m_pFavorite = CopyOfRoot(other.m_pFavorite);
+        m_eLoadedFile = other.m_eLoadedFile;
+        m_nLoadedDigest = other.m_nLoadedDigest;
     } catch (...) {
         DestroyRoots();
         throw;
@@ -122,6 +124,8 @@ YCSFileManager& YCSFileManager::operator=(const YCSFileManager& other)
         std::swap(m_pGeographic, copy.m_pGeographic);
         std::swap(m_pProjected, copy.m_pProjected);
         std::swap(m_pFavorite, copy.m_pFavorite);
+        m_eLoadedFile = copy.m_eLoadedFile;
+        m_nLoadedDigest = copy.m_nLoadedDigest;
     }
     return *this;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
@@ -10,6 +12,10 @@ namespace CCPlugIns {
 
 class YCoordFolder;
 class YCoordNode;
+class YFileLock;
+namespace catalogue {
+struct FileSnapshot;
+}
 
 // The user's catalogue of coordinate systems: three roots (geographic, projected and
 // favourite systems) with their folders and entries, kept in "CoordSystems.ini" in the resource
@@ -57,13 +63,42 @@ public:
     void DeleteFile(YCoordFolder* folder, int code, YString name);
     void DeleteFile(YCoordFolder* folder, YString definition, YString name);
 
+    // What the last LoadCSini found at the catalogue file's path.
+    enum class LoadedFile {
+        kNotLoaded,     // LoadCSini has not run
+        kMissing,       // no file: the tree starts empty
+        kCatalogue,     // a catalogue file, read into the tree
+        kNotCatalogue,  // a file without any section of a catalogue (or with NUL bytes)
+        kUnreadable,    // a file (or something else) that could not be read
+    };
+    // The outcome of a save.
+    enum class SaveResult {
+        kSaved,
+        kNotLoaded,      // no tree to write
+        kNotCatalogue,   // the file was not a catalogue or not readable when loaded: kept
+        kChangedOnDisk,  // another program saved the file since it was loaded: kept
+        kLockTimeout,    // another program held the catalogue's lock for too long
+        kWriteFailed,    // the new file could not be written (the old one stays)
+    };
+
     // Replaces the roots by the catalogue file's tree. False (with three empty roots) when the
     // file cannot be opened. Favourites given by an EPSG code become entries with code -2 and
-    // the code's WKT.
+    // the code's WKT. What was found is kept for the next save (LoadedFileKind).
     bool LoadCSini();
-    // Writes the whole tree to the catalogue file. The file is replaced only once the new
-    // contents are completely written and flushed to disk; on any failure the old file stays.
+    LoadedFile LoadedFileKind() const { return m_eLoadedFile; }
+
+    // Writes the whole tree to the catalogue file (SaveCatalogue without its result).
     void SaveCSini();
+    // Writes the whole tree to the catalogue file, holding the catalogue's lock. The file is
+    // replaced only when it is still what LoadCSini (or this manager's last save) found there,
+    // and only once the new contents are completely written and flushed to disk; on any
+    // failure the old file stays. A symbolic link at the path is kept: the file it leads to is
+    // replaced. Temporary files that earlier saves of ended processes left are removed.
+    SaveResult SaveCatalogue();
+    // The catalogue's lock, for a caller that loads, edits and saves without another program
+    // coming between; SaveCatalogue in the same thread takes it again without waiting. Null
+    // when it cannot be taken in time (errno tells why).
+    static std::unique_ptr<YFileLock> LockCatalogue();
     // Writes one folder's section, then those of its sub-folders, depth first.
     void SaveFolder(FILE* file, YCoordFolder* folder);
 
@@ -87,6 +122,12 @@ private:
     YCoordFolder* RootNamed(const char* name) const;
     bool ReadCatalogue(FILE* file);
     bool WriteCatalogue(FILE* file);
+    // True when the file is still what the last load (or save) found.
+    bool IsAsLoaded(const catalogue::FileSnapshot& now) const;
+
+    // What the last load (or save) found in the file, to tell whether it changed since.
+    LoadedFile m_eLoadedFile = LoadedFile::kNotLoaded;
+    std::uint64_t m_nLoadedDigest = 0;
 };
 
 }  // namespace CCPlugIns

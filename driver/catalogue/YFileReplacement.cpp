@@ -1,11 +1,16 @@
 #include "driver/catalogue/YFileReplacement.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace CCPlugIns {
@@ -18,7 +23,36 @@ constexpr int kMaxNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
 
+constexpr const char kNewFileInfix[] = ".new-";
+
 std::atomic<unsigned> g_nFileSerial{0};
+
+bool AllDigits(std::string_view text) {
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// The process id in a new file's name "<target name>.new-<pid>-<serial>", or 0 when name is
+// not such a name.
+pid_t CreatorOf(std::string_view name, std::string_view targetName) {
+    const std::string prefix = std::string(targetName) + kNewFileInfix;
+    if (name.substr(0, prefix.size()) != prefix)
+        return 0;
+    const std::string_view rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) ||
+        !AllDigits(rest.substr(dash + 1)) || dash > 9)
+        return 0;
+    return static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -53,7 +87,7 @@ FILE* YFileReplacement::Open()
         return m_pFile;
     int fd = -1;
     for (int attempt = 0; attempt < kMaxNameAttempts && fd < 0; ++attempt) {
-        m_TemporaryPath = m_TargetPath + ".new-" + std::to_string(getpid()) + "-" +
+        m_TemporaryPath = m_TargetPath + kNewFileInfix + std::to_string(getpid()) + "-" +
                           std::to_string(g_nFileSerial.fetch_add(1));
         fd = open(m_TemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   kNewFileMode);
@@ -103,6 +137,27 @@ void YFileReplacement::Discard()
         unlink(m_TemporaryPath.c_str());
         m_TemporaryPath.clear();
     }
+}
+
+void YFileReplacement::RemoveAbandoned(const std::string& targetPath)
+{
+    const std::string folder = FolderOf(targetPath);
+    const std::size_t slash = targetPath.find_last_of('/');
+    const std::string targetName =
+        slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t pid = CreatorOf(entry->d_name, targetName);
+        if (pid <= 0 || !ProcessIsGone(pid))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(dir);
 }
 
 }  // namespace CCPlugIns
