@@ -23,7 +23,7 @@
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
-#include "driver/catalogue/YFileLock.h"
+#include "runtime/YFileLock.h"
 #include "driver/catalogue/YFileReplacement.h"
 #include "driver/catalogue/YLineReader.h"
 #include "driver/sref/YSpatialReference.h"
@@ -37,7 +37,7 @@ using Position = YList<void*>::Position;
 // Permission bits of a new "proj4.dat" (the umask applies).
 constexpr mode_t kNewFileMode = 0666;
 // How long a save waits for the saves of other processes and threads.
-constexpr std::chrono::milliseconds kLockWait = YFileLock::kDefaultWait;
+constexpr std::chrono::milliseconds kLockWait{YCSFileManager::kLockWaitMs};
 
 using catalogue::FileSnapshot;
 
@@ -319,11 +319,12 @@ void YCSFileManager::SaveCSini()
     SaveCatalogue();
 }
 
-std::unique_ptr<YFileLock> YCSFileManager::LockCatalogue()
+std::shared_ptr<void> YCSFileManager::LockCatalogue()
 {
     try {
         const std::string target = catalogue::FollowLinks(CatalogueFilePath().c_str());
-        return YFileLock::Acquire(target, true, kLockWait);
+        // The handle's deleter is this library's, whichever module drops the handle.
+        return std::shared_ptr<void>(YFileLock::Acquire(target, true, kLockWait));
     } catch (...) {
         return nullptr;
     }

@@ -12,7 +12,6 @@ namespace CCPlugIns {
 
 class YCoordFolder;
 class YCoordNode;
-class YFileLock;
 namespace catalogue {
 struct FileSnapshot;
 }
@@ -96,9 +95,12 @@ public:
     // replaced. Temporary files that earlier saves of ended processes left are removed.
     SaveResult SaveCatalogue();
     // The catalogue's lock, for a caller that loads, edits and saves without another program
-    // coming between; SaveCatalogue in the same thread takes it again without waiting. Null
-    // when it cannot be taken in time (errno tells why).
-    static std::unique_ptr<YFileLock> LockCatalogue();
+    // coming between; SaveCatalogue in the same thread takes it again without waiting. The
+    // lock is released when the last copy of the handle goes. Null when it cannot be taken in
+    // time (errno ETIMEDOUT) or at all (the system's errno).
+    static std::shared_ptr<void> LockCatalogue();
+    // How long a save waits for the catalogue's lock, in milliseconds.
+    static constexpr int kLockWaitMs = 10000;
     // Writes one folder's section, then those of its sub-folders, depth first.
     void SaveFolder(FILE* file, YCoordFolder* folder);
 

@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -14,6 +18,7 @@
 #include <cpl_string.h>
 
 #include "driver/Ycc.h"
+#include "runtime/YFileLock.h"
 #include "driver/epsg/EpsgTableNames.h"
 #include "driver/epsg/YCsvTableCache.h"
 #include "driver/kvt/KVTTables.h"
@@ -131,6 +136,19 @@ std::string ResourceFile(const char* name) {
     return path + name;
 }
 
+// The first user code after every user code of the column: codes are handed out in order,
+// so this is the last one plus one, and a code is never given twice even when rows were
+// added out of order by hand.
+int NextUserCode(const YArray<YString>& codes) {
+    int next = kFirstUserCode;
+    for (int row = 0; row < codes.GetSize(); ++row) {
+        const int code = std::atoi(codes[row].c_str());
+        if (code >= next && code < INT_MAX)
+            next = code + 1;
+    }
+    return next;
+}
+
 // True when the table's last byte is not a line end, so an appended line must start one.
 bool LacksFinalLineEnd(int fd) {
     const off_t size = lseek(fd, 0, SEEK_END);
@@ -211,13 +229,21 @@ void Ycc::GetDatumArray(YArray<YString>* names) {
 
 int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode, double p1,
                        double p2, double p3, double p4, double p5, double p6, double p7) {
-    YArray<YString> codes;
-    GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
-    const int last = codes.GetSize() > 0 ? std::atoi(codes[codes.GetSize() - 1].c_str()) : 0;
-    const int code = last >= kFirstUserCode ? last + 1 : kFirstUserCode;
-
     // The table must exist already: a missing one is not created.
     const std::string path = ResourceFile(kPcsTable);
+    // One writer at a time, from reading the codes to the end of the append: the lock holds
+    // off the other threads of this process and the other processes that save records.
+    const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(path, false);
+    if (!lock) {
+        CPLError(CE_Failure, CPLE_FileIO, "%s could not be locked for a new record: %s",
+                 path.c_str(), errno == ETIMEDOUT ? "another program held it too long"
+                                                  : std::strerror(errno));
+        return 0;
+    }
+    YArray<YString> codes;
+    GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
+    const int code = NextUserCode(codes);
+
     const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         return 0;

@@ -1,9 +1,10 @@
 // catalogue: the user's tree of coordinate systems in CoordSystems.ini.
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ using Position = YList<void*>::Position;
 
 constexpr int kIndent = 2;
 constexpr const char kShowHint[] = "see 'yrdcc catalogue show'";
+// Loads, edits and saves of one change: the first without the lock, the rest holding it.
+constexpr int kEditAttempts = 4;
 
 std::vector<YCoordNode*> ChildrenOf(YCoordFolder& folder) {
     std::vector<YCoordNode*> children;
@@ -92,14 +95,67 @@ YCoordFolder& ResolveFolder(YCSFileManager& manager, const std::string& path) {
     return static_cast<YCoordFolder&>(node);
 }
 
-// Loads the user's catalogue. A missing file is an empty catalogue; a file that exists but
-// cannot be read is an error, so that saving never replaces it with less.
+std::string CataloguePath() {
+    return YCSFileManager::CatalogueFilePath().c_str();
+}
+
+// Loads the user's catalogue. A missing file is an empty catalogue; a file that cannot be
+// read, or that is no catalogue, is an error, and saving never replaces it.
 void Load(YCSFileManager& manager) {
     YDriverSession::RequireResources();
-    const std::string path = YCSFileManager::CatalogueFilePath().c_str();
-    if (!manager.LoadCSini() && access(path.c_str(), F_OK) == 0)
+    manager.LoadCSini();
+    const std::string path = CataloguePath();
+    switch (manager.LoadedFileKind()) {
+    case YCSFileManager::LoadedFile::kUnreadable:
         throw YToolError::Data("cannot read the catalogue " + path +
-                               "; check that it is readable");
+                               " (it is left as it is); check that it is a readable file");
+    case YCSFileManager::LoadedFile::kNotCatalogue:
+        throw YToolError::Data("the file " + path +
+                               " is not a catalogue (it has no [GCS], [PCS], [Favorite] or "
+                               "[END] section), so it is left as it is; move it aside to "
+                               "start a new catalogue, or mend it");
+    default:
+        return;
+    }
+}
+
+YToolError SaveError(const std::string& path, YCSFileManager::SaveResult result, int error) {
+    if (result == YCSFileManager::SaveResult::kLockTimeout || error == ETIMEDOUT)
+        return YToolError::Data(
+            "the catalogue " + path + " could not be written (it is unchanged): another "
+            "program kept it locked for " +
+            std::to_string(YCSFileManager::kLockWaitMs / 1000) + " s; try again");
+    if (result == YCSFileManager::SaveResult::kChangedOnDisk)
+        return YToolError::Data("the catalogue " + path +
+                                " could not be written (it is unchanged): other programs kept "
+                                "changing it; try again");
+    return YToolError::Data("the catalogue " + path +
+                            " could not be written (it is unchanged)" +
+                            (error != 0 ? std::string(" (") + std::strerror(error) + ")" : "") +
+                            "; check that the resource folder is writable");
+}
+
+// Loads the catalogue, applies the change and saves it. When another program saved the
+// catalogue since it was loaded, nothing is written; the catalogue is loaded again and the
+// change applied anew, this time holding the catalogue's lock from the load to the save, so
+// that every program's change is kept.
+void Edit(const std::function<void(YCSFileManager&)>& change) {
+    const std::string path = CataloguePath();
+    auto result = YCSFileManager::SaveResult::kChangedOnDisk;
+    for (int attempt = 0; attempt < kEditAttempts; ++attempt) {
+        std::shared_ptr<void> lock;
+        if (attempt > 0 && !(lock = YCSFileManager::LockCatalogue()))
+            throw SaveError(path, YCSFileManager::SaveResult::kWriteFailed, errno);
+        YCSFileManager manager;
+        Load(manager);
+        change(manager);
+        result = manager.SaveCatalogue();
+        if (result == YCSFileManager::SaveResult::kSaved)
+            return;
+        if (result != YCSFileManager::SaveResult::kChangedOnDisk)
+            throw SaveError(path, result, 0);
+    }
+    throw SaveError(path, result, 0);
 }
 
 std::string EntryLabel(const YCoordFile& entry) {
@@ -180,20 +236,6 @@ std::vector<YCoordFile*> EntriesNamed(YCoordFolder& folder, const std::string& n
     return entries;
 }
 
-// Saves the catalogue and reads it back: the save keeps the old file when it cannot write the
-// new one, and reports nothing, so the read-back tells whether the change reached the file.
-void SaveAndCheck(YCSFileManager& manager, const std::string& folderPath,
-                  const std::string& name, std::size_t expectedEntries) {
-    manager.SaveCSini();
-    YCSFileManager check;
-    const std::string path = YCSFileManager::CatalogueFilePath().c_str();
-    if (!check.LoadCSini() ||
-        EntriesNamed(ResolveFolder(check, folderPath), name).size() != expectedEntries)
-        throw YToolError::Data("the catalogue " + path +
-                               " could not be written (it is unchanged); check that the "
-                               "resource folder is writable");
-}
-
 int Add(const YArguments& args) {
     args.RequirePositionals(3, 3, "yrdcc catalogue add PATH (--code N | --definition TEXT) NAME");
     args.RequireNotBoth("code", "definition");
@@ -201,42 +243,42 @@ int Add(const YArguments& args) {
         throw YToolError::Usage("give the entry's system with --code N or --definition TEXT");
     const std::string folderPath = args.Positionals()[1];
     const std::string name = CheckedName(args.Positionals()[2]);
-    YCSFileManager manager;
-    Load(manager);
-    YCoordFolder& folder = ResolveFolder(manager, folderPath);
-    const std::size_t before = EntriesNamed(folder, name).size();
+    YDriverSession::RequireResources();
+    int code = 0;
+    YString wkt;
     if (args.Has("code")) {
-        const int code = YNumbers::RequireInt(args.Value("code"), "--code", "give an EPSG code");
+        code = YNumbers::RequireInt(args.Value("code"), "--code", "give an EPSG code");
         if (code <= 0 || CCPlugIns::Ycc::GetPcsEPSGString(code).IsEmpty())
             throw YToolError::Usage("--code " + args.Value("code") +
                                     " is not a system of the EPSG tables; check it with "
                                     "'yrdcc epsg " + args.Value("code") + "'");
+    } else {
+        const auto reference = YDefinitionReader::ReadGeoreferenced(args.Value("definition"));
+        reference->exportToWkt(wkt);
+        if (wkt.IsEmpty())
+            throw YToolError::Data("the definition gives no WKT to store");
+    }
+    Edit([&](YCSFileManager& manager) {
+        YCoordFolder& folder = ResolveFolder(manager, folderPath);
+        if (!wkt.IsEmpty()) {
+            manager.AddFile(&folder, wkt, YString(name.c_str()));
+            return;
+        }
         for (const YCoordFile* entry : EntriesNamed(folder, name))
             if (entry->m_nCode == code)
                 throw YToolError::Usage(folderPath + " already holds " + name + " with EPSG:" +
                                         std::to_string(code));
         manager.AddFile(&folder, code, YString(name.c_str()));
-    } else {
-        const auto reference = YDefinitionReader::ReadGeoreferenced(args.Value("definition"));
-        YString wkt;
-        reference->exportToWkt(wkt);
-        if (wkt.IsEmpty())
-            throw YToolError::Data("the definition gives no WKT to store");
-        manager.AddFile(&folder, wkt, YString(name.c_str()));
-    }
-    SaveAndCheck(manager, folderPath, name, before + 1);
+    });
     return kExitSuccess;
 }
 
-int Remove(const YArguments& args) {
-    args.RequirePositionals(3, 3, "yrdcc catalogue remove PATH NAME [--code N]");
+// Removes the one entry of folder that name (and code, when given) picks.
+void RemoveEntry(YCSFileManager& manager, const YArguments& args) {
     const std::string folderPath = args.Positionals()[1];
     const std::string name = args.Positionals()[2];
-    YCSFileManager manager;
-    Load(manager);
     YCoordFolder& folder = ResolveFolder(manager, folderPath);
     std::vector<YCoordFile*> entries = EntriesNamed(folder, name);
-    const std::size_t before = entries.size();
     if (args.Has("code")) {
         const int code = YNumbers::RequireInt(args.Value("code"), "--code",
                                               "give the entry's EPSG code, or -2 for WKT");
@@ -257,7 +299,11 @@ int Remove(const YArguments& args) {
         manager.DeleteFile(&folder, entry.m_Definition, YString(name.c_str()));
     else
         manager.DeleteFile(&folder, entry.m_nCode, YString(name.c_str()));
-    SaveAndCheck(manager, folderPath, name, before - 1);
+}
+
+int Remove(const YArguments& args) {
+    args.RequirePositionals(3, 3, "yrdcc catalogue remove PATH NAME [--code N]");
+    Edit([&](YCSFileManager& manager) { RemoveEntry(manager, args); });
     return kExitSuccess;
 }
 
@@ -305,7 +351,11 @@ const YCommand kCatalogueCommand = {
     "                   several entries of that name (-2 for a WKT entry)\n"
     "\n"
     "Changes are written whole: the file is replaced only once the new catalogue is\n"
-    "completely on disk, and the tool reads it back to check.\n"
+    "completely on disk. Programs that change the catalogue at the same time keep each\n"
+    "other's changes: a change is saved under the catalogue's lock (flock) and only over\n"
+    "the file it was made to; when another program saved in between, the tool loads the\n"
+    "catalogue again and makes its change anew. A file that is not a catalogue is never\n"
+    "replaced. A symbolic link at CoordSystems.ini stays; the file it leads to is replaced.\n"
     "\n"
     "example: yrdcc catalogue add GCS --code 4326 \"WGS 84\"\n",
     RunCatalogue};

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "runtime/YExport.h"
-
 namespace CCPlugIns {
 
 // An exclusive advisory lock on a file, shared by the processes (flock) and the threads of
@@ -20,7 +18,7 @@ namespace CCPlugIns {
 // could not be taken in time (errno ETIMEDOUT) or the file could not be opened (the
 // system's errno), never hangs. The system
 // releases the lock when the process ends, however it ends.
-class YRD_EXPORT YFileLock {
+class YFileLock {
 public:
     // How long Acquire waits for the saves and appends of other processes and threads.
     static constexpr std::chrono::milliseconds kDefaultWait{10000};

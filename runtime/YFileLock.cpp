@@ -1,4 +1,4 @@
-#include "driver/catalogue/YFileLock.h"
+#include "runtime/YFileLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
