@@ -1,12 +1,17 @@
 #include "tools/yrdcc/commands/YDriverSession.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cpl_error.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
+#include "driver/epsg/EpsgTableNames.h"
 #include "facade/YRDccGlobal.h"
 #include "runtime/YRDGlobal.h"
 #include "tools/yrdcc/YExitCode.h"
@@ -47,6 +52,25 @@ std::string InstallFolderHint() {
                    " is used only when that folder holds Config/YRDConfiguration.xml";
     }
     return "";
+}
+
+// Why the table at path cannot be read: 0 when it is a readable regular file, else the
+// system's error (EISDIR or EINVAL for what is no regular file).
+int TableError(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    char byte = 0;
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (read(fd, &byte, 1) < 0)
+        error = errno;
+    close(fd);
+    return error;
 }
 
 }  // namespace
@@ -92,15 +116,28 @@ std::string YDriverSession::RequireResources() {
                                        "folder that holds Resource/, or rebuild the tree, "
                                        "which writes the EPSG tables" +
                                        InstallFolderHint());
-    for (const char* table : kRequiredTables) {
+    for (const char* table : CCPlugIns::epsg::kResourceTables) {
         const std::string path = folder + "/" + table;
-        if (access(path.c_str(), R_OK) != 0)
+        const int error = TableError(path);
+        if (error == ENOENT && IsOptionalTable(table))
+            continue;
+        if (error == ENOENT)
             throw YToolError::Installation("the resource folder " + folder + " holds no " +
                                            table +
                                            "; rebuild the tree (scripts/build.sh), which "
                                            "writes the EPSG tables" + InstallFolderHint());
+        if (error != 0)
+            throw YToolError::Installation("cannot read the EPSG table " + path + " (" +
+                                           std::strerror(error) +
+                                           "); make it a readable file, or rebuild the tree "
+                                           "(scripts/build.sh), which writes the EPSG tables");
     }
     return folder;
+}
+
+bool YDriverSession::IsOptionalTable(const char* table) {
+    return std::strcmp(table, CCPlugIns::epsg::kGcsOverrideTable) == 0 ||
+           std::strcmp(table, CCPlugIns::epsg::kPcsOverrideTable) == 0;
 }
 
 void YDriverSession::Shutdown() { DestroyYRDGlobal(); }

@@ -19,15 +19,16 @@ public:
     // The loaded driver table. An installation error naming the missing piece (module
     // registry, driver library, entry point) and how to mend it otherwise.
     static YRDccGlobal& RequireDriver();
-    // The resource folder once the driver is loaded; an installation error when the folder or
-    // its EPSG tables are missing.
+    // The resource folder once the driver is loaded; an installation error naming the folder,
+    // or the first of its EPSG tables that is missing or cannot be read (the override tables
+    // may be missing, but when present must be readable).
     static std::string RequireResources();
 
     // Releases the SDK global object and with it the driver handle; called once at the end.
     static void Shutdown();
 
-    // The EPSG tables the tool needs in the resource folder.
-    static constexpr const char* kRequiredTables[] = {"gcs.csv", "pcs.csv"};
+    // The EPSG tables that the resource folder may lack: their rows come first when present.
+    static bool IsOptionalTable(const char* table);
 };
 
 }  // namespace yrdcc

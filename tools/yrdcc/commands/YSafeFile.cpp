@@ -1,9 +1,11 @@
 #include "tools/yrdcc/commands/YSafeFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,11 @@
 namespace yrdcc {
 
 namespace {
+
+// Links followed before giving up, as the system does for a path.
+constexpr int kMaxLinks = 40;
+constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kNewFileMode = 0666;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -41,32 +48,92 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-}  // namespace
+// The path that path's symbolic links lead to (the path itself when it is no link). A
+// dangling link leads to the file it names, which the write then creates.
+std::string FollowLinks(const std::string& path) {
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::array<char, PATH_MAX> target;
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            Fail(path, n < 0 ? errno : ENAMETOOLONG);
+        const std::string link(target.data(), static_cast<std::size_t>(n));
+        current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
+    }
+    Fail(path, ELOOP);
+}
 
-void YSafeFile::Write(const std::string& path, const std::string& text) {
-    if (path.empty() || path.back() == '/')
-        throw YToolError::Usage("'" + path + "' is not a file name");
-    std::string pattern = FolderOf(path) + "/.yrdcc-XXXXXX";
+// Writes into what is already there: a device, a FIFO or a socket keeps its place.
+void WriteInPlace(const std::string& path, const std::string& target, const std::string& text) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        Fail(path, errno);
+    const bool ok = WriteAll(fd, text);
+    const int error = errno;
+    if (::close(fd) != 0 && ok)
+        Fail(path, errno);
+    if (!ok)
+        Fail(path, error);
+}
+
+// Replaces a regular file (or creates a new one) through a temporary file beside it.
+void Replace(const std::string& path, const std::string& target, const struct stat* old,
+             const std::string& text) {
+    std::string pattern = FolderOf(target) + "/.yrdcc-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0)
         Fail(path, errno);
-    const bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-    const int error = errno;
-    // mkstemp creates the file readable by its owner only; give it the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(name.data());
-        Fail(path, ok ? errno : error);
+    // mkstemp creates the file readable by its owner only: give it the old file's mode, or
+    // the usual mode of a new file.
+    mode_t mode = 0;
+    if (old != nullptr) {
+        mode = old->st_mode & kPermissionBits;
+        if (fchown(fd, old->st_uid, old->st_gid) != 0) {
+            // Only the owner's own files (or root) can keep their owner; the mode stays.
+        }
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = kNewFileMode & ~mask;
     }
-    if (std::rename(name.data(), path.c_str()) != 0) {
+    const bool ok = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !ok) {
+        const int closeError = errno;
+        ::unlink(name.data());
+        Fail(path, ok ? closeError : error);
+    }
+    if (std::rename(name.data(), target.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(name.data());
         Fail(path, renameError);
     }
+}
+
+}  // namespace
+
+void YSafeFile::Write(const std::string& path, const std::string& text) {
+    if (path.empty() || path.back() == '/')
+        throw YToolError::Usage("'" + path + "' is not a file name");
+    const std::string target = FollowLinks(path);
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            Fail(path, errno);
+        Replace(path, target, nullptr, text);
+        return;
+    }
+    if (S_ISDIR(st.st_mode))
+        Fail(path, EISDIR);
+    if (S_ISREG(st.st_mode))
+        Replace(path, target, &st, text);
+    else
+        WriteInPlace(path, target, text);
 }
 
 }  // namespace yrdcc
