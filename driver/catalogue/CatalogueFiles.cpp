@@ -23,10 +23,11 @@
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
-#include "runtime/YFileLock.h"
 #include "driver/catalogue/YFileReplacement.h"
 #include "driver/catalogue/YLineReader.h"
 #include "driver/sref/YSpatialReference.h"
+#include "runtime/YFileLock.h"
+#include "runtime/YLinkedPath.h"
 
 namespace CCPlugIns {
 
@@ -322,7 +323,7 @@ void YCSFileManager::SaveCSini()
 std::shared_ptr<void> YCSFileManager::LockCatalogue()
 {
     try {
-        const std::string target = catalogue::FollowLinks(CatalogueFilePath().c_str());
+        const std::string target = YPlatform::FollowLinks(CatalogueFilePath().c_str());
         // The handle's deleter is this library's, whichever module drops the handle.
         return std::shared_ptr<void>(YFileLock::Acquire(target, true, kLockWait));
     } catch (...) {
@@ -346,7 +347,7 @@ YCSFileManager::SaveResult YCSFileManager::SaveCatalogue()
                 return SaveResult::kWriteFailed;
 
             const std::string path = CatalogueFilePath().c_str();
-            const std::string target = catalogue::FollowLinks(path);
+            const std::string target = YPlatform::FollowLinks(path);
             const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(target, true, kLockWait);
             if (!lock)
                 return errno == ETIMEDOUT ? SaveResult::kLockTimeout : SaveResult::kWriteFailed;

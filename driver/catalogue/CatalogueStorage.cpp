@@ -1,7 +1,6 @@
 #include "driver/catalogue/CatalogueStorage.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +14,6 @@ namespace catalogue {
 
 namespace {
 
-// Links followed before giving up, as the system does for a path.
-constexpr int kMaxLinks = 40;
 constexpr std::size_t kReadBlock = 65536;
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
@@ -64,13 +61,6 @@ bool IsRecognisedHeader(std::string_view line) {
     return false;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 FileSnapshot ReadSnapshot(const std::string& path) {
@@ -116,22 +106,6 @@ std::uint64_t Digest(std::string_view content) {
         hash *= kFnvPrime;
     }
     return hash;
-}
-
-std::string FollowLinks(const std::string& path) {
-    std::string current = path;
-    for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat st;
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        std::array<char, PATH_MAX> target;
-        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
-            return current;
-        const std::string link(target.data(), static_cast<std::size_t>(n));
-        current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
-    }
-    return current;
 }
 
 }  // namespace catalogue

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// How the catalogue file is read whole and recognised, and where its saves go.
+// How the catalogue file is read whole and recognised.
 namespace CCPlugIns {
 namespace catalogue {
 
@@ -27,10 +27,6 @@ bool LooksLikeCatalogue(std::string_view content);
 
 // A 64-bit digest (FNV-1a) of content, to tell whether a file changed between two reads.
 std::uint64_t Digest(std::string_view content);
-
-// The file that path leads to: symbolic links followed, each relative link taken from the
-// folder of the link. The path itself when it is no link (or no longer resolves).
-std::string FollowLinks(const std::string& path);
 
 }  // namespace catalogue
 }  // namespace CCPlugIns

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/YLinkedPath.h"
+
 namespace CCPlugIns {
 
 namespace {
@@ -52,14 +54,6 @@ pid_t CreatorOf(std::string_view name, std::string_view targetName) {
 
 bool ProcessIsGone(pid_t pid) {
     return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Makes the rename itself durable; failure only means it may not survive a power cut.
@@ -123,7 +117,7 @@ bool YFileReplacement::Commit()
         return false;
     }
     m_TemporaryPath.clear();
-    SyncFolder(FolderOf(m_TargetPath));
+    SyncFolder(YPlatform::FolderOf(m_TargetPath));
     return true;
 }
 
@@ -141,7 +135,7 @@ void YFileReplacement::Discard()
 
 void YFileReplacement::RemoveAbandoned(const std::string& targetPath)
 {
-    const std::string folder = FolderOf(targetPath);
+    const std::string folder = YPlatform::FolderOf(targetPath);
     const std::size_t slash = targetPath.find_last_of('/');
     const std::string targetName =
         slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);

@@ -27,6 +27,8 @@ using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCSFileManager;
 using cattest::Dump;
+using cattest::FolderContents;
+using cattest::QuietGdal;
 using cattest::ReadFile;
 using cattest::WriteFile;
 
@@ -43,21 +45,6 @@ std::vector<std::string> Lines(const std::string& text)
     }
     return lines;
 }
-
-std::set<std::string> FolderContents(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-// Keeps GDAL's messages about codes that do not import off the test output.
-class QuietGdal {
-public:
-    QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietGdal() { CPLPopErrorHandler(); }
-};
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "CatalogueTestSupport.h"
 
+#include <filesystem>
+
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
@@ -25,6 +27,14 @@ ResourceFolder::ResourceFolder() : m_Folder("yrd-catalogue")
 ResourceFolder::~ResourceFolder()
 {
     CCPlugIns::Ycc::m_ResourcePath = m_Previous.c_str();
+}
+
+std::set<std::string> FolderContents(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::string FixturePath(const std::string& name)

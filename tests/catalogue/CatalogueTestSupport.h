@@ -1,6 +1,9 @@
 #pragma once
 
+#include <set>
 #include <string>
+
+#include <cpl_error.h>
 
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFolder.h"
@@ -48,6 +51,19 @@ std::string Dump(const CCPlugIns::YCSFileManager& manager);
 
 // The names of folder's children in list order, folders written as [name].
 std::string ChildNames(const CCPlugIns::YCoordFolder* folder);
+
+// Keeps GDAL's messages (codes that do not import, saves refused) off the test output while
+// it lives, in the calling thread.
+class QuietGdal {
+public:
+    QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+    ~QuietGdal() { CPLPopErrorHandler(); }
+    QuietGdal(const QuietGdal&) = delete;
+    QuietGdal& operator=(const QuietGdal&) = delete;
+};
+
+// The names of the files and folders in folder.
+std::set<std::string> FolderContents(const std::string& folder);
 
 // The WKT GDAL itself gives for an EPSG code.
 std::string GdalWkt(int code);

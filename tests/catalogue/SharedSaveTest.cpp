@@ -32,6 +32,8 @@ namespace {
 
 using CCPlugIns::YCSFileManager;
 using CCPlugIns::YFileLock;
+using cattest::FolderContents;
+using cattest::QuietGdal;
 using cattest::ReadFile;
 using cattest::WriteFile;
 using Clock = std::chrono::steady_clock;
@@ -39,14 +41,6 @@ using LoadedFile = YCSFileManager::LoadedFile;
 using SaveResult = YCSFileManager::SaveResult;
 
 constexpr const char kSmall[] = "[GCS]\n4326,WGS 84,\n-1\n[END]";
-
-std::set<std::string> FolderContents(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The id of a process that has ended.
 pid_t EndedProcess()
@@ -91,12 +85,6 @@ public:
 
 private:
     pid_t m_Pid = -1;
-};
-
-class QuietGdal {
-public:
-    QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietGdal() { CPLPopErrorHandler(); }
 };
 
 class SharedSaveTest : public ::testing::Test {

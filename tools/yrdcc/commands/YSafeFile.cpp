@@ -1,33 +1,23 @@
 #include "tools/yrdcc/commands/YSafeFile.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "runtime/YLinkedPath.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
 
 namespace {
 
-// Links followed before giving up, as the system does for a path.
-constexpr int kMaxLinks = 40;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kNewFileMode = 0666;
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 [[noreturn]] void Fail(const std::string& path, int error) {
     throw YToolError::Data("cannot write " + path + " (" + std::strerror(error) +
@@ -48,24 +38,6 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The path that path's symbolic links lead to (the path itself when it is no link). A
-// dangling link leads to the file it names, which the write then creates.
-std::string FollowLinks(const std::string& path) {
-    std::string current = path;
-    for (int i = 0; i < kMaxLinks; ++i) {
-        struct stat st;
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return current;
-        std::array<char, PATH_MAX> target;
-        const ssize_t n = readlink(current.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
-            Fail(path, n < 0 ? errno : ENAMETOOLONG);
-        const std::string link(target.data(), static_cast<std::size_t>(n));
-        current = link.front() == '/' ? link : FolderOf(current) + "/" + link;
-    }
-    Fail(path, ELOOP);
-}
-
 // Writes into what is already there: a device, a FIFO or a socket keeps its place.
 void WriteInPlace(const std::string& path, const std::string& target, const std::string& text) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -82,7 +54,7 @@ void WriteInPlace(const std::string& path, const std::string& target, const std:
 // Replaces a regular file (or creates a new one) through a temporary file beside it.
 void Replace(const std::string& path, const std::string& target, const struct stat* old,
              const std::string& text) {
-    std::string pattern = FolderOf(target) + "/.yrdcc-XXXXXX";
+    std::string pattern = YPlatform::FolderOf(target) + "/.yrdcc-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
@@ -120,7 +92,7 @@ void Replace(const std::string& path, const std::string& target, const struct st
 void YSafeFile::Write(const std::string& path, const std::string& text) {
     if (path.empty() || path.back() == '/')
         throw YToolError::Usage("'" + path + "' is not a file name");
-    const std::string target = FollowLinks(path);
+    const std::string target = YPlatform::FollowLinks(path);
     struct stat st;
     if (stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
