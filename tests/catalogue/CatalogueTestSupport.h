@@ -3,15 +3,15 @@
 #include <set>
 #include <string>
 
-#include <cpl_error.h>
-
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFolder.h"
+#include "tests/support/QuietGdal.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace cattest {
 
+using testsupport::QuietGdal;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -51,16 +51,6 @@ std::string Dump(const CCPlugIns::YCSFileManager& manager);
 
 // The names of folder's children in list order, folders written as [name].
 std::string ChildNames(const CCPlugIns::YCoordFolder* folder);
-
-// Keeps GDAL's messages (codes that do not import, saves refused) off the test output while
-// it lives, in the calling thread.
-class QuietGdal {
-public:
-    QuietGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietGdal() { CPLPopErrorHandler(); }
-    QuietGdal(const QuietGdal&) = delete;
-    QuietGdal& operator=(const QuietGdal&) = delete;
-};
 
 // The names of the files and folders in folder.
 std::set<std::string> FolderContents(const std::string& folder);
