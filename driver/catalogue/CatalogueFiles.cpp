@@ -35,8 +35,6 @@ namespace {
 
 using Position = YList<void*>::Position;
 
-// Permission bits of a new "proj4.dat" (the umask applies).
-constexpr mode_t kNewFileMode = 0666;
 // How long a save waits for the saves of other processes and threads.
 constexpr std::chrono::milliseconds kLockWait{YCSFileManager::kLockWaitMs};
 
@@ -439,8 +437,13 @@ void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder)
 void YCSFileManager::SaveProj4(int code, YString proj4)
 {
     try {
-        const int fd = open(Proj4FilePath().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC,
-                            kNewFileMode);
+        const std::string path = YPlatform::FollowLinks(Proj4FilePath().c_str());
+        // Appends of other processes and threads wait, so that taking back a record cut short
+        // never cuts into theirs.
+        const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(path, true, kLockWait);
+        if (!lock)
+            return;
+        const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
         if (fd < 0)
             return;
         const off_t size = lseek(fd, 0, SEEK_END);

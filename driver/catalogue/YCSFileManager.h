@@ -81,7 +81,7 @@ public:
     };
 
     // Replaces the roots by the catalogue file's tree. False (with three empty roots) when the
-    // file cannot be opened. Favourites given by an EPSG code become entries with code -2 and
+    // file cannot be opened or is not a regular file. Favourites given by an EPSG code become entries with code -2 and
     // the code's WKT. What was found is kept for the next save (LoadedFileKind).
     bool LoadCSini();
     LoadedFile LoadedFileKind() const { return m_eLoadedFile; }
@@ -104,7 +104,8 @@ public:
     // Writes one folder's section, then those of its sub-folders, depth first.
     void SaveFolder(FILE* file, YCoordFolder* folder);
 
-    // Appends the record "code,proj4" to "proj4.dat"; a record is written whole or not at all.
+    // Appends the record "code,proj4" to "proj4.dat"; a record is written whole or not at all,
+    // holding the file's lock.
     void SaveProj4(int code, YString proj4);
     // True, with the record's code, when "proj4.dat" holds proj4.
     bool IsExist(YString proj4, int& code);
