@@ -127,7 +127,7 @@ thread_worker() {
     # Half the runs are killed part-way.
     if ((RANDOM % 2 == 0)); then limit="0.$((RANDOM % 90 + 10))"; else limit=$command_limit; fi
     status=0
-    timeout -s KILL "$limit" "$worker" "$resource" 4 1 "$((seed * 1000 + id * 100 + run))" \
+    timeout -s KILL "$limit" "$worker" "$resource" 4 1 "$((seed * 1000000 + id * 100000 + run))" \
       >>"$log" 2>>"$err" || status=$?
     check_status "$status" "worker run $run" "$log"
   done

@@ -7,6 +7,7 @@
 // was reported, whether or not the process is killed part-way.
 //
 // Usage: stress_catalogue_worker RESOURCE_FOLDER THREADS SECONDS SEED
+// SEED also goes into the names, so give each run its own.
 
 #include <unistd.h>
 
@@ -81,11 +82,12 @@ void ReadTable() {
         Report("failed read: EPSG:" + std::to_string(kReadCode) + " has no name");
 }
 
-void Work(int thread, Clock::time_point deadline, unsigned seed) {
+void Work(int thread, Clock::time_point deadline, unsigned long seed) {
     CPLPushErrorHandler(CPLQuietErrorHandler);
-    std::mt19937 random(seed);
-    const std::string prefix =
-        "w" + std::to_string(getpid()) + "-" + std::to_string(thread) + "-";
+    std::mt19937 random(static_cast<unsigned>(seed * 1000 + static_cast<unsigned>(thread)));
+    // Unique across runs: the seed of each run differs, and so do the ids of live processes.
+    const std::string prefix = "w" + std::to_string(seed) + "-" + std::to_string(getpid()) +
+                               "-" + std::to_string(thread) + "-";
     for (int n = 0; Clock::now() < deadline; ++n) {
         const std::string name = prefix + std::to_string(n);
         switch (random() % 3) {
@@ -116,10 +118,10 @@ int main(int argc, char** argv) {
     const int threads = std::atoi(argv[2]);
     const auto deadline = Clock::now() + std::chrono::milliseconds(
                                              static_cast<long>(std::atof(argv[3]) * 1000));
-    const unsigned seed = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
+    const unsigned long seed = std::strtoul(argv[4], nullptr, 10);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back(Work, t, deadline, seed * 1000 + static_cast<unsigned>(t));
+        workers.emplace_back(Work, t, deadline, seed);
     for (std::thread& worker : workers)
         worker.join();
     return 0;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <future>
@@ -69,6 +73,39 @@ TEST(SharedCatalogue, ConcurrentAddsAndRemovesAllReachTheFile) {
         EXPECT_EQ(Count(text, "\n4326,New " + std::to_string(i) + ",\n"), 1) << text;
     EXPECT_EQ(Count(text, "Old "), 0) << text;
     EXPECT_EQ(install.Run({"catalogue", "show"}).status, 0);
+}
+
+TEST(SharedCatalogue, LockHeldTooLongIsAClearFailure) {
+    const ScratchInstall install;
+    const std::string file = CatalogueOf(install);
+    ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4326", "WGS 84"}).status, 0);
+    const std::string before = ReadFile(file);
+    // Another program holds the catalogue's lock and never lets go.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(file.c_str(), O_RDONLY);
+        flock(fd, LOCK_EX);
+        static_cast<void>(write(ready[1], "x", 1) == 1);
+        for (;;)
+            pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const ToolResult r = install.Run({"catalogue", "add", "GCS", "--code", "4258", "ETRS89"});
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("could not be written (it is unchanged): another program kept it "
+                         "locked"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(file), before);
+    // Once that program has ended, the change goes through.
+    EXPECT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4258", "ETRS89"}).status, 0);
 }
 
 TEST(SharedCatalogue, ConcurrentSavePcsGetDistinctCodes) {
