@@ -333,41 +333,7 @@ YCSFileManager::SaveResult YCSFileManager::SaveCatalogue()
 {
     SaveResult result = SaveResult::kWriteFailed;
     try {
-        result = [this] {
-            // A manager that never loaded has no tree; writing would empty the catalogue.
-            if (m_pGeographic == nullptr && m_pProjected == nullptr && m_pFavorite == nullptr)
-                return SaveResult::kNotLoaded;
-            if (m_eLoadedFile != LoadedFile::kMissing && m_eLoadedFile != LoadedFile::kCatalogue)
-                return SaveResult::kNotCatalogue;
-            MemoryStream stream;
-            std::string text;
-            if (stream.File() == nullptr || !WriteCatalogue(stream.File()) || !stream.Close(text))
-                return SaveResult::kWriteFailed;
-
-            const std::string path = CatalogueFilePath().c_str();
-            const std::string target = YPlatform::FollowLinks(path);
-            const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(target, true, kLockWait);
-            if (!lock)
-                return errno == ETIMEDOUT ? SaveResult::kLockTimeout : SaveResult::kWriteFailed;
-            const FileSnapshot now = catalogue::ReadSnapshot(path);
-            if (!IsAsLoaded(now)) {
-                lock->RemoveCreatedFile();
-                return SaveResult::kChangedOnDisk;
-            }
-            YFileReplacement::RemoveAbandoned(target);
-
-            YFileReplacement replacement(target);
-            FILE* file = replacement.Open();
-            if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-                !replacement.Commit()) {
-                lock->RemoveCreatedFile();
-                return SaveResult::kWriteFailed;
-            }
-            // The file now holds this tree: later saves of this manager replace it.
-            m_eLoadedFile = LoadedFile::kCatalogue;
-            m_nLoadedDigest = catalogue::Digest(text);
-            return SaveResult::kSaved;
-        }();
+        result = SaveTree();
         if (result != SaveResult::kSaved && result != SaveResult::kNotLoaded)
             CPLError(CE_Failure, CPLE_FileIO, "%s was not saved: %s",
                      CatalogueFilePath().c_str(), Describe(result));
@@ -375,6 +341,48 @@ YCSFileManager::SaveResult YCSFileManager::SaveCatalogue()
         // Out of memory: the replacement is discarded and the old catalogue stays.
     }
     return result;
+}
+
+YCSFileManager::SaveResult YCSFileManager::SaveTree()
+{
+    // A manager that never loaded has no tree; writing would empty the catalogue.
+    if (m_pGeographic == nullptr && m_pProjected == nullptr && m_pFavorite == nullptr)
+        return SaveResult::kNotLoaded;
+    if (m_eLoadedFile != LoadedFile::kMissing && m_eLoadedFile != LoadedFile::kCatalogue)
+        return SaveResult::kNotCatalogue;
+    MemoryStream stream;
+    std::string text;
+    if (stream.File() == nullptr || !WriteCatalogue(stream.File()) || !stream.Close(text))
+        return SaveResult::kWriteFailed;
+    const SaveResult result = ReplaceFileWith(text);
+    if (result == SaveResult::kSaved) {
+        // The file now holds this tree: later saves of this manager replace it.
+        m_eLoadedFile = LoadedFile::kCatalogue;
+        m_nLoadedDigest = catalogue::Digest(text);
+    }
+    return result;
+}
+
+YCSFileManager::SaveResult YCSFileManager::ReplaceFileWith(const std::string& text) const
+{
+    const std::string path = CatalogueFilePath().c_str();
+    const std::string target = YPlatform::FollowLinks(path);
+    const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(target, true, kLockWait);
+    if (!lock)
+        return errno == ETIMEDOUT ? SaveResult::kLockTimeout : SaveResult::kWriteFailed;
+    if (!IsAsLoaded(catalogue::ReadSnapshot(path))) {
+        lock->RemoveCreatedFile();
+        return SaveResult::kChangedOnDisk;
+    }
+    YFileReplacement::RemoveAbandoned(target);
+    YFileReplacement replacement(target);
+    FILE* file = replacement.Open();
+    if (file == nullptr || std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        !replacement.Commit()) {
+        lock->RemoveCreatedFile();
+        return SaveResult::kWriteFailed;
+    }
+    return SaveResult::kSaved;
 }
 
 bool YCSFileManager::IsAsLoaded(const catalogue::FileSnapshot& now) const

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
@@ -125,6 +126,9 @@ private:
     YCoordFolder* RootNamed(const char* name) const;
     bool ReadCatalogue(FILE* file);
     bool WriteCatalogue(FILE* file);
+    SaveResult SaveTree();
+    // Replaces the file by text under the file's lock, when the file is as it was loaded.
+    SaveResult ReplaceFileWith(const std::string& text) const;
     // True when the file is still what the last load (or save) found.
     bool IsAsLoaded(const catalogue::FileSnapshot& now) const;
 
