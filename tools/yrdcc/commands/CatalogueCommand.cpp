@@ -111,9 +111,9 @@ void Load(YCSFileManager& manager) {
                                " (it is left as it is); check that it is a readable file");
     case YCSFileManager::LoadedFile::kNotCatalogue:
         throw YToolError::Data("the file " + path +
-                               " is not a catalogue (it has no [GCS], [PCS], [Favorite] or "
-                               "[END] section), so it is left as it is; move it aside to "
-                               "start a new catalogue, or mend it");
+                               " is not a catalogue (it holds binary data, or no [GCS], [PCS], "
+                               "[Favorite] or [END] section), so it is left as it is; move it "
+                               "aside to start a new catalogue, or mend it");
     default:
         return;
     }
