@@ -5,6 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
 
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCSpatialReference.h"
@@ -12,8 +16,11 @@
 #include "tools/yrdcc/commands/YArguments.h"
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YDefinitionReader.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YJsonWriter.h"
 #include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
 
@@ -54,12 +61,27 @@ const char* CoordTypeMeaning(int type) {
     }
 }
 
+bool IsNoName(const std::string& name) {
+    return name.empty() || EQUAL(name.c_str(), "unknown") || EQUAL(name.c_str(), "unnamed");
+}
+
+// The driver's name, or where it has none (a definition without EPSG names: "unknown",
+// "unnamed"), GDAL's name of the node, such as the projection method.
+std::string NamedOr(const std::string& driverName, const OGRSpatialReference& gdal,
+                    const char* node) {
+    if (!IsNoName(driverName))
+        return driverName;
+    const char* gdalName = gdal.GetAttrValue(node);
+    return gdalName != nullptr && !IsNoName(gdalName) ? gdalName : driverName;
+}
+
 SystemInfo Gather(const std::string& definition) {
     std::unique_ptr<CC::YSpatialReference> reference = YDefinitionReader::Read(definition);
     SystemInfo info;
     info.definition = definition;
-    info.projection = reference->GetProjectionName().c_str();
-    info.datum = reference->GetDatumName().c_str();
+    const OGRSpatialReference& gdal = YDefinitionReader::DriverObject(*reference);
+    info.projection = NamedOr(reference->GetProjectionName().c_str(), gdal, "PROJECTION");
+    info.datum = NamedOr(reference->GetDatumName().c_str(), gdal, "DATUM");
     info.unit = reference->GetUnitName().c_str();
     info.unitCode = reference->GetUnitCode();
     info.coordType = reference->GetCoordType();
@@ -209,14 +231,169 @@ void PrintJson(const SystemInfo& info) {
     std::printf("%s\n", json.Text().c_str());
 }
 
+// ---- --format: the definition as other tools read it -----------------------------------------
+
+// Takes GDAL's text, freeing it the way GDAL allocated it.
+std::string TakeGdalText(char* text) {
+    std::string out = text != nullptr ? text : "";
+    CPLFree(text);
+    return out;
+}
+
+std::string GdalWkt(const OGRSpatialReference& gdal, const char* format) {
+    const char* const options[] = {format, "MULTILINE=YES", nullptr};
+    char* text = nullptr;
+    const OGRErr code = gdal.exportToWkt(&text, options);
+    std::string out = TakeGdalText(text);
+    return code == OGRERR_NONE ? out : std::string();
+}
+
+std::string GdalProjJson(const OGRSpatialReference& gdal) {
+    char* text = nullptr;
+    const OGRErr code = gdal.exportToPROJJSON(&text, nullptr);
+    std::string out = TakeGdalText(text);
+    return code == OGRERR_NONE ? out : std::string();
+}
+
+struct OutputFormat {
+    const char* name;
+    const char* what;  // for the message when a definition has no such form
+};
+
+constexpr OutputFormat kFormats[] = {
+    {"summary", ""},          {"wkt1", "WKT 1"},        {"wkt2", "WKT 2 (2019)"},
+    {"esri", "ESRI WKT"},     {"proj4", "PROJ.4 text"}, {"projjson", "PROJJSON"},
+    {"json", ""},
+};
+
+std::string FormatNames() {
+    std::string names;
+    for (const OutputFormat& format : kFormats)
+        names += (names.empty() ? "" : "|") + std::string(format.name);
+    return names;
+}
+
+const OutputFormat& RequireFormat(const std::string& name) {
+    for (const OutputFormat& format : kFormats)
+        if (name == format.name)
+            return format;
+    throw YToolError::Usage("--format " + name + " is not a format; give " + FormatNames());
+}
+
+// The definition in one of the exchange formats; wkt1 and proj4 are the driver's own exports,
+// the others GDAL's.
+std::string Export(CC::YSpatialReference& reference, const std::string& format) {
+    const OGRSpatialReference& gdal = YDefinitionReader::DriverObject(reference);
+    YDriverSession::TakeGdalError();
+    YString text;
+    if (format == "wkt1") {
+        reference.exportToPrettyWkt(text, 0);
+        return text.c_str();
+    }
+    if (format == "proj4") {
+        reference.exportToProj4(text);
+        return text.c_str();
+    }
+    if (format == "wkt2")
+        return GdalWkt(gdal, "FORMAT=WKT2_2019");
+    if (format == "esri")
+        return GdalWkt(gdal, "FORMAT=WKT1_ESRI");
+    return GdalProjJson(gdal);
+}
+
+void PrintExport(const std::string& definition, const OutputFormat& format) {
+    std::unique_ptr<CC::YSpatialReference> reference =
+        YDefinitionReader::ReadGeoreferenced(definition);
+    const std::string text = Export(*reference, format.name);
+    if (text.empty()) {
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("the definition " + YDefinitionReader::Quote(definition) +
+                               " has no " + format.what + " form" +
+                               (reason.empty() ? std::string() : " (" + reason + ")") +
+                               "; try another --format");
+    }
+    std::printf("%s\n", text.c_str());
+}
+
+// ---- --identify: the systems of PROJ's database the definition matches ---------------------
+
+struct Match {
+    std::string code;  // AUTHORITY:CODE
+    std::string name;
+    int confidence = 0;
+};
+
+std::vector<Match> FindMatches(const OGRSpatialReference& gdal) {
+    int count = 0;
+    int* confidences = nullptr;
+    OGRSpatialReferenceH* found = gdal.FindMatches(nullptr, &count, &confidences);
+    std::vector<Match> matches;
+    for (int i = 0; i < count; ++i) {
+        const OGRSpatialReference* match = OGRSpatialReference::FromHandle(found[i]);
+        const char* authority = match->GetAuthorityName(nullptr);
+        const char* code = match->GetAuthorityCode(nullptr);
+        if (authority == nullptr || code == nullptr)
+            continue;
+        const char* name = match->GetName();
+        matches.push_back({std::string(authority) + ":" + code, name != nullptr ? name : "",
+                           confidences[i]});
+    }
+    OSRFreeSRSArray(found);
+    CPLFree(confidences);
+    return matches;
+}
+
+void PrintMatches(const std::string& definition, bool json) {
+    std::unique_ptr<CC::YSpatialReference> reference =
+        YDefinitionReader::ReadGeoreferenced(definition);
+    const std::vector<Match> matches = FindMatches(YDefinitionReader::DriverObject(*reference));
+    if (matches.empty())
+        throw YToolError::Data("no system of PROJ's database matches " +
+                               YDefinitionReader::Quote(definition));
+    if (!json) {
+        YOutput out;
+        for (const Match& m : matches)
+            out.Append(m.code + "\t" + std::to_string(m.confidence) + "\t" + m.name + "\n");
+        out.Flush();
+        return;
+    }
+    YJsonWriter writer;
+    writer.BeginArray();
+    for (const Match& m : matches) {
+        writer.BeginObject();
+        writer.Key("code");
+        writer.String(m.code);
+        writer.Key("name");
+        writer.String(m.name);
+        writer.Key("confidence");
+        writer.Integer(m.confidence);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    std::printf("%s\n", writer.Text().c_str());
+}
+
 int RunInfo(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"json", 0}});
-    args.RequirePositionals(1, 1, "yrdcc info [--json] DEFINITION");
-    const SystemInfo info = Gather(args.Positionals()[0]);
-    if (args.Has("json"))
-        PrintJson(info);
-    else
-        PrintText(info);
+    const YArguments args(words, {{"json", 0}, {"format", 1}, {"identify", 0}});
+    args.RequirePositionals(1, 1, "yrdcc info [--format FORMAT | --json] [--identify] DEFINITION");
+    args.RequireNotBoth("json", "format");
+    const OutputFormat& format = RequireFormat(args.Has("json") ? "json"
+                                                                : args.Value("format", "summary"));
+    const std::string& definition = args.Positionals()[0];
+    const std::string name = format.name;
+    if (args.Has("identify")) {
+        if (name != "summary" && name != "json")
+            throw YToolError::Usage("--identify writes lines or JSON; give --json or no --format");
+        PrintMatches(definition, name == "json");
+    } else if (name == "summary" || name == "json") {
+        const SystemInfo info = Gather(definition);
+        if (name == "json")
+            PrintJson(info);
+        else
+            PrintText(info);
+    } else {
+        PrintExport(definition, format);
+    }
     return kExitSuccess;
 }
 
@@ -224,23 +401,40 @@ int RunInfo(const std::vector<std::string>& words) {
 
 const YCommand kInfoCommand = {
     "info", "describe a coordinate system",
-    "usage: yrdcc info [--json] DEFINITION\n"
+    "usage: yrdcc info [--format FORMAT | --json] DEFINITION\n"
+    "       yrdcc info --identify [--json] DEFINITION\n"
     "\n"
     "Describes a coordinate system: its projection, datum and unit names with the unit's\n"
     "code, the coordinate type, the reference-system code, the KVT code sets (projected and\n"
-    "geographic), the old KVT projection and datum codes, pretty WKT and PROJ.4.\n"
+    "geographic), the old KVT projection and datum codes, pretty WKT and PROJ.4. Where the\n"
+    "driver has no name for the projection or datum (\"unknown\"), GDAL's name is shown.\n"
     "\n"
     "DEFINITION is one of\n"
-    "  EPSG:n                                 an EPSG code\n"
+    "  EPSG:n                                 an EPSG code (the driver's tables, then PROJ)\n"
+    "  AUTHORITY:CODE                         a system of PROJ's database: ESRI:102100,\n"
+    "                                         IGNF:LAMB93, OGC:CRS84\n"
+    "  urn:ogc:def:crs:EPSG::32633            an OGC URN, or an OGC CRS URL such as\n"
+    "                                         http://www.opengis.net/def/crs/EPSG/0/4326\n"
+    "                                         (read as it stands; nothing is fetched)\n"
     "  kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT  the old KVT codes (hemisphere 1 north)\n"
     "  +proj=...                              PROJ.4 text (quote it)\n"
-    "  PROJCS[...] or GEOGCS[...]             WKT; ESRI WKT is recognised by its D_ datum\n"
-    "                                         names, or forced with esri:\n"
+    "  PROJCS[...], GEOGCRS[...], ...         WKT 1 or 2; ESRI WKT is recognised by its D_\n"
+    "                                         datum names, or forced with esri:\n"
+    "  {\"type\": ...}                         PROJJSON\n"
     "  FILE or @FILE                          a file holding one of these\n"
+    "  WGS84, NAD27, ...                      the other names GDAL knows\n"
     "\n"
-    "  --json           write everything as one JSON object (absent values are null)\n"
+    "  --format FORMAT  summary (the default), wkt1, wkt2, esri, proj4, projjson: the\n"
+    "                   definition alone, as other tools read it; json: the summary as one\n"
+    "                   JSON object (absent values are null)\n"
+    "  --json           the same as --format json\n"
+    "  --identify       the systems of PROJ's database the definition matches, best first:\n"
+    "                   AUTHORITY:CODE, GDAL's confidence (0 to 100) and the name,\n"
+    "                   tab-separated (as gdalsrsinfo -e)\n"
     "\n"
-    "example: yrdcc info EPSG:32633\n",
+    "example: yrdcc info EPSG:32633\n"
+    "         yrdcc info --format wkt2 urn:ogc:def:crs:EPSG::32633\n"
+    "         yrdcc info --identify \"+proj=utm +zone=33 +datum=WGS84\"\n",
     RunInfo};
 
 }  // namespace yrdcc

@@ -7,18 +7,23 @@
 #include <cstdio>
 #include <vector>
 
+#include <ogr_spatialref.h>
+
+#include "driver/kvt/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCSpatialReference.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YToolError.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 
 namespace yrdcc {
 
 namespace {
 
 constexpr const char kForms[] =
-    "give EPSG:n, WKT, PROJ.4 (+proj=...), ESRI WKT (esri:...), "
+    "give EPSG:n, AUTHORITY:CODE (ESRI:102100, IGNF:LAMB93, OGC:CRS84), an OGC URN or URL "
+    "(urn:ogc:def:crs:EPSG::32633), WKT, PROJJSON, PROJ.4 (+proj=...), ESRI WKT (esri:...), "
     "kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT, or a file holding one";
 
 constexpr std::size_t kQuoteLength = 40;
@@ -118,6 +123,12 @@ void ImportEpsg(CC::YSpatialReference& reference, const std::string& text) {
                                "'");
 }
 
+bool IsUtmZone(const CC::YSpatialReference& reference, int zone, int hemisphere) {
+    int north = 0;
+    return reference.IsProjected() != 0 && reference.GetUTMZone(&north) == zone &&
+           (north != 0) == (hemisphere != 0);
+}
+
 void ImportOldKvt(CC::YSpatialReference& reference, const std::string& text) {
     const std::string body = text.substr(4);
     std::vector<int> codes;
@@ -144,6 +155,11 @@ void ImportOldKvt(CC::YSpatialReference& reference, const std::string& text) {
                                std::to_string(codes[1]) + ")" +
                                Because(YDriverSession::TakeGdalError()) +
                                "; see 'yrdcc list projections' and 'yrdcc list datums'");
+    // The driver builds a UTM system without asking whether its zone could be set, and a zone
+    // out of range leaves the geographic system alone: no UTM system at all.
+    if (codes[0] == CCPlugIns::kvt::kProjUTM && !IsUtmZone(reference, codes[2], codes[3]))
+        throw YToolError::Data("'" + text + "' names UTM zone " + std::to_string(codes[2]) +
+                               ", which the driver could not set; give a zone from 1 to 60");
 }
 
 void ImportText(CC::YSpatialReference& reference, const std::string& text, bool esri,
@@ -167,28 +183,104 @@ void ImportText(CC::YSpatialReference& reference, const std::string& text, bool 
                                "; " + hint);
 }
 
-void Import(CC::YSpatialReference& reference, const std::string& given, bool fromFile) {
+// AUTHORITY:CODE as PROJ's database names systems: ESRI:102100, IGNF:LAMB93, OGC:CRS84.
+bool IsAuthorityCode(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string::npos || colon + 1 == text.size() ||
+        !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    const auto isNameChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+    const auto isCodeChar = [&](unsigned char c) { return isNameChar(c) || c == '.' || c == '-'; };
+    return std::all_of(text.begin(), text.begin() + static_cast<long>(colon), isNameChar) &&
+           std::all_of(text.begin() + static_cast<long>(colon) + 1, text.end(), isCodeChar);
+}
+
+// The forms only GDAL's user-input reader takes: PROJJSON, OGC URNs and URLs, AUTHORITY:CODE.
+bool IsGdalForm(const std::string& text) {
+    return text[0] == '{' || StartsWithNoCase(text, "urn:") || StartsWithNoCase(text, "http://") ||
+           StartsWithNoCase(text, "https://") || StartsWithNoCase(text, "www.opengis.net/") ||
+           IsAuthorityCode(text);
+}
+
+// GDAL's reader of every definition form, on the driver's own object (the driver's entry
+// point takes no options). Files and the network are ruled out: the tool reads files itself,
+// and a definition must not fetch anything.
+// The driver's type follows, as after the driver's own imports: georeferenced once the
+// definition holds a system.
+int SetFromUserInput(CC::YSpatialReference& reference, const std::string& text) {
+    OGRSpatialReference& gdal = YDefinitionReader::DriverObject(reference);
+    const int code = gdal.OGRSpatialReference::SetFromUserInput(
+        text.c_str(), OGRSpatialReference::SET_FROM_USER_INPUT_LIMITATIONS_get());
+    if (code == 0)
+        reference.SetCoordType(reference.GetRoot() != nullptr
+                                   ? CCPlugIns::YSpatialReference::kCoordTypeGeoreferenced
+                                   : CCPlugIns::YSpatialReference::kCoordTypeUnknown);
+    return code;
+}
+
+// PROJ's database writes its authorities in capitals; GDAL finds them only so.
+std::string WithCapitalAuthority(std::string text) {
+    const std::size_t colon = text.find(':');
+    std::transform(text.begin(), text.begin() + static_cast<long>(colon), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+void ImportGdalForm(CC::YSpatialReference& reference, const std::string& text,
+                    const std::string& shown) {
+    if (SetFromUserInput(reference, text) == 0)
+        return;
+    const std::string reason = YDriverSession::TakeGdalError();
+    const bool wantsNetwork = reason.find("ALLOW_NETWORK_ACCESS") != std::string::npos;
+    throw YToolError::Data("the definition " + shown + " could not be read" + Because(reason) +
+                           (wantsNetwork ? "; yrdcc fetches nothing from the network: save the "
+                                           "definition to a file and give the file"
+                                         : "; " + std::string(kForms)));
+}
+
+void Import(CC::YSpatialReference& reference, const std::string& given, const std::string& file);
+
+void ImportFile(CC::YSpatialReference& reference, const std::string& path) {
+    Import(reference, ReadDefinitionFile(path), path);
+}
+
+// `file` names the file the text came from, empty for text from the command line.
+void Import(CC::YSpatialReference& reference, const std::string& given, const std::string& file) {
     const std::string text = Trim(given);
     const std::string shown = YDefinitionReader::Quote(text);
     if (text.empty())
-        throw YToolError::Usage("the definition is empty; " + std::string(kForms));
+        throw YToolError::Usage((file.empty() ? "the definition is empty; "
+                                              : "the file " + file + " is empty; ") +
+                                std::string(kForms));
     if (StartsWithNoCase(text, "EPSG:"))
         return ImportEpsg(reference, text);
     if (StartsWithNoCase(text, "kvt:"))
         return ImportOldKvt(reference, text);
-    if (StartsWithNoCase(text, "esri:"))
+    if (StartsWithNoCase(text, "esri:") && !IsAuthorityCode(text))
         return ImportText(reference, Trim(text.substr(5)), true, shown);
     if (IsWkt(text))
         return ImportText(reference, text, IsEsriWkt(text), shown);
     if (IsProj4(text))
         return ImportText(reference, text, false, shown);
-    if (!fromFile) {
+    if (file.empty()) {
         const std::string path = text[0] == '@' ? text.substr(1) : text;
         if (IsRegularFile(path))
-            return Import(reference, ReadDefinitionFile(path), true);
+            return ImportFile(reference, path);
         if (text[0] == '@')
             throw YToolError::Usage("the definition file " + path + " does not exist");
     }
+    const bool textual = text.find('\0') == std::string::npos;
+    if (textual && IsAuthorityCode(text))
+        return ImportGdalForm(reference, WithCapitalAuthority(text), shown);
+    if (textual && IsGdalForm(text))
+        return ImportGdalForm(reference, text, shown);
+    // Other names GDAL knows (WGS84, NAD27, ...); anything else is no definition.
+    if (textual && SetFromUserInput(reference, text) == 0)
+        return;
+    YDriverSession::TakeGdalError();
+    if (!file.empty())
+        throw YToolError::Usage("the file " + file + " holds no definition (it starts " + shown +
+                                "); " + std::string(kForms));
     throw YToolError::Usage(shown + " is not a definition; " + std::string(kForms));
 }
 
@@ -201,7 +293,7 @@ std::unique_ptr<CC::YSpatialReference> YDefinitionReader::Read(const std::string
         throw YToolError::Installation("the driver made no spatial reference; rebuild the "
                                        "tree (scripts/build.sh)");
     YDriverSession::TakeGdalError();
-    Import(*reference, text, false);
+    Import(*reference, text, std::string());
     return reference;
 }
 
@@ -222,8 +314,9 @@ CCPlugIns::YSpatialReference& YDefinitionReader::DriverObject(CC::YSpatialRefere
 }
 
 std::string YDefinitionReader::Quote(const std::string& text) {
-    std::string shown = text.size() > kQuoteLength ? text.substr(0, kQuoteLength) + "..." : text;
-    return "'" + shown + "'";
+    const std::string shown =
+        text.size() > kQuoteLength ? text.substr(0, kQuoteLength) + "..." : text;
+    return "'" + YUtf8::Printable(shown) + "'";
 }
 
 }  // namespace yrdcc

@@ -7,6 +7,7 @@
 #include <cpl_error.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -73,6 +74,26 @@ int TableError(const std::string& path) {
     return error;
 }
 
+// The SDK passes over an install-folder variable that names no install folder without a word
+// and uses the installation beside the executable; a person must know whose files change.
+void WarnAboutIgnoredInstallFolder() {
+    static bool warned = false;
+    if (warned)
+        return;
+    warned = true;
+    const char* variable = std::getenv("YRD_HOME") != nullptr ? "YRD_HOME" : "KORVALTYRD_1_1";
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0')
+        return;
+    const std::string used = FindInstallFolder().c_str();
+    if (used == std::string(value) + "/")
+        return;
+    std::fprintf(stderr,
+                 "yrdcc: warning: %s=%s is ignored because that folder holds no "
+                 "Config/YRDConfiguration.xml; using the installation in %s\n",
+                 variable, value, used.c_str());
+}
+
 }  // namespace
 
 void YDriverSession::CaptureGdalErrors() {
@@ -88,6 +109,7 @@ std::string YDriverSession::TakeGdalError() {
 }
 
 YRDccGlobal& YDriverSession::RequireDriver() {
+    WarnAboutIgnoredInstallFolder();
     YRDccGlobal* table = GetYRDccGlobal();
     const std::string folder = GetModuleFolder().c_str();
     if (table == nullptr)

@@ -1,8 +1,10 @@
 #include "tools/yrdcc/commands/YJsonWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 
 namespace yrdcc {
 
@@ -54,7 +56,8 @@ void YJsonWriter::String(std::string_view value) {
 
 void YJsonWriter::Number(double value) {
     BeforeValue();
-    m_Text += YNumbers::Shortest(value);
+    // JSON has no infinities or NaN.
+    m_Text += std::isfinite(value) ? YNumbers::Shortest(value) : "null";
 }
 
 void YJsonWriter::Integer(long long value) {
@@ -69,7 +72,20 @@ void YJsonWriter::Null() {
 
 std::string YJsonWriter::Escape(std::string_view value) {
     std::string out = "\"";
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const char c = value[i];
+        const std::size_t length = YUtf8::SequenceLength(value, i);
+        if (length == 0) {
+            out += "\\ufffd";  // a byte that is no UTF-8: the replacement character
+            ++i;
+            continue;
+        }
+        if (length > 1) {
+            out.append(value.substr(i, length));
+            i += length;
+            continue;
+        }
+        ++i;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
