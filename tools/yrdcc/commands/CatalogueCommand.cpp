@@ -307,10 +307,78 @@ int Remove(const YArguments& args) {
     return kExitSuccess;
 }
 
+// ---- mkdir ------------------------------------------------------------------------------------
+
+// A folder's name is a path component and a section name of the catalogue file.
+void CheckFolderName(const std::string& name, const std::string& path) {
+    if (name.find_first_of(",\t\r\n[]") != std::string::npos)
+        throw YToolError::Usage("the folder name '" + name + "' in '" + path +
+                                "' holds a comma, a tab, a bracket or a line end, which the "
+                                "catalogue file cannot store in a folder's name");
+    if (name.find_first_not_of(' ') == std::string::npos || name.front() == ' ' ||
+        name.back() == ' ')
+        throw YToolError::Usage("the folder name '" + name + "' in '" + path +
+                                "' is blank or starts or ends with a blank");
+}
+
+YCoordFolder& NewFolder(YCoordFolder& parent, const std::string& name) {
+    auto folder = std::unique_ptr<YCoordFolder>(new YCoordFolder());
+    folder->m_pParent = &parent;
+    folder->m_Name = YString(name.c_str());
+    folder->m_Caption = folder->m_Name;
+    parent.m_Children.AddTail(folder.get());
+    return *folder.release();
+}
+
+// The child folder of that name (the last, as the catalogue reads it), or null. An entry of
+// that name stands in the way.
+YCoordFolder* ChildFolder(YCoordFolder& parent, const std::string& name, const std::string& path) {
+    YCoordNode* match = nullptr;
+    for (YCoordNode* child : ChildrenOf(parent))
+        if (name == child->m_Name.c_str())
+            match = child;
+    if (match != nullptr && !match->IsFolder())
+        throw YToolError::Usage("'" + path + "' names an entry, not a folder; " + kShowHint);
+    return static_cast<YCoordFolder*>(match);
+}
+
+// Creates the folder PATH and every missing folder above it, as mkdir -p does.
+int Mkdir(const YArguments& args) {
+    args.RequirePositionals(2, 2, "yrdcc catalogue mkdir PATH");
+    const std::string path = args.Positionals()[1];
+    const std::vector<std::string> parts = Components(path);
+    if (parts.size() < 2)
+        throw YToolError::Usage("give the new folder below a root, like GCS:Europe");
+    for (const std::string& part : parts)
+        CheckFolderName(part, path);
+    YCSFileManager manager;
+    Load(manager);
+    YCoordFolder* folder = &ResolveFolder(manager, parts[0]);
+    bool created = false;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        YCoordFolder* child = ChildFolder(*folder, parts[i], Join(parts, i + 1));
+        if (child == nullptr) {
+            child = &NewFolder(*folder, parts[i]);
+            created = true;
+        }
+        folder = child;
+    }
+    if (!created)
+        throw YToolError::Usage("the catalogue already holds the folder '" + path + "'");
+    manager.SaveCSini();
+    YCSFileManager check;
+    if (!check.LoadCSini() || !Resolve(check, path).IsFolder())
+        throw YToolError::Data("the catalogue " +
+                               std::string(YCSFileManager::CatalogueFilePath().c_str()) +
+                               " could not be written (it is unchanged); check that the "
+                               "resource folder is writable");
+    return kExitSuccess;
+}
+
 int RunCatalogue(const std::vector<std::string>& words) {
     const YArguments args(words, {{"code", 1}, {"definition", 1}});
     if (args.Positionals().empty())
-        throw YToolError::Usage("give show, find, add or remove; see 'yrdcc catalogue --help'");
+        throw YToolError::Usage("give show, find, add, remove or mkdir; see 'yrdcc catalogue --help'");
     const std::string action = args.Positionals()[0];
     if (action != "add" && action != "remove" && args.Has("code"))
         throw YToolError::Usage("--code applies to add and remove only");
@@ -324,8 +392,10 @@ int RunCatalogue(const std::vector<std::string>& words) {
         return Add(args);
     if (action == "remove")
         return Remove(args);
-    throw YToolError::Usage("'" + action + "' is not a catalogue action; give show, find, add "
-                            "or remove");
+    if (action == "mkdir")
+        return Mkdir(args);
+    throw YToolError::Usage("'" + action + "' is not a catalogue action; give show, find, add, "
+                            "remove or mkdir");
 }
 
 }  // namespace
@@ -336,6 +406,7 @@ const YCommand kCatalogueCommand = {
     "       yrdcc catalogue find PATH\n"
     "       yrdcc catalogue add PATH (--code N | --definition DEFINITION) NAME\n"
     "       yrdcc catalogue remove PATH NAME [--code N]\n"
+    "       yrdcc catalogue mkdir PATH\n"
     "\n"
     "The catalogue is the resource folder's CoordSystems.ini: three roots, GCS (geographic),\n"
     "PCS (projected) and Favorite, with folders and entries below them. A PATH names a\n"
@@ -349,6 +420,8 @@ const YCommand kCatalogueCommand = {
     "                   reads (--definition), stored as WKT\n"
     "  remove PATH NAME   removes the entry NAME from the folder PATH; --code N picks one of\n"
     "                   several entries of that name (-2 for a WKT entry)\n"
+    "  mkdir PATH       creates the folder PATH and any missing folder above it\n"
+    "                   (GCS:Europe); names hold no comma, tab, bracket or line end\n"
     "\n"
     "Changes are written whole: the file is replaced only once the new catalogue is\n"
     "completely on disk. Programs that change the catalogue at the same time keep each\n"

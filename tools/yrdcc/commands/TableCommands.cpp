@@ -1,15 +1,25 @@
 // list, epsg and save-pcs: the driver's KVT lists, EPSG names and user projected systems.
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <ogr_spatialref.h>
 
 #include "driver/Ycc.h"
 #include "driver/epsg/EpsgTableNames.h"
 #include "driver/kvt/KVTTables.h"
+#include "driver/sref/YSpatialReference.h"
+#include "facade/CCCoordinateTransformation.h"
+#include "facade/CCSpatialReference.h"
+#include "facade/YRDccGlobal.h"
 #include "runtime/YArray.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YArguments.h"
 #include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YDefinitionReader.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
@@ -27,6 +37,7 @@ constexpr double kAbsentParameter = -999999.0;
 // Column of the unit type in unit_of_measure.csv records.
 constexpr int kUnitTypeField = 2;
 constexpr const char kLinearUnitType[] = "length";
+constexpr const char kCrsNameColumn[] = "COORD_REF_SYS_NAME";
 
 // ---- list -----------------------------------------------------------------------------------
 
@@ -76,16 +87,50 @@ int EpsgCode(const std::string& text) {
     return code;
 }
 
+// What kind of system PROJ's database holds under an EPSG code, with its name ("WGS 84,
+// geocentric"), or empty when PROJ does not know the code either.
+std::string KindInProjDatabase(int code) {
+    OGRSpatialReference reference;
+    if (reference.importFromEPSG(code) != OGRERR_NONE) {
+        YDriverSession::TakeGdalError();
+        return std::string();
+    }
+    const char* kind = "a coordinate system";
+    if (reference.IsGeocentric())
+        kind = "geocentric";
+    else if (reference.IsCompound())
+        kind = "compound";
+    else if (reference.IsVertical())
+        kind = "vertical";
+    else if (reference.IsGeographic() && reference.GetAxesCount() == 3)
+        kind = "geographic 3D";
+    else if (reference.IsGeographic())
+        kind = "geographic";
+    else if (reference.IsProjected())
+        kind = "projected";
+    const char* name = reference.GetName();
+    return std::string(name != nullptr ? name : "unnamed") + ", " + kind;
+}
+
 int RunEpsg(const std::vector<std::string>& words) {
     const YArguments args(words, {});
     args.RequirePositionals(1, 1, "yrdcc epsg CODE");
     const int code = EpsgCode(args.Positionals()[0]);
     const std::string folder = YDriverSession::RequireResources();
     const std::string name = Ycc::GetPcsEPSGString(code).c_str();
-    if (name.empty())
+    if (name.empty()) {
+        const std::string known = KindInProjDatabase(code);
+        if (!known.empty())
+            throw YToolError::Data("EPSG:" + std::to_string(code) + " (" + known +
+                                   ") is known to PROJ but is in neither pcs.csv nor gcs.csv of " +
+                                   folder +
+                                   ", which hold projected and two-dimensional geographic "
+                                   "systems; 'yrdcc info EPSG:" + std::to_string(code) +
+                                   "' shows PROJ's definition");
         throw YToolError::Data("EPSG code " + std::to_string(code) +
                                " is in neither pcs.csv nor gcs.csv of " + folder +
-                               "; check the code");
+                               " and PROJ does not know it; check the code");
+    }
     const bool geographic = !Ycc::GetDatumEPSGString(code).IsEmpty() &&
                             Ycc::GetIndexCSV(epsg::kPcsTable, "COORD_REF_SYS_CODE", code) == 0;
     std::printf("%d\t%s\t%s\n", code, name.c_str(), geographic ? "geographic" : "projected");
@@ -155,6 +200,95 @@ void ReadParameters(const YArguments& args, const CCPlugIns::tabProjection& meth
     }
 }
 
+// A transformation the driver builds between two facade spatial references, held for a check.
+class CheckedTransformation : public CC::YCoordinateTransformation {
+public:
+    explicit CheckedTransformation(OGRCoordinateTransformation* handle) {
+        m_hDriverObject = handle;
+    }
+};
+
+std::string ParametersHint() {
+    return "check --params, in the method's order (see 'yrdcc save-pcs --help')";
+}
+
+std::unique_ptr<CheckedTransformation> RequireTransformation(const CC::YSpatialReference& from,
+                                                             const CC::YSpatialReference& to) {
+    YDriverSession::TakeGdalError();
+    OGRCoordinateTransformation* handle = YDriverSession::RequireDriver().eYRDccCreateCoordTrans(
+        from.GetDriverObject(), to.GetDriverObject());
+    if (handle == nullptr) {
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("PROJ cannot use the system" +
+                               (reason.empty() ? std::string() : " (" + reason + ")") +
+                               ", so it is not saved; " + ParametersHint());
+    }
+    return std::make_unique<CheckedTransformation>(handle);
+}
+
+// Where the projection is centred, as a point to test it at: its longitude and latitude of
+// origin or centre, 0 where it has none.
+void TestPoint(const OGRSpatialReference& projected, double& longitude, double& latitude) {
+    longitude = 0.0;
+    latitude = 0.0;
+    for (const char* name : {SRS_PP_CENTRAL_MERIDIAN, SRS_PP_LONGITUDE_OF_CENTER,
+                             SRS_PP_LONGITUDE_OF_ORIGIN})
+        if (projected.FindProjParm(name) >= 0)
+            longitude = projected.GetNormProjParm(name);
+    for (const char* name : {SRS_PP_LATITUDE_OF_ORIGIN, SRS_PP_LATITUDE_OF_CENTER})
+        if (projected.FindProjParm(name) >= 0)
+            latitude = projected.GetNormProjParm(name);
+}
+
+// The record as the tables will give it back (absent values read as 0) must be a system PROJ
+// can use: one point is transformed from its geographic system to it and back. A record that
+// fails (a transverse Mercator with scale factor 0, say) would fail every transformation later.
+void RequireUsable(int unit, int geogcs, const CCPlugIns::tabProjection& method,
+                   const double (&p)[CCPlugIns::tabProjection::kMaxParams]) {
+    double v[CCPlugIns::tabProjection::kMaxParams];
+    for (int i = 0; i < CCPlugIns::tabProjection::kMaxParams; ++i)
+        v[i] = p[i] == kAbsentParameter ? 0.0 : p[i];
+    CC::YSpatialReference projected, geographic;
+    YDriverSession::TakeGdalError();
+    if (projected.importFromKVT(0, unit, geogcs, method.nMethodCode, v[0], v[1], v[2], v[3],
+                                v[4], v[5], v[6]) != 0 ||
+        geographic.importFromEPSG(geogcs) != 0) {
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("the driver cannot build the system" +
+                               (reason.empty() ? std::string() : " (" + reason + ")") +
+                               ", so it is not saved; " + ParametersHint());
+    }
+    double longitude = 0.0, latitude = 0.0;
+    TestPoint(YDefinitionReader::DriverObject(projected), longitude, latitude);
+    double x = longitude, y = latitude;
+    const bool forward = RequireTransformation(geographic, projected)->Transform(1, &x, &y) > 0 &&
+                         std::isfinite(x) && std::isfinite(y);
+    double backX = x, backY = y;
+    const bool back = forward &&
+                      RequireTransformation(projected, geographic)->Transform(1, &backX, &backY) > 0;
+    constexpr double kToleranceDegrees = 1e-6;
+    if (!back || !(std::fabs(backX - longitude) < kToleranceDegrees) ||
+        !(std::fabs(backY - latitude) < kToleranceDegrees)) {
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("PROJ cannot transform the point " + YNumbers::Shortest(longitude) +
+                               " " + YNumbers::Shortest(latitude) + " to the system and back" +
+                               (reason.empty() ? std::string() : " (" + reason + ")") +
+                               ", so it is not saved; " + ParametersHint());
+    }
+}
+
+// Other records of pcs.csv with the name, as EPSG:CODE texts.
+std::vector<std::string> CodesNamed(const std::string& name) {
+    YArray<YString> codes, names;
+    Ycc::GetColomnCSV(epsg::kPcsTable, epsg::kCrsCodeColumn, codes);
+    Ycc::GetColomnCSV(epsg::kPcsTable, kCrsNameColumn, names);
+    std::vector<std::string> found;
+    for (int i = 0; i < names.GetSize() && i < codes.GetSize(); ++i)
+        if (name == names[i].c_str())
+            found.push_back(std::string("EPSG:") + codes[i].c_str());
+    return found;
+}
+
 int RunSavePcs(const std::vector<std::string>& words) {
     const YArguments args(words, {{"unit", 1}, {"geogcs", 1}, {"method", 1}, {"params", 1}});
     args.RequirePositionals(1, 1, "yrdcc save-pcs NAME --unit N --geogcs N --method N "
@@ -181,6 +315,8 @@ int RunSavePcs(const std::vector<std::string>& words) {
                                 "'yrdcc epsg " + std::to_string(geogcs) + "'");
     double p[CCPlugIns::tabProjection::kMaxParams];
     ReadParameters(args, *method, p);
+    RequireUsable(unit, geogcs, *method, p);
+    const std::vector<std::string> namesakes = CodesNamed(name);
 
     const int code = Ycc::SavePCSRecord(YString(name.c_str()), unit, geogcs, methodCode, p[0],
                                         p[1], p[2], p[3], p[4], p[5], p[6]);
@@ -188,6 +324,16 @@ int RunSavePcs(const std::vector<std::string>& words) {
         throw YToolError::Data("cannot append to " + folder +
                                "/pcs.csv; check that the file is writable");
     std::printf("%d\n", code);
+    if (!namesakes.empty()) {
+        std::string list;
+        for (const std::string& other : namesakes)
+            list += (list.empty() ? "" : ", ") + other;
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "yrdcc save-pcs: warning: '%s' is also the name of %s; tell them apart by "
+                     "their codes\n",
+                     name.c_str(), list.c_str());
+    }
     return kExitSuccess;
 }
 
