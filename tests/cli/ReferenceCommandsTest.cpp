@@ -36,9 +36,10 @@ TEST(InfoCommand, DescribesEveryForm) {
     const Case cases[] = {
         {"EPSG:32633", "WGS 84 / UTM zone 33N", "32633", "projection 1, datum 118"},
         {"epsg:4326", "Geographic Lat/Lon", "4326", "projection 0, datum 118"},
-        {"+proj=utm +zone=33 +datum=WGS84 +units=m +no_defs", "unknown", "(none)",
+        // Without EPSG names the projection is GDAL's method.
+        {"+proj=utm +zone=33 +datum=WGS84 +units=m +no_defs", "Transverse_Mercator", "(none)",
          "projection 1, datum 118"},
-        {"kvt:1,118,33,1,9001", "unnamed", "(none)", "projection 1, datum 118"},
+        {"kvt:1,118,33,1,9001", "Transverse_Mercator", "(none)", "projection 1, datum 118"},
         // A multi-line WKT file, and ESRI WKT recognised by its datum names.
         {"@" + DataFolder() + "laea_europe.wkt", "ETRS89-extended / LAEA Europe", "3035",
          "projection -1, datum 118"},
