@@ -359,7 +359,9 @@ const YCommand kEpsgCommand = {
     "usage: yrdcc epsg CODE\n"
     "\n"
     "Looks CODE (or EPSG:CODE) up in the resource folder's projected and geographic system\n"
-    "tables and writes CODE NAME KIND, tab-separated, KIND being projected or geographic.\n"
+    "tables and writes CODE NAME KIND, tab-separated, KIND being projected or geographic. A\n"
+    "code the tables do not hold but PROJ knows (a geocentric, 3D or vertical system) is\n"
+    "named in the error.\n"
     "\n"
     "example: yrdcc epsg 32633\n",
     RunEpsg};
@@ -369,7 +371,10 @@ const YCommand kSavePcsCommand = {
     "usage: yrdcc save-pcs NAME --unit N --geogcs N --method N [--params P1,P2,...]\n"
     "\n"
     "Appends a projected coordinate system to the resource folder's pcs.csv and writes the\n"
-    "code it was given (60000 upwards). It can then be used as EPSG:CODE.\n"
+    "code it was given (60000 upwards). It can then be used as EPSG:CODE. The system is built\n"
+    "first, as the tables will give it back, and a point at its origin is transformed to it\n"
+    "and back: a system PROJ cannot use is not saved. A name that pcs.csv already holds is\n"
+    "saved with a warning.\n"
     "\n"
     "  NAME             the system's name (no commas, quotes or line ends)\n"
     "  --unit N         its EPSG linear unit code (9001 metre)\n"
