@@ -77,10 +77,6 @@ int TableError(const std::string& path) {
 // The SDK passes over an install-folder variable that names no install folder without a word
 // and uses the installation beside the executable; a person must know whose files change.
 void WarnAboutIgnoredInstallFolder() {
-    static bool warned = false;
-    if (warned)
-        return;
-    warned = true;
     const char* variable = std::getenv("YRD_HOME") != nullptr ? "YRD_HOME" : "KORVALTYRD_1_1";
     const char* value = std::getenv(variable);
     if (value == nullptr || *value == '\0')
@@ -109,7 +105,8 @@ std::string YDriverSession::TakeGdalError() {
 }
 
 YRDccGlobal& YDriverSession::RequireDriver() {
-    WarnAboutIgnoredInstallFolder();
+    static std::once_flag warned;
+    std::call_once(warned, WarnAboutIgnoredInstallFolder);
     YRDccGlobal* table = GetYRDccGlobal();
     const std::string folder = GetModuleFolder().c_str();
     if (table == nullptr)
