@@ -351,34 +351,28 @@ int Mkdir(const YArguments& args) {
         throw YToolError::Usage("give the new folder below a root, like GCS:Europe");
     for (const std::string& part : parts)
         CheckFolderName(part, path);
-    YCSFileManager manager;
-    Load(manager);
-    YCoordFolder* folder = &ResolveFolder(manager, parts[0]);
-    bool created = false;
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        YCoordFolder* child = ChildFolder(*folder, parts[i], Join(parts, i + 1));
-        if (child == nullptr) {
-            child = &NewFolder(*folder, parts[i]);
-            created = true;
+    Edit([&](YCSFileManager& manager) {
+        YCoordFolder* folder = &ResolveFolder(manager, parts[0]);
+        bool created = false;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            YCoordFolder* child = ChildFolder(*folder, parts[i], Join(parts, i + 1));
+            if (child == nullptr) {
+                child = &NewFolder(*folder, parts[i]);
+                created = true;
+            }
+            folder = child;
         }
-        folder = child;
-    }
-    if (!created)
-        throw YToolError::Usage("the catalogue already holds the folder '" + path + "'");
-    manager.SaveCSini();
-    YCSFileManager check;
-    if (!check.LoadCSini() || !Resolve(check, path).IsFolder())
-        throw YToolError::Data("the catalogue " +
-                               std::string(YCSFileManager::CatalogueFilePath().c_str()) +
-                               " could not be written (it is unchanged); check that the "
-                               "resource folder is writable");
+        if (!created)
+            throw YToolError::Usage("the catalogue already holds the folder '" + path + "'");
+    });
     return kExitSuccess;
 }
 
 int RunCatalogue(const std::vector<std::string>& words) {
     const YArguments args(words, {{"code", 1}, {"definition", 1}});
     if (args.Positionals().empty())
-        throw YToolError::Usage("give show, find, add, remove or mkdir; see 'yrdcc catalogue --help'");
+        throw YToolError::Usage(
+            "give show, find, add, remove or mkdir; see 'yrdcc catalogue --help'");
     const std::string action = args.Positionals()[0];
     if (action != "add" && action != "remove" && args.Has("code"))
         throw YToolError::Usage("--code applies to add and remove only");

@@ -264,8 +264,8 @@ void RequireUsable(int unit, int geogcs, const CCPlugIns::tabProjection& method,
     const bool forward = RequireTransformation(geographic, projected)->Transform(1, &x, &y) > 0 &&
                          std::isfinite(x) && std::isfinite(y);
     double backX = x, backY = y;
-    const bool back = forward &&
-                      RequireTransformation(projected, geographic)->Transform(1, &backX, &backY) > 0;
+    const bool back =
+        forward && RequireTransformation(projected, geographic)->Transform(1, &backX, &backY) > 0;
     constexpr double kToleranceDegrees = 1e-6;
     if (!back || !(std::fabs(backX - longitude) < kToleranceDegrees) ||
         !(std::fabs(backY - latitude) < kToleranceDegrees)) {
