@@ -12,6 +12,15 @@ using detail::CallOn;
 YCoordinateTransformation::YCoordinateTransformation()
     : m_pDriver(GetYRDccGlobal()), m_hDriverObject(nullptr) {}
 
+YCoordinateTransformation::YCoordinateTransformation(const YSpatialReference& source,
+                                                     const YSpatialReference& target)
+    : YCoordinateTransformation() {
+    if (source.GetDriverObject() != nullptr && target.GetDriverObject() != nullptr) {
+        m_hDriverObject = detail::CallEntry<&G::eYRDccCreateCoordTrans>(
+            m_pDriver, nullptr, source.GetDriverObject(), target.GetDriverObject());
+    }
+}
+
 YCoordinateTransformation::~YCoordinateTransformation() {
     CallOn<&G::eYSRCT_Destory>(m_pDriver, false, m_hDriverObject);
     m_hDriverObject = nullptr;

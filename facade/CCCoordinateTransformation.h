@@ -14,7 +14,14 @@ namespace CC {
 // the driver class sets back to null before this part is destroyed).
 class YRD_EXPORT YCoordinateTransformation : public YObject {
 public:
+    // Creates no transformation (the driver's own class sets one).
     YCoordinateTransformation();
+    // The driver's transformation from `source` to `target` (eYRDccCreateCoordTrans), which
+    // this object then owns. GetDriverObject() is null when the driver is not loaded, when
+    // either reference stands for no driver object, or when GDAL cannot transform between
+    // them; Transform then answers -1. The two references stay the caller's and may go
+    // before this object.
+    YCoordinateTransformation(const YSpatialReference& source, const YSpatialReference& target);
     // Releases the driver transformation this part refers to, if any.
     ~YCoordinateTransformation() override;
 

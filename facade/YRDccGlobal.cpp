@@ -15,6 +15,9 @@ constexpr const char kNoGlobalWhenLoading[] = "Error : Can't get YRDGlobal";
 constexpr int kInitializeSlot = 7;
 constexpr int kUnInitializeSlot = 8;
 
+// The loader's message when this module last failed to open the driver library.
+YString g_LastDriverLoadError;
+
 YRDccGlobal* RegisteredHandle() {
     return static_cast<YRDccGlobal*>(GetGlobalSlot(YRegistrySlot::CC));
 }
@@ -44,7 +47,54 @@ bool ResolveEntryPoints(YRDccGlobal& table) {
     return true;
 }
 
+// The install folder the global object was made for: its resource folder without "Resource".
+YString InstallFolderOf(const YRDGlobal& global) {
+    static constexpr int kResourceNameLength = 8;  // "Resource"
+    const YString& resource = global.m_ResourceFolder;
+    if (resource.GetLength() < kResourceNameLength ||
+        resource.Right(kResourceNameLength).Compare("Resource") != 0) {
+        return YString();
+    }
+    return resource.Left(resource.GetLength() - kResourceNameLength);
+}
+
 }  // namespace
+
+YString FindDriverLibrary(const YRDGlobal& global) {
+    YString beside = global.m_ModuleFolder + kYRDccDriverFolder + kYRDccDriverFileName;
+    if (YPlatform::FileExists(beside)) {
+        return beside;
+    }
+    YString install = InstallFolderOf(global);
+    if (!install.IsEmpty()) {
+        YString installed = install + kYRDccInstallBinFolder + kYRDccDriverFolder +
+                            kYRDccDriverFileName;
+        if (YPlatform::FileExists(installed)) {
+            return installed;
+        }
+    }
+    return beside;
+}
+
+const char* FirstMissingEntryPoint(const YRDccGlobal& table) {
+    if (table.eYRDccHandleInitialize == nullptr) {
+        return "eYRDccHandleInitialize";
+    }
+    if (table.eYRDccHandleUnInitialize == nullptr) {
+        return "eYRDccHandleUnInitialize";
+    }
+#define YRD_CC_FIRST_MISSING(slot, name, result, params) \
+    if (table.name == nullptr) {                          \
+        return #name;                                     \
+    }
+    YRD_CC_ENTRY_POINTS(YRD_CC_FIRST_MISSING)
+#undef YRD_CC_FIRST_MISSING
+    return nullptr;
+}
+
+YString LastDriverLoadError() {
+    return g_LastDriverLoadError;
+}
 
 YRDccGlobal* GetYRDccGlobal() {
     if (!LoadGlobalRegistry()) {
@@ -91,9 +141,12 @@ bool LoadDriver(YRDccGlobal* table, YString& error) {
         error = kNoGlobalWhenLoading;
         return false;
     }
-    YString path = global->m_ModuleFolder + kYRDccDriverFolder + kYRDccDriverFileName;
-    table->m_hDriver = YPlatform::LoadModule(path);
-    if (table->m_hDriver == nullptr || !ResolveEntryPoints(*table)) {
+    table->m_hDriver = YPlatform::LoadModule(FindDriverLibrary(*global));
+    if (table->m_hDriver == nullptr) {
+        g_LastDriverLoadError = YPlatform::LastModuleError();
+        return false;
+    }
+    if (!ResolveEntryPoints(*table)) {
         return false;
     }
     table->eYRDccHandleInitialize(global->m_ResourceFolder, &error);

@@ -25,9 +25,13 @@ static_assert(sizeof(YRDccGlobal) == kYRDccSlotCount * sizeof(void*),
 YRD_CC_ENTRY_POINTS(YRD_CC_CHECK_SLOT)
 #undef YRD_CC_CHECK_SLOT
 
+struct YRDGlobal;
+
 // File name of the driver library and its folder beside the running executable.
 constexpr const char kYRDccDriverFolder[] = "CCDrivers/";
 constexpr const char kYRDccDriverFileName[] = "YRDccGDALDriver.so";
+// Where an installation keeps the executables, below its install folder.
+constexpr const char kYRDccInstallBinFolder[] = "bin/";
 
 // The driver handle of the process, created, loaded and registered on first use. Null when
 // the module registry is unavailable. A handle whose driver failed to load stays registered
@@ -39,7 +43,21 @@ YRDccGlobal* GetYRDccGlobal();
 // with the reason in `error`, when there is no SDK global object or no memory.
 bool CreateYRDccGlobal(YString& error);
 
-// Loads the driver library beside the executable into `table`, resolves all entry points and
+// The driver library the loader opens: CCDrivers/ beside the running executable; when that
+// holds none, bin/CCDrivers/ of the install folder the global object names (a program outside
+// the installation's bin/ that is pointed at it with YRD_HOME). The path beside the
+// executable when neither file exists.
+YString FindDriverLibrary(const YRDGlobal& global);
+
+// The first entry point that `table` lacks, in the loader's resolution order, or null when
+// every slot is filled.
+const char* FirstMissingEntryPoint(const YRDccGlobal& table);
+
+// The dynamic loader's message for the last failed attempt of this module to load the driver
+// library, or the empty text.
+YString LastDriverLoadError();
+
+// Loads the driver library (FindDriverLibrary) into `table`, resolves all entry points and
 // hands the SDK resource folder to the driver. False when the table is already loaded (the
 // table is then unchanged, with the reason in `error`), when there is no SDK global object
 // (reason in `error`), or silently when the library or one entry point is missing.
