@@ -76,7 +76,7 @@ YString FindDriverLibrary(const YRDGlobal& global) {
     return beside;
 }
 
-const char* FirstMissingEntryPoint(const YRDccGlobal& table) {
+const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
     if (table.eYRDccHandleInitialize == nullptr) {
         return "eYRDccHandleInitialize";
     }

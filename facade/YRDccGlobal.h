@@ -51,7 +51,7 @@ YString FindDriverLibrary(const YRDGlobal& global);
 
 // The first entry point that `table` lacks, in the loader's resolution order, or null when
 // every slot is filled.
-const char* FirstMissingEntryPoint(const YRDccGlobal& table);
+const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table);
 
 // The dynamic loader's message for the last failed attempt of this module to load the driver
 // library, or the empty text.

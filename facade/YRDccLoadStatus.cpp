@@ -69,7 +69,7 @@ YRDccLoadStatus DriverProblem(const YRDccGlobal& table) {
         YString reason = YPlatform::FileExists(file) ? LastDriverLoadError() : YString(kNoSuchFile);
         return Problem(YRDccLoadProblem::kNoDriverLibrary, file, YString(), reason);
     }
-    const char* missing = FirstMissingEntryPoint(table);
+    const char* missing = FirstUnresolvedEntryPoint(table);
     return Problem(YRDccLoadProblem::kMissingEntryPoint, file, missing, YString());
 }
 

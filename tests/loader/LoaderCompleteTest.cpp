@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "LoaderTestSupport.h"
+#include "facade/YRDccLoadStatus.h"
 
 namespace {
 
@@ -91,6 +92,13 @@ TEST(LoaderComplete, TearingDownTheGlobalObjectReleasesTheHandle) {
     DestroyYRDGlobal();
     EXPECT_EQ(count(kUnInitializeSlot), nUnInitBefore + 1);
     EXPECT_EQ(RegisteredHandle(), nullptr);
+}
+
+TEST(LoaderComplete, StatusSaysLoaded) {
+    const YRDccLoadStatus status = GetYRDccLoadStatus();
+    EXPECT_TRUE(status.IsLoaded());
+    EXPECT_EQ(status.m_File.GetLength(), 0);
+    EXPECT_EQ(status.m_Name.GetLength(), 0);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "LoaderTestSupport.h"
 #include "facade/CCCoordinateTransformation.h"
 #include "facade/CCSRSNode.h"
 #include "facade/CCSpatialReference.h"
+#include "facade/YRDccLoadStatus.h"
 
 namespace {
 
@@ -35,6 +37,18 @@ TEST(LoaderNoDriver, RegistersAnEmptyTableAndNeverRetries) {
     EXPECT_EQ(table->m_hDriver, nullptr);
     EXPECT_EQ(facade.GetDriverObject(), nullptr);
     fs::remove_all(folder);
+}
+
+TEST(LoaderNoDriver, StatusNamesTheFileLookedFor) {
+    const YRDccLoadStatus status = GetYRDccLoadStatus();
+    EXPECT_EQ(status.m_nProblem, YRDccLoadProblem::kNoDriverLibrary);
+    const std::string file = status.m_File.c_str();
+    EXPECT_EQ(file, std::string(GetModuleFolder().c_str()) + "CCDrivers/YRDccGDALDriver.so");
+    EXPECT_STREQ(status.m_Reason.c_str(), "no such file");
+    EXPECT_EQ(status.m_Name.GetLength(), 0);
+    const std::string text = status.Describe().c_str();
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+    EXPECT_NE(text.find("YRD_HOME"), std::string::npos) << text;
 }
 
 TEST(LoaderNoDriver, SpatialReferenceAnswersWithFailureValues) {
@@ -88,6 +102,15 @@ TEST(LoaderNoDriver, NodeAndTransformationAnswerWithFailureValues) {
     EXPECT_EQ(node.GetChild(0), nullptr);
     EXPECT_EQ(node.GetValue(), nullptr);
     EXPECT_EQ(node.Clone(), nullptr);
+
+    CC::YSpatialReference source;
+    CC::YSpatialReference target;
+    CC::YCoordinateTransformation between(source, target);
+    EXPECT_EQ(between.GetDriverObject(), nullptr);
+    double pointX = 15.0;
+    double pointY = 1.0;
+    EXPECT_EQ(between.Transform(1, &pointX, &pointY), -1);
+    EXPECT_EQ(pointX, 15.0);
 
     CC::YCoordinateTransformation ct;
     double x = 15.0;

@@ -4,6 +4,7 @@
 
 #include "LoaderTestSupport.h"
 #include "facade/CCSpatialReference.h"
+#include "facade/YRDccLoadStatus.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ TEST(LoaderNoRegistry, NoHandleAndTheTwoGlobalObjectErrors) {
     EXPECT_STREQ(error.c_str(), "Error : Can't get YRDGlobal");
     EXPECT_EQ(table.m_hDriver, nullptr);
     EXPECT_EQ(LoaderTest::FilledEntryCount(table), 0);
+}
+
+TEST(LoaderNoRegistry, StatusNamesTheRegistryLookedFor) {
+    const YRDccLoadStatus status = GetYRDccLoadStatus();
+    EXPECT_EQ(status.m_nProblem, YRDccLoadProblem::kNoRegistry);
+    EXPECT_STREQ(status.m_File.c_str(), "YGlobal.so");
+    EXPECT_NE(status.m_Reason.GetLength(), 0);
+    EXPECT_FALSE(IsGlobalRegistryLoaded());
 }
 
 TEST(LoaderNoRegistry, FacadeAnswersWithFailureValues) {

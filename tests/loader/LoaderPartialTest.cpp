@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "LoaderTestSupport.h"
 #include "facade/CCSpatialReference.h"
+#include "facade/YRDccLoadStatus.h"
 
 namespace {
 
@@ -18,6 +21,22 @@ TEST(LoaderPartial, RegistersTheTableUnloadedWithEveryEarlierSlotFilled) {
     EXPECT_EQ(table->eYSRCT_TransformEx, nullptr);
     EXPECT_EQ(FilledEntryCount(*table), kYRDccEntryPointCount - 1);
     // The resource folder is never handed over.
+    EXPECT_EQ(StubCalls(*table, kInitializeSlot), 0);
+}
+
+TEST(LoaderPartial, StatusNamesTheMissingEntryPoint) {
+    const YRDccLoadStatus status = GetYRDccLoadStatus();
+    EXPECT_EQ(status.m_nProblem, YRDccLoadProblem::kMissingEntryPoint);
+    EXPECT_STREQ(status.m_Name.c_str(), "eYSRCT_TransformEx");
+    const std::string file = status.m_File.c_str();
+    EXPECT_EQ(file, std::string(GetModuleFolder().c_str()) + "CCDrivers/YRDccGDALDriver.so");
+    const std::string text = status.Describe().c_str();
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+    EXPECT_NE(text.find("eYSRCT_TransformEx"), std::string::npos) << text;
+    // Asking neither loads again nor hands the resource folder over.
+    YRDccGlobal* table = GetYRDccGlobal();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->m_bInitialized);
     EXPECT_EQ(StubCalls(*table, kInitializeSlot), 0);
 }
 
