@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The SDK as a module developer gets it, from a built tree: installs it into a scratch prefix,
+# moves the installation elsewhere, runs yrdcc from its bin/, builds and runs the example
+# against it through its CMake package and through pkg-config, then builds the Debian package,
+# checks its files and dependencies, unpacks it into a scratch root and runs the example
+# against that too. Usage: scripts/ci-install.sh [build-dir]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/yrd-install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+example="$root/examples/transform-point"
+expected="WGS 84 / UTM zone 33N: 500000.000 5761038.213"
+
+fail() { echo "ci-install: $*" >&2; exit 1; }
+
+# Every file a module developer and the runnable tree need, relative to the installation.
+check_layout() {
+  local prefix=$1
+  for f in bin/yrdcc bin/YGlobal.so bin/CCDrivers/YRDccGDALDriver.so \
+           Resource/gcs.csv Resource/pcs.csv Resource/CoordSystems.ini Resource/proj4.dat \
+           Config/YRDConfiguration.xml \
+           include/yrd/facade/CCSpatialReference.h include/yrd/runtime/YString.h \
+           include/yrd/driver/Ycc.h lib/libyrd_facade.a lib/libyrd_runtime.a \
+           lib/cmake/YRDcc/YRDccConfig.cmake lib/cmake/YRDcc/YRDccConfigVersion.cmake \
+           lib/pkgconfig/yrdcc.pc; do
+    [ -e "$prefix/$f" ] || fail "$prefix/$f is missing"
+  done
+}
+
+# Runs an example program from outside the installation, pointed at it by YRD_HOME.
+run_example() {
+  local program=$1 prefix=$2 output
+  output=$(cd "$scratch" && YRD_HOME="$prefix" "$program")
+  [ "$output" = "$expected" ] || fail "$program printed '$output', not '$expected'"
+}
+
+build_with_cmake() {
+  local prefix_path=$1 out=$2
+  cmake -S "$example" -B "$out" -G Ninja -DCMAKE_PREFIX_PATH="$prefix_path" >/dev/null
+  cmake --build "$out" >/dev/null
+}
+
+build_with_pkg_config() {
+  local pc_dir=$1 out=$2
+  mkdir -p "$out"
+  # shellcheck disable=SC2046
+  g++ -std=c++17 -Wall -Wextra -o "$out/transform-point" "$example/main.cpp" \
+    $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs yrdcc)
+}
+
+# 1. Install, then move the tree: nothing may depend on where it was installed.
+cmake --install "$build" --prefix "$scratch/installed" >/dev/null
+mv "$scratch/installed" "$scratch/sdk"
+prefix="$scratch/sdk"
+check_layout "$prefix"
+[ "$("$prefix/bin/yrdcc" transform EPSG:4326 EPSG:32633 15 0)" = $'500000.000\t0.000' ] ||
+  fail "yrdcc in the installed bin/ does not transform"
+
+# 2. The facade and runtime headers compile without GDAL's.
+for header in "$prefix"/include/yrd/facade/*.h "$prefix"/include/yrd/runtime/*.h; do
+  g++ -std=c++17 -fsyntax-only -I"$prefix/include/yrd" -include "$header" -x c++ /dev/null ||
+    fail "$header does not compile on its own"
+done
+
+# 3. The example, through find_package and through pkg-config.
+build_with_cmake "$prefix" "$scratch/example-cmake"
+run_example "$scratch/example-cmake/transform-point" "$prefix"
+build_with_pkg_config "$prefix/lib/pkgconfig" "$scratch/example-pc"
+run_example "$scratch/example-pc/transform-point" "$prefix"
+
+# 4. The Debian package: its files, its dependencies, and the example against its contents.
+(cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null)
+deb=$(ls "$scratch"/deb/yrdcc_*.deb)
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./opt/yrdcc/bin/yrdcc ./opt/yrdcc/bin/YGlobal.so \
+         ./opt/yrdcc/bin/CCDrivers/YRDccGDALDriver.so ./opt/yrdcc/Resource/pcs.csv \
+         ./opt/yrdcc/Resource/CoordSystems.ini ./opt/yrdcc/lib/cmake/YRDcc/YRDccConfig.cmake \
+         ./usr/share/pkgconfig/yrdcc.pc; do
+  grep -qx -- "$f" <<<"$files" || fail "the package lacks $f"
+done
+if grep -q -- '/tests\?/\|/build\|bench_' <<<"$files"; then
+  fail "the package holds build or test files"
+fi
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libgdal libproj libstdc++; do
+  grep -q "$d" <<<"$depends" || fail "the package does not depend on $d: $depends"
+done
+dpkg -x "$deb" "$scratch/root"
+packaged="$scratch/root/opt/yrdcc"
+check_layout "$packaged"
+# /opt is one of CMake's own search prefixes, so after `apt install` no prefix path is needed.
+build_with_cmake "$scratch/root/opt" "$scratch/example-deb"
+run_example "$scratch/example-deb/transform-point" "$packaged"
+
+echo "ci-install: the installed tree, the example and the Debian package work"
