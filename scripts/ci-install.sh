@@ -49,6 +49,10 @@ build_with_pkg_config() {
     $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs yrdcc)
 }
 
+# 0. The README shows the example as it is.
+awk '/^### The first module/{s=1} s&&/^```cpp$/{f=1;next} f&&/^```$/{exit} f' "$root/README.md" |
+  diff - "$example/main.cpp" >/dev/null || fail "README.md's example differs from $example/main.cpp"
+
 # 1. Install, then move the tree: nothing may depend on where it was installed.
 cmake --install "$build" --prefix "$scratch/installed" >/dev/null
 mv "$scratch/installed" "$scratch/sdk"
