@@ -35,9 +35,10 @@ run_example() {
   [ "$output" = "$expected" ] || fail "$program printed '$output', not '$expected'"
 }
 
+# Configures and builds the CMake project in $1 against the prefix path $2 into $3.
 build_with_cmake() {
-  local prefix_path=$1 out=$2
-  cmake -S "$example" -B "$out" -G Ninja -DCMAKE_PREFIX_PATH="$prefix_path" >/dev/null
+  local source=$1 prefix_path=$2 out=$3
+  cmake -S "$source" -B "$out" -G Ninja -DCMAKE_PREFIX_PATH="$prefix_path" >/dev/null
   cmake --build "$out" >/dev/null
 }
 
@@ -68,10 +69,39 @@ for header in "$prefix"/include/yrd/facade/*.h "$prefix"/include/yrd/runtime/*.h
 done
 
 # 3. The example, through find_package and through pkg-config.
-build_with_cmake "$prefix" "$scratch/example-cmake"
+build_with_cmake "$example" "$prefix" "$scratch/example-cmake"
 run_example "$scratch/example-cmake/transform-point" "$prefix"
 build_with_pkg_config "$prefix/lib/pkgconfig" "$scratch/example-pc"
 run_example "$scratch/example-pc/transform-point" "$prefix"
+
+# The driver's own classes through YRDcc::driver, which brings GDAL and PROJ.
+mkdir -p "$scratch/driver-user"
+cat >"$scratch/driver-user/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(driver-user LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 17)
+find_package(YRDcc CONFIG REQUIRED COMPONENTS facade driver)
+add_executable(driver-user main.cpp)
+target_link_libraries(driver-user PRIVATE YRDcc::driver)
+CMAKE
+cat >"$scratch/driver-user/main.cpp" <<'CPP'
+#include <cstdio>
+#include <memory>
+#include "driver/Ycc.h"
+#include "driver/sref/YCoordinateTransformation.h"
+#include "driver/sref/YSpatialReference.h"
+int main() {
+    CCPlugIns::YSpatialReference wgs84, utm;
+    if (wgs84.importFromEPSG(4326) != 0 || utm.importFromEPSG(32633) != 0) return 1;
+    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
+        CCPlugIns::Ycc::CreateCoordTrans(&wgs84, &utm));
+    double x = 15.0, y = 52.0;
+    if (!ct->Transform(1, &x, &y)) return 1;
+    std::printf("%s: %.3f %.3f\n", utm.GetProjectionName().c_str(), x, y);
+}
+CPP
+build_with_cmake "$scratch/driver-user" "$prefix" "$scratch/driver-user/build"
+run_example "$scratch/driver-user/build/driver-user" "$prefix"
 
 # 4. The Debian package: its files, its dependencies, and the example against its contents.
 (cd "$build" && cpack -G DEB -B "$scratch/deb" >/dev/null)
@@ -94,7 +124,7 @@ dpkg -x "$deb" "$scratch/root"
 packaged="$scratch/root/opt/yrdcc"
 check_layout "$packaged"
 # /opt is one of CMake's own search prefixes, so after `apt install` no prefix path is needed.
-build_with_cmake "$scratch/root/opt" "$scratch/example-deb"
+build_with_cmake "$example" "$scratch/root/opt" "$scratch/example-deb"
 run_example "$scratch/example-deb/transform-point" "$packaged"
 
 echo "ci-install: the installed tree, the example and the Debian package work"
