@@ -1,5 +1,7 @@
 #include "facade/YRDccGlobal.h"
 
+#include <cstdio>
+
 #include "runtime/YPlatform.h"
 #include "runtime/YRDGlobal.h"
 #include "runtime/YRegistry.h"
@@ -15,8 +17,10 @@ constexpr const char kNoGlobalWhenLoading[] = "Error : Can't get YRDGlobal";
 constexpr int kInitializeSlot = 7;
 constexpr int kUnInitializeSlot = 8;
 
-// The loader's message when this module last failed to open the driver library.
-YString g_LastDriverLoadError;
+// The loader's message when this module last failed to open the driver library (a plain
+// buffer: no static constructor or destructor in every module that carries the facade).
+constexpr std::size_t kLoadErrorSize = 512;
+char g_LastDriverLoadError[kLoadErrorSize];
 
 YRDccGlobal* RegisteredHandle() {
     return static_cast<YRDccGlobal*>(GetGlobalSlot(YRegistrySlot::CC));
@@ -93,7 +97,7 @@ const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
 }
 
 YString LastDriverLoadError() {
-    return g_LastDriverLoadError;
+    return YString(g_LastDriverLoadError);
 }
 
 YRDccGlobal* GetYRDccGlobal() {
@@ -143,7 +147,8 @@ bool LoadDriver(YRDccGlobal* table, YString& error) {
     }
     table->m_hDriver = YPlatform::LoadModule(FindDriverLibrary(*global));
     if (table->m_hDriver == nullptr) {
-        g_LastDriverLoadError = YPlatform::LastModuleError();
+        std::snprintf(g_LastDriverLoadError, sizeof g_LastDriverLoadError, "%s",
+                      YPlatform::LastModuleError().c_str());
         return false;
     }
     if (!ResolveEntryPoints(*table)) {
