@@ -51,12 +51,14 @@ bool ResolveEntryPoints(YRDccGlobal& table) {
     return true;
 }
 
-// The install folder the global object was made for: its resource folder without "Resource".
+// The install folder the global object was made for: its resource folder, which is the install
+// folder followed by "Resource", without that name.
 YString InstallFolderOf(const YRDGlobal& global) {
-    static constexpr int kResourceNameLength = 8;  // "Resource"
+    static constexpr char kResourceName[] = "Resource";
+    static constexpr int kResourceNameLength = sizeof kResourceName - 1;
     const YString& resource = global.m_ResourceFolder;
     if (resource.GetLength() < kResourceNameLength ||
-        resource.Right(kResourceNameLength).Compare("Resource") != 0) {
+        resource.Right(kResourceNameLength).Compare(kResourceName) != 0) {
         return YString();
     }
     return resource.Left(resource.GetLength() - kResourceNameLength);
