@@ -92,6 +92,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     ${CMAKE_BINARY_DIR}/bin ${CMAKE_BINARY_DIR}/bin/CCDrivers)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libgdal-dev, libproj-dev, g++, cmake, pkg-config")
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package/DebianPkgConfig.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package/DebianSystemPaths.cmake)
 set(CPACK_GENERATOR DEB)
 include(CPack)

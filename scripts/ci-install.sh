@@ -110,7 +110,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./opt/yrdcc/bin/yrdcc ./opt/yrdcc/bin/YGlobal.so \
          ./opt/yrdcc/bin/CCDrivers/YRDccGDALDriver.so ./opt/yrdcc/Resource/pcs.csv \
          ./opt/yrdcc/Resource/CoordSystems.ini ./opt/yrdcc/lib/cmake/YRDcc/YRDccConfig.cmake \
-         ./usr/share/pkgconfig/yrdcc.pc; do
+         ./usr/share/pkgconfig/yrdcc.pc ./usr/bin/yrdcc; do
   grep -qx -- "$f" <<<"$files" || fail "the package lacks $f"
 done
 if grep -q -- '/tests\?/\|/build\|bench_' <<<"$files"; then

@@ -1,0 +1,13 @@
+# Run by CPack before it packs the tree: puts the installation on the system's paths, so that
+# after `apt install` `yrdcc` runs from the PATH (the launcher finds its installation through
+# /proc/self/exe, which resolves the link) and `pkg-config yrdcc` works. The pkg-config file
+# there names the package's fixed prefix.
+set(staging "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+set(prefix "${CPACK_PACKAGING_INSTALL_PREFIX}")
+
+file(READ "${staging}${prefix}/lib/pkgconfig/yrdcc.pc" text)
+string(REPLACE "prefix=\${pcfiledir}/../.." "prefix=${prefix}" text "${text}")
+file(WRITE "${staging}/usr/share/pkgconfig/yrdcc.pc" "${text}")
+
+file(MAKE_DIRECTORY "${staging}/usr/bin")
+file(CREATE_LINK "${prefix}/bin/yrdcc" "${staging}/usr/bin/yrdcc" SYMBOLIC)
