@@ -14,6 +14,17 @@
 // address of a GDAL OGR_SRSNode, a transformation handle the address of a GDAL
 // OGRCoordinateTransformation. Modules that only forward through the table never need GDAL's
 // headers. GDAL's error code OGRErr is an int; GDAL's own `long` parameters stay `long`.
+//
+// Each eYSRef_, eYSRSNode_ and eYSRCT_ entry point does what the facade operation of the same
+// name does (facade/CCSpatialReference.h, CCSRSNode.h, CCCoordinateTransformation.h, which
+// state units and results) on the handle it takes first, and answers with the driver's own
+// result: the facade's failure values stand only for a missing driver or entry point. The
+// eYRDcc entry points: CreateCoordTrans makes GDAL's transformation between two spatial
+// reference handles (null when GDAL cannot; freed with eYSRCT_Destory); GetColomnCSV,
+// GetRecordCSV and GetIndexCSV read the resource folder's EPSG tables as Ycc's members of the
+// same names do (driver/epsg/Ycc_epsg.inc); GetProjTRFInfo gives the seven parameters of a
+// projected system (1 when found, else 0); HandleInitialize and HandleUnInitialize are the
+// loader's.
 
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
