@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "cpl_error.h"
 #include "driver/geodesy/MgrsGrid.h"
 #include "driver/geodesy/UtmConstants.h"
 #include "driver/sref/YCoordinateTransformation.h"
@@ -206,12 +207,14 @@ namespace {
 
 using namespace mgrs;
 
-constexpr double kUtmDegree = 0.017453292519943295;  // radians, for the band's south edge
-constexpr int kMaxZoneDigits = 99;                   // the reference has two zone digits
+constexpr int kFirstZone = 1;
+constexpr int kLastZone = 60;
 
 // Band letters from C (south edge -80 degrees) to X (72 degrees), 8 degrees each.
 constexpr char kBandLetters[] = "CDEFGHJKLMNPQRSTUVWX";
 constexpr int kBandCount = 20;
+constexpr int kBandIndexM = 9;   // the last band south of the equator
+constexpr int kBandIndexV = 17;
 constexpr int kBandIndexX = 19;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kLetterCount = 26;
@@ -225,19 +228,131 @@ constexpr double kBandXSouthDeg = 72.0;
 constexpr int kFirstColumnOfSet[6] = {18, 0, 9, 18, 0, 9};
 constexpr int kEvenSetRowShift = 1500000;
 constexpr int kColumnJ = 9;  // position of J, the first column of sets 2 and 5
+constexpr int kColumnsPerSet = 8;
+// Row letters in the order of the rows, I and O left out.
+constexpr char kRowLetters[] = "ABCDEFGHJKLMNPQRSTUV";
+constexpr int kRowCount = 20;
+// Digits of a reference at 1 m, for each of easting and northing.
+constexpr int kMaxDigitsPerAxis = 5;
+
+// Degrees to radians, for the band edges and the grid zone widths.
+constexpr double kRadiansPerDegree = utm::kPi / 180.0;
+
+// The grid zones of band X between 0 and 42 degrees east are 31X (0-9), 33X (9-21), 35X
+// (21-33) and 37X (33-42); there are no 32X, 34X or 36X.
+bool IsMissingSvalbardZone(int bandIndex, int zone)
+{
+    return bandIndex == kBandIndexX && (zone == 32 || zone == 34 || zone == 36);
+}
+
+int SvalbardZone(double lonDeg)
+{
+    return lonDeg < 9.0 ? 31 : lonDeg < 21.0 ? 33 : lonDeg < 33.0 ? 35 : 37;
+}
+
+// Northing of the parallel latDeg where it reaches `distance` metres east of the central
+// meridian, by bisection on the longitude offset (along a parallel the easting grows with
+// the offset up to 90 degrees).
+double ParallelNorthingAt(double latDeg, double distance)
+{
+    const double phi = latDeg * kRadiansPerDegree;
+    double lo = 0.0, hi = 90.0 * kRadiansPerDegree;
+    double easting = 0.0, northing = 0.0;
+    for (int i = 0; i < 64 && distance > 0.0; ++i) {
+        const double middle = 0.5 * (lo + hi);
+        utm::Forward(phi, middle, easting, northing);
+        (easting - utm::kFalseEasting < distance ? lo : hi) = middle;
+    }
+    utm::Forward(phi, lo, easting, northing);
+    return latDeg < 0.0 ? northing + kSouthFalseNorthing : northing;
+}
+
+// The grid northings (southern false northing added south of the equator) that a band spans
+// within one column of 100 km squares, wherever the column lies from the zone's central
+// meridian (so that points beyond the zone's six degrees, and the wider grid zones of Norway
+// and Svalbard, are covered). North of the equator the northing of a parallel grows away
+// from the central meridian, south of it the northing falls, so the lowest northing of a
+// southern band lies at the column's far side.
+struct YNorthingRange {
+    double low, high;
+};
+
+// Columns 1...8 hold eastings from 100 000 to 900 000; the squares of columns 4 and 5 touch
+// the central meridian, those of 1 and 8 lie 300 to 400 km from it.
+constexpr int kColumnDistances = 4;
+int ColumnDistanceClass(int columnNumber) { return columnNumber <= 4 ? 4 - columnNumber : columnNumber - 5; }
+
+YNorthingRange ComputeNorthingRange(int bandIndex, int distanceClass)
+{
+    // Band C takes the half degree below -80, band X runs to 84.5 degrees.
+    const double southDeg = bandIndex == 0 ? kBandCSouthDeg : -80.0 + 8.0 * bandIndex;
+    const double northDeg = bandIndex == kBandIndexX ? kBandXNorthDeg : -72.0 + 8.0 * bandIndex;
+    const double near = distanceClass * kSquareSize;
+    const double far = near + kSquareSize;
+    if (bandIndex > kBandIndexM)
+        return {ParallelNorthingAt(southDeg, near), ParallelNorthingAt(northDeg, far)};
+    // Band M ends on the equator, where the grid northing is 10 000 000.
+    return {ParallelNorthingAt(southDeg, far),
+            bandIndex == kBandIndexM ? kSouthFalseNorthing : ParallelNorthingAt(northDeg, near)};
+}
+
+const YNorthingRange& NorthingRange(int bandIndex, int columnNumber)
+{
+    static const struct Table {
+        YNorthingRange ranges[kBandCount][kColumnDistances];
+        Table()
+        {
+            for (int band = 0; band < kBandCount; ++band)
+                for (int k = 0; k < kColumnDistances; ++k)
+                    ranges[band][k] = ComputeNorthingRange(band, k);
+        }
+    } table;
+    return table.ranges[bandIndex][ColumnDistanceClass(columnNumber)];
+}
+
+// The grid northing of the south edge of the 100 km square of a band and column (1...8)
+// whose row letter starts at cycleNorthing within the 2 000 000 m cycle of the rows: the one
+// square of that row that meets the band. False when no square of the row meets it. A metre
+// of slack keeps the squares of points that round across a band's extreme northing, except
+// on the equator, which the sign of the northing divides exactly. The rows end at 1 000 000
+// in the south and 9 500 000 in the north; beyond lie only points tens of degrees off their
+// zone's central meridian.
+bool SquareNorthingInBand(int bandIndex, int columnNumber, double cycleNorthing,
+                          double& squareNorthing)
+{
+    constexpr double kSlack = 1.0;
+    constexpr double kLowestRow = 1000000.0;
+    constexpr double kRowsEnd = 9500000.0;
+    const YNorthingRange& range = NorthingRange(bandIndex, columnNumber);
+    const bool south = bandIndex <= kBandIndexM;
+    const double low = south ? std::fmax(kLowestRow, range.low - kSlack)
+                             : range.low - (bandIndex == kBandIndexM + 1 ? 0.0 : kSlack);
+    const double high = south ? range.high + (bandIndex == kBandIndexM ? 0.0 : kSlack)
+                              : std::fmin(kRowsEnd, range.high + kSlack);
+    const double lowestSquare = std::floor(low / kSquareSize) * kSquareSize;
+    double rise = std::fmod(cycleNorthing - std::fmod(lowestSquare, kRowCycle), kRowCycle);
+    if (rise < 0.0)
+        rise += kRowCycle;
+    squareNorthing = lowestSquare + rise;
+    return squareNorthing < high;
+}
 
 // The 100 km square of a UTM position and the position within it, in whole metres.
 struct YSquare {
-    int column;       // letter position (A = 0), before the 31V adjustment
-    int row;          // letter position (A = 0)
-    int eastDigits;   // easting mod 100 000
-    int northDigits;  // grid northing mod 100 000
-    bool onMeridian;  // easting exactly 500 000 (the east edge of 31V)
+    int column;              // letter position (A = 0), before the 31V adjustment
+    int columnNumber;        // 1...8, the easting's hundreds of kilometres
+    int row;                 // letter position (A = 0)
+    int eastDigits;          // easting mod 100 000
+    int northDigits;         // grid northing mod 100 000
+    bool onMeridian;         // easting exactly 500 000 (the east edge of 31V)
+    double squareNorthing;   // grid northing of the square's south edge
 };
 
 // The square of (easting, signed northing) in the zone's column set; false when the position
-// has no square: a negative rounded easting or grid northing, or a column beyond A...Z.
-// Branch-free where the outcome follows the data, as the rows and column sets do.
+// has no square: a negative rounded grid northing, or an easting outside the eight columns
+// from 100 000 to 900 000.
+// Branch-free where the outcome follows the data, as the rows and column sets do. Both
+// coordinates are finite.
 bool SquareOf(double easting, double northing, int zone, YSquare& square)
 {
     constexpr long long kCycle = 2000000;
@@ -253,15 +368,20 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
         return false;
     const long long e = static_cast<long long>(E);
     long long cycleNorthing, squareNorthing;
+    double squareSouth;
     if (N < kWholeFrom) {
-        // 10 000 000 itself belongs to the square below.
-        const long long n = static_cast<long long>(N);
-        cycleNorthing = (n == kSouthEdge ? kSouthEdge - 1 : n) % kCycle;
+        // 10 000 000 itself is written as 9 999 999, in the square below the equator, so that
+        // the letters and the digits name the same square.
+        long long n = static_cast<long long>(N);
+        n -= n == kSouthEdge;
+        cycleNorthing = n % kCycle;
         squareNorthing = n % kSquare;
+        squareSouth = static_cast<double>(n - squareNorthing);
     } else {
         // Beyond 2^52 every double is even, so 10 000 000 cannot occur; fmod is exact.
         cycleNorthing = static_cast<long long>(std::fmod(N, kRowCycle));
         squareNorthing = static_cast<long long>(std::fmod(N, kSquareSize));
+        squareSouth = N - static_cast<double>(squareNorthing);
     }
 
     const int set = zone % 6;
@@ -276,16 +396,19 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
     row += row > 13;
 
     // Column letter; the J...R set skips O.
-    long long column = firstPosition + e / kSquare - 1;
-    column += (firstPosition == kColumnJ) & (column > 13);
-    if (!(column >= 0 && column < kLetterCount))
+    const long long columnNumber = e / kSquare;
+    if (!(columnNumber >= 1 && columnNumber <= kColumnsPerSet))
         return false;
+    long long column = firstPosition + columnNumber - 1;
+    column += (firstPosition == kColumnJ) & (column > 13);
 
     square.column = static_cast<int>(column);
+    square.columnNumber = static_cast<int>(columnNumber);
     square.row = row;
     square.eastDigits = static_cast<int>(e % kSquare);
     square.northDigits = static_cast<int>(squareNorthing);
     square.onMeridian = e == static_cast<long long>(utm::kFalseEasting);
+    square.squareNorthing = squareSouth;
     return true;
 }
 
@@ -348,32 +471,159 @@ char* WriteFiveDigits(char* out, int v)
     return out + 5;
 }
 
+// The reference of a UTM position in its own zone; see UTM_TO_MGRS. A position of band X in
+// zone 32, 34 or 36 is written in the grid zone that holds it instead when rezone is set,
+// and refused otherwise.
+bool WriteReference(double easting, double northing, int zone, bool rezone, YString& mgrs)
+{
+    // Not-a-number and infinities would reach the integer arithmetic of the lettering.
+    if (!std::isfinite(easting) || !std::isfinite(northing))
+        return false;
+    if (zone < kFirstZone || zone > kLastZone)
+        return false;
+
+    // The square depends on the position alone. It is worked out before the latitude, whose
+    // long chain of dependent steps it then overlaps.
+    YSquare square{};
+    const bool inGrid = SquareOf(easting, northing, zone, square);
+
+    double latDeg;
+    utm::Inverse(easting, northing, zone, nullptr, latDeg);
+    const int band = BandOfLatitude(latDeg);
+    if (band < 0)
+        return false;
+    // The band edge on the equator allows a northing up to a micrometre below it into band
+    // N; such a point is on the equator to the metre, and its grid northing is 0, not one
+    // below the southern false northing.
+    if (band > kBandIndexM && northing < 0.0) {
+        return WriteReference(easting, 0.0, zone, rezone, mgrs);
+    }
+    if (!inGrid)
+        return false;
+
+    if (IsMissingSvalbardZone(band, zone)) {
+        if (!rezone)
+            return false;
+        double lonDeg;
+        utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
+        const int cellZone = SvalbardZone(lonDeg);
+        double cellEasting, cellNorthing;
+        utm::Forward(latDeg * kRadiansPerDegree,
+                     (lonDeg - utm::CentralMeridianDeg(cellZone)) * kRadiansPerDegree,
+                     cellEasting, cellNorthing);
+        return WriteReference(cellEasting, cellNorthing, cellZone, false, mgrs);
+    }
+
+    // 31V ends at 3 degrees east, on its central meridian: 500 000 is written as 499 999, in
+    // the column before (zone 31 has the A...H set).
+    int column = square.column;
+    int columnNumber = square.columnNumber;
+    int eastDigits = square.eastDigits;
+    if (band == kBandIndexV && zone == 31 && square.onMeridian) {
+        --column;
+        --columnNumber;
+        eastDigits = static_cast<int>(kSquareSize) - 1;
+    }
+
+    // The row letter must name the square of the point within its band, or the reference
+    // would be read as another square of the same letters.
+    double bandSquare;
+    if (!SquareNorthingInBand(band, columnNumber, std::fmod(square.squareNorthing, kRowCycle),
+                              bandSquare) ||
+        bandSquare != square.squareNorthing)
+        return false;
+
+    constexpr int kLength = 15;
+    if (!mgrs.AllocBuffer(kLength))
+        return false;
+    char* out = mgrs.GetBuffer();
+    *out++ = static_cast<char>('0' + zone / 10);
+    *out++ = static_cast<char>('0' + zone % 10);
+    *out++ = kBandLetters[band];
+    *out++ = kLetters[column];
+    *out++ = kLetters[square.row];
+    out = WriteFiveDigits(out, eastDigits);
+    WriteFiveDigits(out, square.northDigits);
+    return true;
+}
+
 char UpperAscii(unsigned char ch)
 {
     return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch);
 }
 
-// atoi/atol of text[first, last) in C conventions, saturated to the int range.
-int ParseInteger(const char* text, int first, int last)
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Position of ch (upper case) in letters, or -1.
+int IndexIn(const char* letters, char ch)
 {
-    int i = first;
-    while (i < last && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < last && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < last && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value <= INT_MAX)
-            value = value * 10 + (text[i] - '0');
+    const char* found = ch != '\0' ? std::strchr(letters, ch) : nullptr;
+    return found ? static_cast<int>(found - letters) : -1;
+}
+
+// A reference as written: the grid zone, the square's letters and the digits within it.
+struct YReference {
+    int zone;
+    int band;        // index into kBandLetters
+    int column;      // 0...7 within the zone's column set
+    int row;         // index into kRowLetters
+    int eastDigits;  // in metres: the digits scaled to the reference's precision
+    int northDigits;
+};
+
+enum class YSyntax { kValid, kPolar, kMalformed };
+
+// Reads "ZZBCRdd...": a zone of one or two digits (1-60), the band letter, the column and row
+// letters of the 100 km square, and 0, 2, 4, 6, 8 or 10 digits, the first half the easting
+// and the second half the northing within the square. Lower-case letters are read as upper
+// case; nothing else (no spaces, signs or other characters) is allowed. A text that starts
+// with the letter of a polar band is a UPS reference.
+YSyntax ReadReference(const char* text, int length, YReference& ref)
+{
+    int i = 0;
+    int zone = 0;
+    while (i < length && i < 2 && IsDigit(text[i]))
+        zone = 10 * zone + (text[i++] - '0');
+    if (i == 0 && length > 0 && IndexIn("ABYZ", UpperAscii(text[0])) >= 0)
+        return YSyntax::kPolar;
+    if (i == 0 || zone < kFirstZone || zone > kLastZone || length - i < 3)
+        return YSyntax::kMalformed;
+
+    ref.zone = zone;
+    ref.band = IndexIn(kBandLetters, UpperAscii(text[i]));
+    const char columnLetter = UpperAscii(text[i + 1]);
+    ref.row = IndexIn(kRowLetters, UpperAscii(text[i + 2]));
+    i += 3;
+    // The column letter within the zone's set: A...H, J...R without O, or S...Z.
+    const int firstPosition = kFirstColumnOfSet[zone % 6];
+    const int position = IndexIn(kLetters, columnLetter);
+    ref.column = position - firstPosition;
+    if (firstPosition == kColumnJ && position > 14)
+        --ref.column;  // O is skipped
+    if (ref.band < 0 || ref.row < 0 || position < 0 || columnLetter == 'I' ||
+        columnLetter == 'O' || ref.column < 0 || ref.column >= kColumnsPerSet)
+        return YSyntax::kMalformed;
+
+    const int digits = length - i;
+    if (digits % 2 != 0 || digits > 2 * kMaxDigitsPerAxis)
+        return YSyntax::kMalformed;
+    const int perAxis = digits / 2;
+    int east = 0, north = 0;
+    for (int k = 0; k < perAxis; ++k) {
+        const char e = text[i + k], n = text[i + perAxis + k];
+        if (!IsDigit(e) || !IsDigit(n))
+            return YSyntax::kMalformed;
+        east = 10 * east + (e - '0');
+        north = 10 * north + (n - '0');
     }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    // A shorter reference names the south-west corner of its smaller square.
+    for (int k = perAxis; k < kMaxDigitsPerAxis; ++k) {
+        east *= 10;
+        north *= 10;
+    }
+    ref.eastDigits = east;
+    ref.northDigits = north;
+    return YSyntax::kValid;
 }
 
 }  // namespace
@@ -404,120 +654,63 @@ bool YCoordinateTransformation::milref(int, double, double lat, double easting,
 bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int zone,
                                             YString& mgrs)
 {
-    if (zone < 0 || zone > kMaxZoneDigits)
-        return false;
-
-    // The square depends on the position alone. It is worked out before the latitude, whose
-    // long chain of dependent steps it then overlaps.
-    YSquare square{};
-    const bool inGrid = SquareOf(easting, northing, zone, square);
-
-    double latDeg;
-    utm::Inverse(easting, northing, zone, nullptr, latDeg);
-    const int band = BandOfLatitude(latDeg);
-    if (band < 0 || !inGrid)
-        return false;
-
-    // 31V ends at 3 degrees east, on its central meridian: 500 000 takes the column of
-    // 499 999 (zone 31 has the A...H set, so that is the letter before).
-    const int column =
-        square.column - (kBandLetters[band] == 'V' && zone == 31 && square.onMeridian);
-
-    // Zone 0 is written without digits.
-    const int length = zone != 0 ? 15 : 13;
-    if (!mgrs.AllocBuffer(length))
-        return false;
-    char* out = mgrs.GetBuffer();
-    if (zone != 0) {
-        *out++ = static_cast<char>('0' + zone / 10);
-        *out++ = static_cast<char>('0' + zone % 10);
-    }
-    *out++ = kBandLetters[band];
-    *out++ = kLetters[column];
-    *out++ = kLetters[square.row];
-    out = WriteFiveDigits(out, square.eastDigits);
-    WriteFiveDigits(out, square.northDigits);
-    return true;
+    return WriteReference(easting, northing, zone, true, mgrs);
 }
 
 bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgrs)
 {
     double easting, northing;
     int zone;
-    WGP_TO_UTM(lon, lat, 2, easting, northing, zone);
+    if (!WGP_TO_UTM(lon, lat, 2, easting, northing, zone))
+        return false;
+    // Band X has its own grid zones between 0 and 42 degrees east; the point is projected in
+    // the one that holds it.
+    if (lat >= kBandXSouthDeg && lat < kBandXNorthDeg &&
+        (zone == 32 || zone == 34 || zone == 36)) {
+        zone = SvalbardZone(lon);
+        utm::Forward(lat * kRadiansPerDegree,
+                     (lon - utm::CentralMeridianDeg(zone)) * kRadiansPerDegree, easting,
+                     northing);
+    }
     return UTM_TO_MGRS(easting, northing, zone, mgrs);
 }
 
 bool YCoordinateTransformation::MGRS_TO_UTM(YString mgrs, double& easting, double& northing,
                                             int& zone, int& rejected)
 {
-    rejected = 0;
+    rejected = 1;
     const char* text = mgrs.c_str();
     const int length = static_cast<int>(strnlen(text, static_cast<size_t>(mgrs.GetLength())));
-    const auto letter = [&](int i) {
-        return static_cast<int>(static_cast<unsigned char>(UpperAscii(text[i]))) - ('A' - 1);
-    };
-
-    zone = ParseInteger(text, 0, length);
-    constexpr int kLettersEnd = 5;
-    if (length < kLettersEnd) {
-        // No grid letters to read.
-        easting = northing = 0.0;
-        rejected = 1;
+    YReference ref{};
+    switch (ReadReference(text, length, ref)) {
+    case YSyntax::kPolar:
+        CPLError(CE_Failure, CPLE_NotSupported,
+                 "Polar (UPS) MGRS references are not supported");
         return false;
+    case YSyntax::kMalformed:
+        return false;
+    case YSyntax::kValid:
+        break;
     }
-    int band = letter(2);
-    const int column = letter(3);
-    const int row = letter(4);
-    const bool south = band < kBandN;
-    if ((zone == 32 || zone == 34 || zone == 36) && band == kBandX) {
+    if (IsMissingSvalbardZone(ref.band, ref.zone)) {
         // Svalbard has no such grid zones.
+        zone = ref.zone;
         easting = northing = 0.0;
-        rejected = 1;
         return false;
     }
 
-    int firstColumn, lastColumn, flag;
-    double rowOffset;
-    utmset(zone, firstColumn, lastColumn, rowOffset, flag);
-    double southLat, northLat, eastLon, westLon;
-    utmlim(0.0, zone, band, southLat, northLat, eastLon, westLon);
+    const int set = ref.zone % 6;
+    const double rowShift = set % 2 == 0 ? kEvenSetRowShift : 0.0;
+    const double cycleNorthing = std::fmod(ref.row * kSquareSize + rowShift, kRowCycle);
+    double squareNorthing;
+    if (!SquareNorthingInBand(ref.band, ref.column + 1, cycleNorthing, squareNorthing))
+        return false;  // no square of that row lies in the band
 
-    // Northing of the band's south edge on the central meridian.
-    double bandEasting, bandNorthing;
-    WGP_TO_UTM(utm::CentralMeridianDeg(zone) * kUtmDegree, southLat, 1, bandEasting,
-               bandNorthing, zone);
-    if (south)
-        bandNorthing += kSouthFalseNorthing;
-
-    // Northing of the square's south edge: the first square at or above the band's edge
-    // whose row letter matches.
-    const double n100 = RoundHalfAway(std::trunc(bandNorthing / kSquareSize) * kSquareSize);
-    const double bandRow =
-        RoundHalfAway(n100 >= kRowCycle ? std::fmod(n100, kRowCycle) : n100);
-    double rowNorthing = (row - 1) * kSquareSize + rowOffset;
-    if (row > kLetterO)
-        rowNorthing -= kSquareSize;
-    if (row > kLetterI)
-        rowNorthing -= kSquareSize;
-    rowNorthing = RoundHalfAway(rowNorthing);
-    if (rowNorthing >= kRowCycle)
-        rowNorthing -= kRowCycle;
-    rowNorthing = RoundHalfAway(rowNorthing);
-    double rise = rowNorthing - bandRow;
-    if (rise < 0.0)
-        rise += kRowCycle;
-    const double squareNorthing = RoundHalfAway(rise + n100);
-
-    double columnEasting = (column - firstColumn + 1) * kSquareSize;
-    if (firstColumn == kLetterJ && column > kLetterO)
-        columnEasting -= kSquareSize;
-
-    const int eastDigits = ParseInteger(text, 5, length < 10 ? length : 10);
-    const int northDigits = ParseInteger(text, 10, length < 15 ? length : 15);
-    easting = eastDigits + columnEasting;
-    northing = northDigits + squareNorthing;
-    if (south)
+    rejected = 0;
+    zone = ref.zone;
+    easting = (ref.column + 1) * kSquareSize + ref.eastDigits;
+    northing = squareNorthing + ref.northDigits;
+    if (ref.band <= kBandIndexM)
         northing -= kSouthFalseNorthing;
     return true;
 }

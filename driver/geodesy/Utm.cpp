@@ -61,8 +61,10 @@ double YCoordinateTransformation::DMS_TO_DEG(int degrees, int minutes, double se
 bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, double& easting,
                                            double& northing, int& zone)
 {
-    // phi: latitude in radians; lonDeg: longitude in degrees for the zone choice.
+    // phi: latitude in radians; lonDeg: longitude in degrees for the zone choice; inRange:
+    // the latitude lies within the poles, in its own unit.
     double phi = 0.0, lonDeg = 0.0;
+    bool inRange = false;
     // Degrees to radians as one product: the written lat / 180 * pi differs from it by a unit
     // in the last place at most, far below a micrometre.
     constexpr double kRadiansPerDegree = kPi / 180.0;
@@ -70,28 +72,50 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
     case kRadians:
         phi = lat;
         lonDeg = lon / kPi * 180.0;
+        inRange = std::fabs(lat) <= kPi / 2.0;
         break;
     case kDegrees:
         phi = lat * kRadiansPerDegree;
         lonDeg = lon;
+        inRange = std::fabs(lat) <= 90.0;
         break;
     case kPackedDms: {
         double latDeg = 0.0;
         if (!UnpackDms(lon, lonDeg) || !UnpackDms(lat, latDeg))
             return false;
         phi = latDeg * kRadiansPerDegree;
+        inRange = std::fabs(latDeg) <= 90.0;
         break;
     }
     default:
         return false;
     }
 
+    // Neither a latitude beyond the poles nor a coordinate that is not a number has a UTM
+    // position.
+    if (!inRange || !std::isfinite(lonDeg))
+        return false;
+
     const int z = ZoneOfLongitude(lonDeg);
     // Measured from the central meridian in degrees first, so that a point on it has an
     // offset of exactly 0 and an easting of exactly 500000.
     const double dLambda = unit == kRadians ? lon - CentralMeridianDeg(z) * kRadiansPerDegree
                                             : (lonDeg - CentralMeridianDeg(z)) * kRadiansPerDegree;
+    double e, n;
+    Forward(phi, dLambda, e, n);
+    // Far beyond the zone the powers of the longitude offset overflow.
+    if (!std::isfinite(e) || !std::isfinite(n))
+        return false;
+    easting = e;
+    northing = n;
+    zone = z;
+    return true;
+}
 
+namespace utm {
+
+void Forward(double phi, double dLambda, double& easting, double& northing)
+{
     const double s = std::sin(phi);
     const double c = std::cos(phi);
     const double t = s / c;
@@ -139,9 +163,9 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
     const double l4 = l2 * l2;
     northing = kScale * MeridianArc(phi, s, c) + l2 * ((T2 + l2 * T3) + l4 * (T4 + l2 * T5));
     easting = kFalseEasting + dLambda * ((T6 + l2 * T7) + l4 * (T8 + l2 * T9));
-    zone = z;
-    return true;
 }
+
+}  // namespace utm
 
 namespace {
 
@@ -280,7 +304,14 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
 bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone,
                                            double& lon, double& lat)
 {
-    utm::Inverse(easting, northing, zone, &lon, lat);
+    double lonDeg, latDeg;
+    utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
+    // Far off the central meridian near the poles the series leaves the globe: a latitude
+    // beyond 90 degrees or a value that is not finite is no point at all.
+    if (!(std::fabs(latDeg) <= 90.0) || !std::isfinite(lonDeg))
+        return false;
+    lon = lonDeg;
+    lat = latDeg;
     return true;
 }
 

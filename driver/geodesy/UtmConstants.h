@@ -63,6 +63,10 @@ inline double MeridianArc(double phi, double s, double c)
     return arc::kA * phi - sin2 * p;
 }
 
+// The forward series: easting and signed northing of latitude phi at dLambda from the
+// central meridian (radians); WGP_TO_UTM and the MGRS grid share it.
+void Forward(double phi, double dLambda, double& easting, double& northing);
+
 // The inverse series: latitude (and, when lonDeg is given, longitude) in degrees of a UTM
 // position; UTM_TO_WGP and the MGRS band choice share it.
 void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg);
