@@ -1,6 +1,8 @@
 // Distances on an ellipsoid given by its semi-major axis and flattening.
 
+#include <GeographicLib/Geodesic.hpp>
 #include <cmath>
+#include <memory>
 
 #include "driver/Ycc.h"
 
@@ -10,16 +12,33 @@ namespace {
 
 // Degree in radians of the general case and of the chord distance.
 constexpr double kDegree10 = 0.01745329252;
-// Vincenty's longitude iteration stops when it moves by no more than this (radians), or
-// after kMaxPasses passes, keeping the last pass (nearly antipodal points may not settle).
+// Vincenty's longitude iteration has settled when a pass moves it by no more than this
+// (radians).
 constexpr double kLambdaTolerance = 5e-12;
-constexpr int kMaxPasses = 200;
+// Passes of the iteration before it is given up for the exact method. Away from the
+// antipode it settles within six passes; nearer, the extrapolated passes below settle it
+// within a dozen wherever it settles at all.
+constexpr int kMaxPasses = 12;
+// A pass that shrinks the step by at least this factor marks an iteration that settles; a
+// slower one, or a growing step, is given up at once. Nearly antipodal points converge
+// slowly, oscillate or run away.
+constexpr double kMaxStepRatio = 0.95;
 // The cosine of a pole is replaced by this in the reduced latitude.
 constexpr double kPoleCosine = 1e-10;
 constexpr double kEquatorPoleTolerance = 1e-16;
+// Up to this excess of a parallel's arc over the geodesic (in the unit of a, a nanometre in
+// metres) the arc stands for the geodesic.
+constexpr double kParallelArcDefect = 1e-9;
 
 bool ValidLatitude(double lat) { return lat >= -90.0 && lat <= 90.0; }
 bool ValidLongitude(double lon) { return lon >= -180.0 && lon <= 180.0; }
+
+// Longitudes apart, the shorter way round (degrees).
+double EquatorSpan(double lon1, double lon2)
+{
+    const double delta = std::fabs(lon1 - lon2);
+    return delta < 180.0 ? delta : 360.0 - delta;
+}
 
 // Arc along the parallel lat between two longitudes, the shorter way round.
 double ParallelArc(double lat, double lon1, double lon2, double a, double e2, double pi)
@@ -27,9 +46,16 @@ double ParallelArc(double lat, double lon1, double lon2, double a, double e2, do
     const double phi = pi * lat / 180.0;
     const double s = std::sin(phi);
     const double r = a * std::cos(phi) / std::sqrt(1.0 - e2 * s * s);
-    const double delta = std::fabs(lon1 - lon2);
-    const double span = delta < 180.0 ? delta : 360.0 - delta;
-    return r * 2.0 * pi * span / 360.0;
+    return r * 2.0 * pi * EquatorSpan(lon1, lon2) / 360.0;
+}
+
+// The parallel's arc over the geodesic between its ends, relative to the arc: on a sphere
+// (span sin(phi))^2 / 24 to leading order, taken twice for the ellipsoid.
+double ParallelArcDefect(double lat, double lon1, double lon2, double pi)
+{
+    const double span = EquatorSpan(lon1, lon2) * pi / 180.0;
+    const double s = std::sin(pi * lat / 180.0);
+    return span * span * s * s / 12.0;
 }
 
 // Signed meridian arc from lat1 to lat2 by the series in e^2 to the fifth power.
@@ -80,53 +106,118 @@ void ReducedLatitude(double lat, double f, double& sinU, double& cosU)
     sinU = tanU * cosU;
 }
 
-// Vincenty's inverse formula.
-double VincentyDistance(double lat1, double lon1, double lat2, double lon2, double a, double f)
-{
+// One pass of Vincenty's iteration on the longitude on the auxiliary sphere: the next
+// longitude from lambda, with the quantities of the pass that the length needs.
+struct YVincentyPass {
+    double sinSigma, cosSigma, sigma, cos2SigmaM, cos2Alpha;
+};
+
+struct YReducedPair {
     double sinU1, cosU1, sinU2, cosU2;
-    ReducedLatitude(lat1, f, sinU1, cosU1);
-    ReducedLatitude(lat2, f, sinU2, cosU2);
+};
+
+double VincentyStep(const YReducedPair& u, double L, double f, double lambda, YVincentyPass& p)
+{
+    const double sinLambda = std::sin(lambda);
+    const double cosLambda = std::cos(lambda);
+    const double x = u.cosU2 * sinLambda;
+    const double y = u.cosU1 * u.sinU2 - u.sinU1 * u.cosU2 * cosLambda;
+    p.sinSigma = std::sqrt(x * x + y * y);
+    p.cosSigma = u.sinU1 * u.sinU2 + u.cosU1 * u.cosU2 * cosLambda;
+    p.sigma = std::atan2(p.sinSigma, p.cosSigma);
+    // Points opposite each other on the auxiliary sphere: the geodesic runs along a
+    // meridian (sin alpha = 0) instead of dividing zero by zero.
+    const double sinAlpha = p.sinSigma == 0.0 ? 0.0 : u.cosU1 * u.cosU2 * sinLambda / p.sinSigma;
+    p.cos2Alpha = 1.0 - sinAlpha * sinAlpha;
+    p.cos2SigmaM = p.cos2Alpha > 0.0 ? p.cosSigma - 2.0 * u.sinU1 * u.sinU2 / p.cos2Alpha
+                                     : 2.0 * u.sinU1 * u.sinU2;
+    const double C = f / 16.0 * p.cos2Alpha * (4.0 + f * (4.0 - 3.0 * p.cos2Alpha));
+    return L + (1.0 - C) * f * sinAlpha *
+                   (p.sigma + C * p.sinSigma *
+                                  (p.cos2SigmaM +
+                                   C * p.cosSigma * (2.0 * p.cos2SigmaM * p.cos2SigmaM - 1.0)));
+}
+
+// Vincenty's inverse formula; false when the iteration does not settle. Its steps shrink
+// geometrically where it settles, so after every second pass the rest of the geometric series
+// is added at once (Aitken's extrapolation): the iteration still settles on the limit it
+// approaches, in a few passes even near the antipode.
+bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double a, double f,
+                      double& length)
+{
+    YReducedPair u;
+    ReducedLatitude(lat1, f, u.sinU1, u.cosU1);
+    ReducedLatitude(lat2, f, u.sinU2, u.cosU2);
     const double L = lon2 * kDegree10 - lon1 * kDegree10;
 
     double lambda = L;
-    double sinSigma = 0.0, cosSigma = 0.0, sigma = 0.0, cos2SigmaM = 0.0, cos2Alpha = 0.0;
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        const double sinLambda = std::sin(lambda);
-        const double cosLambda = std::cos(lambda);
-        const double p = cosU2 * sinLambda;
-        const double q = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
-        sinSigma = std::sqrt(p * p + q * q);
-        cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
-        sigma = std::atan2(sinSigma, cosSigma);
-        // Points opposite each other on the auxiliary sphere: the geodesic runs along a
-        // meridian (sin alpha = 0) instead of dividing zero by zero.
-        const double sinAlpha = sinSigma == 0.0 ? 0.0 : cosU1 * cosU2 * sinLambda / sinSigma;
-        cos2Alpha = 1.0 - sinAlpha * sinAlpha;
-        cos2SigmaM = cos2Alpha > 0.0 ? cosSigma - 2.0 * sinU1 * sinU2 / cos2Alpha
-                                     : 2.0 * sinU1 * sinU2;
-        const double C = f / 16.0 * cos2Alpha * (4.0 + f * (4.0 - 3.0 * cos2Alpha));
-        const double next =
-            L + (1.0 - C) * f * sinAlpha *
-                    (sigma + C * sinSigma *
-                                 (cos2SigmaM + C * cosSigma * (2.0 * cos2SigmaM * cos2SigmaM - 1.0)));
-        const bool settled = std::fabs(lambda - next) <= kLambdaTolerance;
-        lambda = next;
-        if (settled)
-            break;
+    double previousStep = 0.0;
+    YVincentyPass p{};
+    bool settled = false;
+    for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+        const double next = VincentyStep(u, L, f, lambda, p);
+        const double step = next - lambda;
+        settled = std::fabs(step) <= kLambdaTolerance;
+        if (settled || previousStep == 0.0) {
+            previousStep = step;
+            lambda = next;
+            continue;
+        }
+        const double ratio = step / previousStep;
+        if (!(std::fabs(ratio) < kMaxStepRatio))
+            return false;
+        lambda = next + step * ratio / (1.0 - ratio);
+        previousStep = 0.0;
     }
+    if (!settled)
+        return false;
 
-    const double u2 = cos2Alpha * (1.0 / ((1.0 - f) * (1.0 - f)) - 1.0);
+    const double u2 = p.cos2Alpha * (1.0 / ((1.0 - f) * (1.0 - f)) - 1.0);
     const double root = std::sqrt(1.0 + u2);
     const double k1 = (root - 1.0) / (root + 1.0);
     const double A = (1.0 + k1 * k1 / 4.0) / (1.0 - k1);
     const double B = k1 * (1.0 - 3.0 * k1 * k1 / 8.0);
-    const double c2m2 = cos2SigmaM * cos2SigmaM;
+    const double c2m2 = p.cos2SigmaM * p.cos2SigmaM;
     const double deltaSigma =
-        B * sinSigma *
-        (cos2SigmaM + B / 4.0 * (cosSigma * (2.0 * c2m2 - 1.0) -
-                                 B / 6.0 * cos2SigmaM * (4.0 * sinSigma * sinSigma - 3.0) *
-                                     (4.0 * c2m2 - 3.0)));
-    return (1.0 - f) * (a / 1000.0) * A * (sigma - deltaSigma) * 1000.0;
+        B * p.sinSigma *
+        (p.cos2SigmaM + B / 4.0 * (p.cosSigma * (2.0 * c2m2 - 1.0) -
+                                   B / 6.0 * p.cos2SigmaM * (4.0 * p.sinSigma * p.sinSigma - 3.0) *
+                                       (4.0 * c2m2 - 3.0)));
+    length = (1.0 - f) * (a / 1000.0) * A * (p.sigma - deltaSigma) * 1000.0;
+    return true;
+}
+
+// Karney's exact solution of the inverse problem (GeographicLib), for the pairs Vincenty's
+// iteration does not settle. The geodesic of the last ellipsoid other than WGS 84 is kept for
+// each thread; null for an ellipsoid GeographicLib cannot take (a or b not positive).
+const GeographicLib::Geodesic* GeodesicOf(double a, double f)
+{
+    constexpr double kWgs84Flattening = 1.0 / 298.257223563;
+    if (a == 6378137.0 && f == kWgs84Flattening)
+        return &GeographicLib::Geodesic::WGS84();
+    thread_local std::unique_ptr<GeographicLib::Geodesic> geodesic;
+    thread_local double cachedA = 0.0, cachedF = 0.0;
+    if (!geodesic || cachedA != a || cachedF != f) {
+        geodesic.reset();
+        try {
+            geodesic = std::make_unique<GeographicLib::Geodesic>(a, f);
+        } catch (...) {
+            return nullptr;
+        }
+        cachedA = a;
+        cachedF = f;
+    }
+    return geodesic.get();
+}
+
+double ExactDistance(double lat1, double lon1, double lat2, double lon2, double a, double f)
+{
+    const GeographicLib::Geodesic* geodesic = GeodesicOf(a, f);
+    if (!geodesic)
+        return 0.0;
+    double length = 0.0;
+    geodesic->Inverse(lat1, lon1, lat2, lon2, length);
+    return length;
 }
 
 }  // namespace
@@ -142,11 +233,31 @@ double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double l
 
     const double pi = std::acos(-1.0);
     const double e2 = (f + f) - f * f;
-    if (lat1 == lat2)
-        return ParallelArc(lat1, lon1, lon2, a, e2, pi);
-    if (lon1 == lon2)
-        return MeridianArc(lat1, lat2, a, e2, pi);
-    return VincentyDistance(lat1, lon1, lat2, lon2, a, f);
+    // A meridian is a geodesic: its arc, whichever way it runs. -180 and 180 are one meridian.
+    if (lon1 == lon2 || std::fabs(lon1 - lon2) == 360.0)
+        return std::fabs(MeridianArc(lat1, lat2, a, e2, pi));
+    if (lat1 == lat2) {
+        // Both points on one pole.
+        if (std::fabs(lat1) == 90.0)
+            return 0.0;
+        // The equator is the shortest path while the points lie no more than (1 - f) 180
+        // degrees apart; beyond that the geodesic leaves it towards a pole.
+        if (lat1 == 0.0) {
+            if (f <= 0.0 || EquatorSpan(lon1, lon2) <= (1.0 - f) * 180.0)
+                return ParallelArc(lat1, lon1, lon2, a, e2, pi);
+            return ExactDistance(lat1, lon1, lat2, lon2, a, f);
+        }
+        // No other parallel is a geodesic, but over a few arc-seconds (the pixel sizes) its
+        // arc is the geodesic's length to far below a micrometre, and more exact than the
+        // iteration's tolerance allows.
+        const double arc = ParallelArc(lat1, lon1, lon2, a, e2, pi);
+        if (arc * ParallelArcDefect(lat1, lon1, lon2, pi) <= kParallelArcDefect)
+            return arc;
+    }
+    double length;
+    if (VincentyDistance(lat1, lon1, lat2, lon2, a, f, length))
+        return length;
+    return ExactDistance(lat1, lon1, lat2, lon2, a, f);
 }
 
 double Ycc::CalcMark2MarkDistance(double lat1, double lon1, double h1, double lat2,

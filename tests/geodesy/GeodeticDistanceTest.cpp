@@ -2,8 +2,10 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "driver/Ycc.h"
 
@@ -19,28 +21,83 @@ double Distance(double lat1, double lon1, double lat2, double lon2)
     return Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, kA, kF);
 }
 
-TEST(GeodeticDistance, MeridianAndParallelCases)
+double Geodesic(double lat1, double lon1, double lat2, double lon2)
+{
+    double s12;
+    GeographicLib::Geodesic::WGS84().Inverse(lat1, lon1, lat2, lon2, s12);
+    return s12;
+}
+
+struct Pair {
+    double lat1, lon1, lat2, lon2;
+};
+
+std::vector<Pair> RandomPairs(unsigned seed, int count, const std::function<Pair(std::mt19937&)>& make)
+{
+    std::mt19937 random(seed);
+    std::vector<Pair> pairs;
+    while (static_cast<int>(pairs.size()) < count) {
+        const Pair p = make(random);
+        if (p.lat2 >= -90 && p.lat2 <= 90 && p.lon2 >= -180 && p.lon2 <= 180)
+            pairs.push_back(p);
+    }
+    return pairs;
+}
+
+double Uniform(std::mt19937& random, double lo, double hi)
+{
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+}
+
+void ExpectGeodesic(const std::vector<Pair>& pairs, double tolerance = 1e-3)
+{
+    for (const Pair& p : pairs)
+        EXPECT_NEAR(Geodesic(p.lat1, p.lon1, p.lat2, p.lon2),
+                    Distance(p.lat1, p.lon1, p.lat2, p.lon2), tolerance)
+            << p.lat1 << " " << p.lon1 << " " << p.lat2 << " " << p.lon2;
+}
+
+TEST(GeodeticDistance, MeridianAndEquatorClosedForms)
 {
     EXPECT_NEAR(10001965.729, Distance(0, 10, 90, 10), 1e-3);
     EXPECT_NEAR(111319.491, Distance(0, 10, 0, 11), 1e-3);
     EXPECT_NEAR(2 * 10001965.729, Distance(-90, 0, 90, 0), 1e-3);
-    // Signed: from north to south the meridian arc is negative.
-    EXPECT_NEAR(-Distance(10, 5, 40, 5), Distance(40, 5, 10, 5), 1e-6);
+    // -180 and 180 are one meridian.
+    EXPECT_NEAR(Distance(10, 180, 40, 180), Distance(10, -180, 40, 180), 1e-6);
 
-    // Along a parallel the shorter way round.
-    EXPECT_NEAR(Distance(35, -175, 35, 175), Distance(35, 0, 35, 10), 1e-6);
-    EXPECT_NEAR(Distance(35, 175, 35, -175), Distance(35, 0, 35, 10), 1e-6);
-    EXPECT_NEAR(Distance(35, -180, 35, 180), 0.0, 1e-9);
+    // Meridians both ways, southbound ones included, are never negative.
+    std::vector<Pair> meridians;
+    for (double lat1 : {-80.0, -30.0, 0.0, 12.5, 89.0})
+        for (double lat2 : {-60.0, 1.0, 45.0, 89.0, -89.9})
+            if (lat1 != lat2)
+                meridians.push_back({lat1, 20, lat2, 20});
+    ExpectGeodesic(meridians);
+    EXPECT_EQ(Distance(10, 5, 40, 5), Distance(40, 5, 10, 5));
 
-    // Meridian arcs from GeographicLib along the same meridian.
-    const GeographicLib::Geodesic& g = GeographicLib::Geodesic::WGS84();
-    for (double lat1 : {-80.0, -30.0, 0.0, 12.5}) {
-        for (double lat2 : {-60.0, 1.0, 45.0, 89.0}) {
-            double s12;
-            g.Inverse(lat1, 20, lat2, 20, s12);
-            EXPECT_NEAR(s12, std::fabs(Distance(lat1, 20, lat2, 20)), 1e-3) << lat1 << " " << lat2;
-        }
-    }
+    // The equator while it is the shortest path, (1 - f) 180 degrees at most.
+    ExpectGeodesic({{0, 0, 0, 179.39}, {0, 170, 0, -170}, {0, -179.9, 0, 0.5}, {0, 0, 0, 1e-6}});
+}
+
+// No parallel but the equator is a geodesic; on the equator the shortest path between points
+// more than (1 - f) 180 degrees apart leaves it over a pole.
+TEST(GeodeticDistance, SameLatitudePairsAreGeodesics)
+{
+    ExpectGeodesic({{45, 0, 45, 10},
+                    {60, 0, 60, 20},
+                    {60, 0, 60, 180},
+                    {0, 0, 0, 180},
+                    {0, 0, 0, 179.5},
+                    {0, -90, 0, 90},
+                    {-89.9, 0, -89.9, 180},
+                    {35, -175, 35, 175},
+                    {10, 10, 10, 10.001}});
+    EXPECT_NEAR(20003931.4586, Distance(0, 0, 0, 180), 1e-3);
+    EXPECT_EQ(0.0, Distance(90, 10, 90, -100));  // one pole
+
+    ExpectGeodesic(RandomPairs(3, 2000, [](std::mt19937& r) {
+        const double lat = Uniform(r, -89.9, 89.9);
+        return Pair{lat, Uniform(r, -180, 180), lat, Uniform(r, -180, 180)};
+    }));
 }
 
 TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero)
@@ -58,68 +115,76 @@ TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero)
         EXPECT_EQ(0.0, Distance(c.lat1, c.lon1, c.lat2, c.lon2))
             << c.lat1 << " " << c.lon1 << " " << c.lat2 << " " << c.lon2;
     // The limits themselves are valid.
-    EXPECT_GT(Distance(90, 180, -90, -180), 2e7);
+    EXPECT_NEAR(Geodesic(90, 180, -90, -180), Distance(90, 180, -90, -180), 1e-3);
 }
 
 TEST(GeodeticDistance, GeneralCaseAgreesWithGeographicLib)
 {
-    const GeographicLib::Geodesic& g = GeographicLib::Geodesic::WGS84();
-    std::mt19937 random(12345);
-    const auto uniform = [&](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(random);
-    };
-    int compared = 0;
-    while (compared < 2000) {
-        const double lat1 = uniform(-89.5, 89.5), lon1 = uniform(-180, 180);
-        const double lat2 = uniform(-89.5, 89.5), lon2 = uniform(-180, 180);
-        double dLon = std::fabs(lon1 - lon2);
-        if (dLon > 180)
-            dLon = 360 - dLon;
-        if (dLon > 160 && std::fabs(lat1 + lat2) < 20)
-            continue;  // nearly antipodal
-        if (lat1 == lat2 || lon1 == lon2)
-            continue;  // the parallel and meridian cases
-        double s12;
-        g.Inverse(lat1, lon1, lat2, lon2, s12);
-        EXPECT_NEAR(s12, Distance(lat1, lon1, lat2, lon2), 1e-3)
-            << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
-        ++compared;
-    }
+    ExpectGeodesic(RandomPairs(12345, 5000, [](std::mt19937& r) {
+        return Pair{Uniform(r, -90, 90), Uniform(r, -180, 180), Uniform(r, -90, 90),
+                    Uniform(r, -180, 180)};
+    }));
     // From a pole: measured from that pole, not the opposite one.
-    for (double pole : {90.0, -90.0}) {
-        for (double lat2 : {-45.0, 0.5, 45.0}) {
-            double s12;
-            g.Inverse(pole, 0, lat2, 10, s12);
-            EXPECT_NEAR(s12, Distance(pole, 0, lat2, 10), 1e-3) << pole << " " << lat2;
-        }
-    }
+    std::vector<Pair> fromPoles;
+    for (double pole : {90.0, -90.0})
+        for (double lat2 : {-45.0, 0.5, 45.0})
+            fromPoles.push_back({pole, 0, lat2, 10});
+    ExpectGeodesic(fromPoles);
+    // Over a pole between opposite meridians.
+    ExpectGeodesic({{80, 0, 70, 180}, {-85, 30, -60, -150}, {89, -90, 89, 90}});
     // Short distances, such as one arc-second.
-    for (double lat : {0.5, 45.0, 80.0}) {
-        double s12;
-        const double arcSecond = 1.0 / 3600.0;
-        g.Inverse(lat, 10, lat + arcSecond, 10 + arcSecond, s12);
-        EXPECT_NEAR(s12, Distance(lat, 10, lat + arcSecond, 10 + arcSecond), 1e-6);
+    const double arcSecond = 1.0 / 3600.0;
+    ExpectGeodesic({{0.5, 10, 0.5 + arcSecond, 10 + arcSecond},
+                    {45, 10, 45 + arcSecond, 10 + arcSecond},
+                    {80, 10, 80 + arcSecond, 10 + arcSecond}},
+                   1e-6);
+}
+
+// Where Vincenty's iteration settles slowly or not at all, the length is still the geodesic's.
+TEST(GeodeticDistance, NearlyAntipodalPairsAreGeodesics)
+{
+    ExpectGeodesic({{10, 20, -10, -160},
+                    {1, 0, -1, 179.9},
+                    {10, 0, -10, 180},
+                    {0.5, 0, -0.5, 179.7},
+                    {0.1, 0, -0.1, 179.99},
+                    {30, 0, -30.0001, 179.999},
+                    {89, 0, -89, 180},
+                    {1e-9, 0, -1e-9, 180},
+                    {0.01, -90, -0.02, 89.95},
+                    {0, 0, 0.0001, 179.9999}});
+    EXPECT_NEAR(20003931.4586, Distance(10, 20, -10, -160), 1e-3);
+    for (double width : {1.0, 0.01}) {
+        ExpectGeodesic(RandomPairs(7, 5000, [width](std::mt19937& r) {
+            const double lat1 = Uniform(r, -89, 89), lon1 = Uniform(r, -180, 180);
+            double lon2 = lon1 + 180 + Uniform(r, -width, width);
+            if (lon2 > 180)
+                lon2 -= 360;
+            return Pair{lat1, lon1, -lat1 + Uniform(r, -width, width), lon2};
+        }));
     }
 }
 
-TEST(GeodeticDistance, NearlyAntipodalPointsStayFinite)
+// Another ellipsoid takes the exact method on its own axes; one that has none gives 0.
+TEST(GeodeticDistance, OtherEllipsoids)
 {
-    const GeographicLib::Geodesic& g = GeographicLib::Geodesic::WGS84();
-    const struct {
-        double lat1, lon1, lat2, lon2;
-    } cases[] = {
-        {10, 0, -10, 180},         {0.5, 0, -0.5, 179.7}, {0.1, 0, -0.1, 179.99},
-        {30, 0, -30.0001, 179.999}, {89, 0, -89, 180},     {1e-9, 0, -1e-9, 180},
-        {0.01, -90, -0.02, 89.95},
-    };
-    for (const auto& c : cases) {
-        const double d = Distance(c.lat1, c.lon1, c.lat2, c.lon2);
+    const GeographicLib::Geodesic international(6378388.0, 1 / 297.0);
+    const GeographicLib::Geodesic sphere(6371000.0, 0.0);
+    for (const Pair& p : {Pair{10, 20, -10, -160}, Pair{1, 0, -1, 179.9}, Pair{45, 0, 50, 20},
+                          Pair{0, 0, 0, 180}}) {
         double s12;
-        g.Inverse(c.lat1, c.lon1, c.lat2, c.lon2, s12);
-        EXPECT_TRUE(std::isfinite(d)) << c.lat1 << " " << c.lon2;
-        // Where the iteration does not settle the last pass is kept: close, not exact.
-        EXPECT_NEAR(s12, d, 0.01 * s12) << c.lat1 << " " << c.lon2;
+        international.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
+        EXPECT_NEAR(s12, Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, 6378388.0,
+                                                   1 / 297.0),
+                    1e-3);
+        sphere.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
+        EXPECT_NEAR(s12, Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, 6371000.0, 0.0),
+                    1e-3);
     }
+    // Alternating between two ellipsoids on one thread.
+    EXPECT_NEAR(Geodesic(10, 20, -10, -160), Distance(10, 20, -10, -160), 1e-3);
+    EXPECT_EQ(0.0, Ycc::CalcGeodeticDistance(10, 20, -10, -160, -1.0, kF));
+    EXPECT_EQ(0.0, Ycc::CalcGeodeticDistance(10, 20, -10, -160, kA, 1.5));
 }
 
 TEST(GeodeticDistance, ChordDistance)

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/MGRS.hpp>
 #include <GeographicLib/UTMUPS.hpp>
+#include <cpl_error.h>
+
 #include <clocale>
+#include <cstdio>
+#include <random>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "driver/geodesy/MgrsGrid.h"
+#include "driver/geodesy/UtmConstants.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "tests/geodesy/DirectUtmSeries.h"
 
@@ -52,10 +58,41 @@ Parsed Parse(const char* ref)
     return p;
 }
 
-// Outside the Norway and Svalbard zone exceptions, which the driver does not make.
-bool InNorwayOrSvalbard(double lon, double lat)
+// Where GeographicLib puts southwest Norway into zone 32; the driver's UTM zones have no
+// exception there, and 31V references reach east of 3 degrees.
+bool InWidenedNorway(double lon, double lat)
 {
-    return lat >= 56.0 && lon >= 0.0 && lon < 42.0;
+    return lat >= 56.0 && lat < 64.0 && lon >= 3.0 && lon < 6.0;
+}
+
+// The grid zone of band X that holds a longitude between 0 and 42 degrees east.
+int SvalbardZone(double lon) { return lon < 9 ? 31 : lon < 21 ? 33 : lon < 33 ? 35 : 37; }
+
+// GeographicLib's reading of a reference: the south-west corner of its square, as a UTM
+// position with a signed northing. False when GeographicLib refuses the text.
+bool GeographicLibReads(const std::string& ref, int& zone, double& easting, double& northing)
+{
+    try {
+        bool northp;
+        int prec;
+        GeographicLib::MGRS::Reverse(ref, zone, northp, easting, northing, prec, false);
+        if (!northp)
+            northing -= 10000000.0;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Metres on the ground between a point and where a reference decodes.
+double MissedBy(double lon, double lat, const std::string& ref)
+{
+    double lonBack = 0, latBack = 0;
+    if (!YCoordinateTransformation::MGRS_TO_WGP(YString(ref.c_str()), lonBack, latBack))
+        return std::numeric_limits<double>::infinity();
+    double s12;
+    GeographicLib::Geodesic::WGS84().Inverse(lat, lon, latBack, lonBack, s12);
+    return s12;
 }
 
 TEST(Mgrs, AgreesWithGeographicLibAtOneMetre)
@@ -69,7 +106,7 @@ TEST(Mgrs, AgreesWithGeographicLibAtOneMetre)
             continue;
         for (int j = 0; j < 47; ++j) {
             const double lon = -179.6 + 7.7 * j;
-            if (InNorwayOrSvalbard(lon, lat))
+            if (InWidenedNorway(lon, lat))
                 continue;
             const std::string ours = FromGeographic(lon, lat);
             ASSERT_EQ(15u, ours.size()) << lon << " " << lat;
@@ -108,7 +145,7 @@ TEST(Mgrs, RoundTripsThroughEveryZone)
         for (double lat = -77.0; lat < 84.0; lat += 8.0 * 1.37) {
             for (double offset : {-2.7, 0.4, 2.9}) {
                 const double lon = 6.0 * zone - 183.0 + offset;
-                // The generator makes no Svalbard exception; the parser rejects these.
+                // Written in the grid zones of Svalbard instead (see below).
                 if (lat >= 72.0 && (zone == 32 || zone == 34 || zone == 36))
                     continue;
                 double e, n;
@@ -145,18 +182,19 @@ TEST(Mgrs, GeneratorEdgeCases)
         // Half metres round to even.
         {500002.5, 4000003.5, 33, "33SWA0000200004"},
         {500003.5, 4000002.5, 33, "33SWA0000400002"},
-        // Just south of the equator the grid northing rounds to 10 000 000, which takes the
-        // row letter of 9 999 999.
-        {500000.0, -0.3, 31, "31MEV0000000000"},
+        // Just south of the equator the grid northing rounds to 10 000 000, which is
+        // written as 9 999 999, in the square below the equator.
+        {500000.0, -0.3, 31, "31MEV0000099999"},
         {500000.0, -1.0, 31, "31MEV0000099999"},
+        // A micrometre below it the band rule still gives N: on the equator to the metre.
+        {500000.0, -1e-7, 31, "31NEA0000000000"},
         {500000.0, 1.0, 5, "05NNA0000000001"},
-        // Zone 0 is written without digits.
-        {500000.0, 1.0, 0, "NWF0000000001"},
+        {500000.0, 0.0, 33, "33NWA0000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.ref, FromUtm(c.easting, c.northing, c.zone)) << c.ref;
 
-    // 31V ends on its central meridian: 500 000 takes the column of 499 999.
+    // 31V ends on its central meridian: 500 000 is written as 499 999.
     const auto atLatitude = [](double lat, double easting) {
         double e, n;
         int zone;
@@ -167,8 +205,8 @@ TEST(Mgrs, GeneratorEdgeCases)
     const std::string west = atLatitude(60.0, 499999.0);
     ASSERT_EQ(15u, onMeridian.size());
     EXPECT_EQ("31VD", onMeridian.substr(0, 4));
-    EXPECT_EQ(west.substr(0, 5), onMeridian.substr(0, 5));
-    EXPECT_EQ("00000", onMeridian.substr(5, 5));
+    EXPECT_EQ(west, onMeridian);
+    EXPECT_EQ("99999", onMeridian.substr(5, 5));
     EXPECT_EQ("31UE", atLatitude(52.0, 500000.0).substr(0, 4));
 }
 
@@ -267,10 +305,17 @@ TEST(Mgrs, GeneratorRejectsWhatAReferenceCannotHold)
     } cases[] = {
         {500000.0, 4000000.0, -1},   // no column set for a negative zone
         {500000.0, 4000000.0, -31},
-        {500000.0, 4000000.0, 100},  // more than two zone digits
-        {950000.0, 4000000.0, 33},   // column beyond Z
-        {-5.0, 4000000.0, 31},       // column before A
+        {500000.0, 4000000.0, 0},    // no such UTM zone
+        {500000.0, 4000000.0, 61},
+        {500000.0, 4000000.0, 100},
+        {950000.0, 4000000.0, 33},   // beyond the eighth column
+        {950000.0, 4000000.0, 31},
+        {50000.0, 4000000.0, 32},    // before the first column (no letter I)
+        {50000.0, 4000000.0, 33},
+        {-5.0, 4000000.0, 31},
         {-5.0, 4000000.0, 32},       // negative offset into the square
+        {500000.0, inf, 60},         // not finite: refused before any arithmetic
+        {inf, -inf, 1},
         {1e300, 4000000.0, 33},
         {nan, 4000000.0, 33},
         {500000.0, nan, 33},
@@ -299,7 +344,7 @@ TEST(Mgrs, ParserRejectsMissingSvalbardZones)
         EXPECT_EQ(8, lat);
     }
     EXPECT_TRUE(Parse("33XVG1234567890").ok);
-    EXPECT_TRUE(Parse("32WMH1234567890").ok);
+    EXPECT_TRUE(Parse("32WMC1234567890").ok);
 }
 
 TEST(Mgrs, ParserAcceptsLowerCaseAndKeepsTheLocale)
@@ -316,47 +361,211 @@ TEST(Mgrs, ParserAcceptsLowerCaseAndKeepsTheLocale)
     EXPECT_EQ(33, upper.zone);
 }
 
-// Short, empty, over-long and non-ASCII references are read within their bounds (the address
-// sanitizer checks that); the parser stays finite on whatever arithmetic they lead to.
-TEST(Mgrs, ParserReadsHostileTextWithinBounds)
+// Anything but a reference as MGRS writes it is refused, the coordinates untouched. The
+// texts are also read within their bounds (the address sanitizer checks that).
+TEST(Mgrs, ParserRefusesMalformedReferences)
 {
-    const char* tooShort[] = {"", "3", "31", "31U", "31UD", "\xc3\xa9", "-21"};
-    for (const char* ref : tooShort) {
+    const char* refused[] = {
+        "", "3", "31", "31U", "31UD", "\xc3\xa9", "-21",
+        "33 TWN 12345 67890",  // spaces
+        " 33TWN1234567890", "33TWN1234567890 ", "33TWN 1234567890",
+        "33TWN123", "33TWN1234567", "33TWN123456789",  // odd digit counts
+        "33TWN123456789012",                            // beyond 1 m
+        "33TWN1a34567890", "33TWN12345-7890", "33TWN+234567890", "33TWN1234567890x",
+        "0TWN1234567890", "00TWN1234567890", "61TWN1234567890", "005QKB1234567890",
+        "-1UDQ1234512345", "-2147483648UDQ1234512345", "9999999999999999999999UDQ",
+        "33IWN1234567890", "33OWN1234567890", "33YWN1234567890", "33AWN1234567890",
+        "33BWN12", "33TIN12", "33TON12", "33TWI12", "33TWO12", "33TWW12", "33TWZ12",
+        "33TAN12",  // A is not a column of zone 33 (S...Z)
+        "31TSN12",  // S is not a column of zone 31 (A...H)
+        "32TOF12",  // O is skipped in J...R
+        "33TWA1234567890",  // row A of zone 33 lies nowhere in band T
+        "31UDQ\xff" "1234512345", "31\xc3\xa9Q1234512345", "31@@@1234512345",
+        "TWN1234567890",
+    };
+    for (const char* ref : refused) {
+        Parsed p;
+        p.ok = YCoordinateTransformation::MGRS_TO_UTM(YString(ref), p.easting, p.northing,
+                                                      p.zone, p.rejected);
+        EXPECT_FALSE(p.ok) << ref;
+        EXPECT_EQ(1, p.rejected) << ref;
+        EXPECT_EQ(-1, p.easting) << ref;
+        EXPECT_EQ(-1, p.northing) << ref;
+        EXPECT_EQ(-1, p.zone) << ref;
+        double lon = 7, lat = 8;
+        EXPECT_FALSE(YCoordinateTransformation::MGRS_TO_WGP(YString(ref), lon, lat)) << ref;
+        EXPECT_EQ(7, lon);
+        EXPECT_EQ(8, lat);
+    }
+}
+
+// The driver has no polar conversion: UPS references are refused with an error that says so.
+TEST(Mgrs, ParserRefusesPolarReferences)
+{
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    for (const char* ref : {"ZAH1234567890", "ahv0000000000", "BAN", "YZH12"}) {
+        CPLErrorReset();
         const Parsed p = Parse(ref);
         EXPECT_FALSE(p.ok) << ref;
         EXPECT_EQ(1, p.rejected);
+        EXPECT_EQ(-1, p.easting);
+        EXPECT_EQ(CPLE_NotSupported, CPLGetLastErrorNo()) << ref;
     }
-    const char* converted[] = {
-        "31UDQ",
-        "31UDQ1",
-        "31UDQ12345",
-        "31UDQ123456",
-        "31UDQ1234567890123456789",
-        "31UDQ-1234+1234",
-        "31UDQ     99999",
-        "9999999999999999999999UDQ",
-        "-2147483648",
-        "-2147483648UDQ1234512345",
-        "-1UDQ1234512345",
-        ("00\xff\xfe\x80" "1234512345"),  // split so the hex escape ends before the digits
-        "31\xc3\xa9Q1234512345",
-        "31IOI1234512345",
-        "31YZZ1234512345",
-        "31@@@1234512345",
-        "  31UDQ12345123",
+    CPLPopErrorHandler();
+}
+
+// References near the faults of the lettering, those of other precisions and one-digit zones
+// decode where GeographicLib decodes them.
+TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem)
+{
+    const char* refs[] = {
+        "01ECJ5330499544",  // lowest squares of southern bands at the zone's edge
+        "16CDR8219677480",
+        "31VDG9999951411",  // 31V at its east edge
+        "33MWV0000099999",  // just south of the equator
+        "33NWA0000000000",
+        "5QKB1234567890", "05QKB1234567890", "5qkb1234567890",  // one-digit zone, any case
+        "33TWN", "33TWN12", "33TWN1234", "33TWN123456", "33TWN12345678", "33TWN1234567890",
+        "31XEA1234567890", "33XVG1234567890", "35XMF5000050000", "37XEA0000000000",
+        "32VNM0000000000", "32VKM5000050000",
+        "38XMF00", "30XWM99",
     };
-    for (const char* ref : converted) {
+    for (const char* ref : refs) {
+        int zone;
+        double easting, northing;
+        ASSERT_TRUE(GeographicLibReads(ref, zone, easting, northing)) << ref;
         const Parsed p = Parse(ref);
-        EXPECT_TRUE(p.ok) << ref;
-        EXPECT_TRUE(std::isfinite(p.easting)) << ref;
-        EXPECT_TRUE(std::isfinite(p.northing)) << ref;
-        EXPECT_GE(p.zone, 1);
-        EXPECT_LE(p.zone, 60);
+        ASSERT_TRUE(p.ok) << ref;
+        EXPECT_EQ(0, p.rejected);
+        EXPECT_EQ(zone, p.zone) << ref;
+        EXPECT_EQ(easting, p.easting) << ref;
+        EXPECT_EQ(northing, p.northing) << ref;
     }
-    // The digits are read as far as they go.
-    EXPECT_EQ(Parse("31UDQ12").easting + 12345 - 12, Parse("31UDQ12345").easting);
-    // A one-digit zone puts the band letter in the wrong place; it is read as it stands.
-    EXPECT_EQ(5, Parse("5QKB1234512345").zone);
+    // The south-west corner of the square of the precision given.
+    EXPECT_EQ(500000.0, Parse("33TWN").easting);
+    EXPECT_EQ(5200000.0, Parse("33TWN").northing);
+    EXPECT_EQ(512000.0, Parse("33TWN1267").easting);
+    EXPECT_EQ(5267000.0, Parse("33TWN1267").northing);
+
+    // The references of points at those places come back within their metre.
+    const struct {
+        double lon, lat;
+    } points[] = {
+        {179.99999, -63.9999}, {-87.95293, -80.365432}, {-177.0001, -80.49}, {-171 + 2.999, -64.0001},
+        {-180.0, -56.00001}, {3.0, 60.0}, {15.0, -0.000001}, {15.0, 0.0}, {2.99999, 63.9},
+        {8.99, 75.0}, {9.0, 80.0}, {41.99, 84.49}, {0.0, 72.0}, {20.5, 71.9999},
+    };
+    for (const auto& pt : points) {
+        const std::string ref = FromGeographic(pt.lon, pt.lat);
+        ASSERT_EQ(15u, ref.size()) << pt.lon << " " << pt.lat;
+        EXPECT_LE(MissedBy(pt.lon, pt.lat, ref), 1.5) << ref;
+        int zone;
+        double easting, northing;
+        ASSERT_TRUE(GeographicLibReads(ref, zone, easting, northing)) << ref;
+        const Parsed p = Parse(ref.c_str());
+        EXPECT_EQ(easting, p.easting) << ref;
+        EXPECT_EQ(northing, p.northing) << ref;
+    }
+    EXPECT_EQ("31VDG9999951411", FromGeographic(3.0, 60.0));
+}
+
+// Every 100 km square of every grid zone: what the parser accepts, GeographicLib accepts and
+// decodes alike. GeographicLib also takes squares of band X north of 84.5 degrees, where the
+// driver writes no reference.
+TEST(Mgrs, EverySquareIsReadAsGeographicLibReadsIt)
+{
+    const char* bands = "CDEFGHJKLMNPQRSTUVWX";
+    const char* rows = "ABCDEFGHJKLMNPQRSTUV";
+    const char* columns[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
+    int accepted = 0;
+    for (int zone = 1; zone <= 60; ++zone) {
+        for (int b = 0; b < 20; ++b) {
+            for (int c = 0; c < 8; ++c) {
+                for (int r = 0; r < 20; ++r) {
+                    char ref[8];
+                    std::snprintf(ref, sizeof ref, "%02d%c%c%c", zone, bands[b],
+                                  columns[(zone - 1) % 3][c], rows[r]);
+                    int glZone;
+                    double easting, northing;
+                    const bool theirs = GeographicLibReads(ref, glZone, easting, northing);
+                    const Parsed p = Parse(ref);
+                    if (p.ok) {
+                        ++accepted;
+                        ASSERT_TRUE(theirs) << ref;
+                        EXPECT_EQ(easting, p.easting) << ref;
+                        EXPECT_EQ(northing, p.northing) << ref;
+                    } else if (theirs && !(bands[b] == 'X' && (zone == 32 || zone == 34 ||
+                                                             zone == 36))) {
+                        EXPECT_EQ('X', bands[b]) << ref;
+                        EXPECT_GE(northing, 9300000.0) << ref;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(accepted, 90000);
+}
+
+// Band X between 0 and 42 degrees east has the grid zones 31X, 33X, 35X and 37X only.
+TEST(Mgrs, SvalbardHasItsOwnGridZones)
+{
+    for (double lat = 72.0; lat < 84.0; lat += 0.7) {
+        for (double lon = 0.0; lon < 42.0; lon += 0.45) {
+            const std::string ref = FromGeographic(lon, lat);
+            ASSERT_EQ(15u, ref.size()) << lon << " " << lat;
+            EXPECT_EQ(SvalbardZone(lon), std::stoi(ref.substr(0, 2))) << lon << " " << lat;
+            EXPECT_EQ(GeographicLib::UTMUPS::StandardZone(lat, lon), std::stoi(ref.substr(0, 2)));
+            EXPECT_LE(MissedBy(lon, lat, ref), 1.5) << ref;
+        }
+    }
+    // Given UTM in zones 32, 34 or 36, the generator writes the point in its grid zone.
+    for (const double lon : {6.5, 8.9, 9.1, 18.2, 23.9, 30.3, 35.9}) {
+        double e, n;
+        int zone;
+        ASSERT_TRUE(YCoordinateTransformation::WGP_TO_UTM(lon, 78.0, 2, e, n, zone));
+        ASSERT_TRUE(zone == 32 || zone == 34 || zone == 36);
+        const std::string ref = FromUtm(e, n, zone);
+        ASSERT_EQ(15u, ref.size());
+        EXPECT_EQ(SvalbardZone(lon), std::stoi(ref.substr(0, 2))) << ref;
+        EXPECT_LE(MissedBy(lon, 78.0, ref), 1.5) << ref;
+    }
+    // Its own UTM zones stay as they are.
+    double e, n;
+    int zone;
+    ASSERT_TRUE(YCoordinateTransformation::WGP_TO_UTM(10.0, 75.0, 2, e, n, zone));
+    EXPECT_EQ(32, zone);
+}
+
+// Random points world-wide: the generator writes a reference for every one inside the bands,
+// the parser takes every one, and it decodes within the point's metre.
+TEST(Mgrs, RandomPointsRoundTripWorldWide)
+{
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-80.4999, 84.4999);
+    int written = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double x = lon(random), y = lat(random);
+        double e, n;
+        int zone;
+        ASSERT_TRUE(YCoordinateTransformation::WGP_TO_UTM(x, y, 2, e, n, zone));
+        const std::string ref = FromGeographic(x, y);
+        ASSERT_EQ(15u, ref.size()) << x << " " << y;
+        const Parsed p = Parse(ref.c_str());
+        ASSERT_TRUE(p.ok) << ref;
+        // Against the point's own UTM in the reference's zone.
+        double easting, northing;
+        if (p.zone == zone) {
+            easting = e;
+            northing = n;
+        } else {
+            const double d = 3.141592653589793 / 180.0;
+            CCPlugIns::utm::Forward(y * d, (x - (6.0 * p.zone - 183.0)) * d, easting, northing);
+        }
+        EXPECT_LE(std::fabs(p.easting - easting), 1.0) << ref;
+        EXPECT_LE(std::fabs(p.northing - northing), 1.0) << ref;
+        ++written;
+    }
+    EXPECT_EQ(200000, written);
 }
 
 TEST(MgrsGrid, SignAndRounding)
@@ -444,6 +653,9 @@ TEST(MgrsGrid, LegacyReferenceMatchesTheGenerator)
             n = std::floor(n) + 0.25;
             double lonBack, latBack;
             YCoordinateTransformation::UTM_TO_WGP(e, n, zone, lonBack, latBack);
+            // The generator writes these in the grid zones of Svalbard; milref does not.
+            if (latBack >= 72.0 && (zone == 32 || zone == 34 || zone == 36))
+                continue;
             YString legacy;
             ASSERT_TRUE(mgrs::LegacyReference(latBack * kDeg, e, n, zone, legacy));
             EXPECT_EQ(FromUtm(e, n, zone), legacy.c_str()) << lon << " " << lat;

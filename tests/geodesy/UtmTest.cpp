@@ -205,21 +205,54 @@ TEST(Utm, DegreesMinutesSeconds)
             << c.d << " " << c.m << " " << c.s;
 }
 
-TEST(Utm, NonFiniteInputGivesNoCrash)
+// Not-a-number, infinities and latitudes beyond the poles have no UTM position, and the
+// inverse series gives no point beyond them: both refuse, writing nothing.
+TEST(Utm, NonFiniteAndOffTheGlobeAreFailures)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (double v : {nan, inf, -inf}) {
-        Utm u = Forward(v, 10.0);
-        EXPECT_GE(u.zone, 1);
-        EXPECT_LE(u.zone, 60);
-        u = Forward(10.0, v);
-        EXPECT_EQ(32, u.zone);
-        double lon, lat;
-        EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(v, 1000.0, 31, lon, lat));
-        EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, v, 31, lon, lat));
-        EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, 2147483647, lon, lat));
+        for (int unit : {1, 2, 3}) {
+            Utm u;
+            EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(v, 10.0, unit, u.easting,
+                                                               u.northing, u.zone));
+            EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10.0, v, unit, u.easting,
+                                                               u.northing, u.zone));
+            EXPECT_EQ(-1, u.zone);
+            EXPECT_EQ(-1, u.easting);
+        }
+        double lon = 7, lat = 8;
+        EXPECT_FALSE(YCoordinateTransformation::UTM_TO_WGP(v, 1000.0, 31, lon, lat));
+        EXPECT_FALSE(YCoordinateTransformation::UTM_TO_WGP(500000.0, v, 31, lon, lat));
+        EXPECT_EQ(7, lon);
+        EXPECT_EQ(8, lat);
     }
+    Utm u;
+    EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10.0, 90.0001, 2, u.easting, u.northing,
+                                                       u.zone));
+    EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(0.1, -1.5708, 1, u.easting, u.northing,
+                                                       u.zone));
+    EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(1e300, 10.0, 2, u.easting, u.northing,
+                                                       u.zone));
+    EXPECT_EQ(-1, u.zone);
+    EXPECT_TRUE(YCoordinateTransformation::WGP_TO_UTM(10.0, 90.0, 2, u.easting, u.northing,
+                                                      u.zone));
+    EXPECT_TRUE(YCoordinateTransformation::WGP_TO_UTM(10.0, -89.3, 3, u.easting, u.northing,
+                                                      u.zone));
+
+    // Far off the central meridian near the pole the series leaves the globe.
+    const struct {
+        double easting, northing;
+    } offTheGlobe[] = {{2.5e6, 9.9e6}, {-1.5e6, -9.9e6}, {5e6, 9.0e6}, {1e200, 1000.0}};
+    for (const auto& c : offTheGlobe) {
+        double lon = 7, lat = 8;
+        EXPECT_FALSE(YCoordinateTransformation::UTM_TO_WGP(c.easting, c.northing, 31, lon, lat))
+            << c.easting << " " << c.northing;
+        EXPECT_EQ(7, lon);
+        EXPECT_EQ(8, lat);
+    }
+    double lon, lat;
+    EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, 2147483647, lon, lat));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,25 @@ TEST(ConvPixelSize, ConvertsBetweenUnitsAndPackedAngles) {
         Ycc::ConvPixelSize(source.get(), target.get(), c.y, c.x, sizeX, sizeY);
         EXPECT_NEAR(sizeX, c.expectedX, c.tolerance) << c.name;
         EXPECT_NEAR(sizeY, c.expectedY, c.tolerance) << c.name;
+    }
+}
+
+// One arc-second east is measured along the geodesic, which differs from the arc of the
+// parallel by far less than a micrometre: the pixel sizes are those of the parallel's arc.
+TEST(ConvPixelSize, ArcSecondEastIsTheArcOfTheParallel) {
+    const double pi = std::acos(-1.0);
+    const double a = 6378137.0, f = 0.003352810665, e2 = (f + f) - f * f;
+    auto utm = Srs("32633");
+    auto wgs84 = Srs("4326");
+    for (double lat : {0.0, 0.5, 30.0, 45.0, 60.0, 80.0, 89.5, -45.0}) {
+        const double phi = pi * lat / 180.0;
+        const double radius = a * std::cos(phi) / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+        // The second point lies one arc-second east of longitude 15, as a double.
+        const double span = (15.0 + 0.0002777777777777778) - 15.0;
+        const double parallelArc = radius * 2.0 * pi * span / 360.0;
+        double sizeX = 10.0, sizeY = 10.0;
+        Ycc::ConvPixelSize(utm.get(), wgs84.get(), lat, 15.0, sizeX, sizeY);
+        EXPECT_NEAR(sizeX, 10.0 / parallelArc / 3600.0, 1e-12 * sizeX) << lat;
     }
 }
 
