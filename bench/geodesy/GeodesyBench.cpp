@@ -1,5 +1,7 @@
 // Throughput of the driver's UTM, MGRS and distance functions next to GeographicLib's, on
-// the same points. Compare items_per_second of each pair (driver / GeographicLib).
+// the same points. Compare items_per_second of each pair (driver / GeographicLib); the
+// distances should run at least 3 times GeographicLib's pace on world-wide pairs and at
+// least at its pace on nearly antipodal ones.
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +66,51 @@ const std::vector<Pair>& Pairs()
         return v;
     }();
     return pairs;
+}
+
+// Second points within a degree of the first's antipode, where Vincenty's iteration settles
+// slowly or not at all.
+const std::vector<Pair>& NearlyAntipodalPairs()
+{
+    static const std::vector<Pair> pairs = [] {
+        std::mt19937 random(13);
+        std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-89.0, 89.0),
+            offset(-1.0, 1.0);
+        std::vector<Pair> v(kPointCount);
+        for (Pair& p : v) {
+            p.lat1 = lat(random);
+            p.lon1 = lon(random);
+            p.lat2 = -p.lat1 + offset(random);
+            p.lon2 = p.lon1 + 180.0 + offset(random);
+            if (p.lon2 > 180.0)
+                p.lon2 -= 360.0;
+        }
+        return v;
+    }();
+    return pairs;
+}
+
+// The driver's 1 m references of the points, and GeographicLib's.
+struct References {
+    std::vector<YString> driver;
+    std::vector<std::string> geographicLib;
+};
+
+const References& PointReferences()
+{
+    static const References references = [] {
+        References r;
+        for (const Point& p : Points()) {
+            YString mgrs;
+            YCoordinateTransformation::WGP_TO_MGRS(p.lon, p.lat, mgrs);
+            r.driver.push_back(mgrs);
+            std::string theirs;
+            GeographicLib::MGRS::Forward(p.zone, p.northp, p.x, p.y, p.lat, 5, theirs);
+            r.geographicLib.push_back(theirs);
+        }
+        return r;
+    }();
+    return references;
 }
 
 template <typename F>
@@ -161,9 +208,39 @@ void GeographicLib_MGRS_Forward_FromUtm(benchmark::State& state)
     });
 }
 
-void Driver_CalcGeodeticDistance(benchmark::State& state)
+void Driver_MGRS_TO_UTM(benchmark::State& state)
 {
-    const std::vector<Pair>& pairs = Pairs();
+    const std::vector<YString>& references = PointReferences().driver;
+    for (auto _ : state) {
+        for (const YString& mgrs : references) {
+            double easting, northing;
+            int zone, rejected;
+            YCoordinateTransformation::MGRS_TO_UTM(mgrs, easting, northing, zone, rejected);
+            benchmark::DoNotOptimize(easting);
+            benchmark::DoNotOptimize(northing);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * references.size());
+}
+
+void GeographicLib_MGRS_Reverse(benchmark::State& state)
+{
+    const std::vector<std::string>& references = PointReferences().geographicLib;
+    for (auto _ : state) {
+        for (const std::string& mgrs : references) {
+            int zone, prec;
+            bool northp;
+            double x, y;
+            GeographicLib::MGRS::Reverse(mgrs, zone, northp, x, y, prec, false);
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * references.size());
+}
+
+void DriverDistances(benchmark::State& state, const std::vector<Pair>& pairs)
+{
     for (auto _ : state)
         for (const Pair& p : pairs)
             benchmark::DoNotOptimize(CCPlugIns::Ycc::CalcGeodeticDistance(
@@ -171,9 +248,8 @@ void Driver_CalcGeodeticDistance(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * pairs.size());
 }
 
-void GeographicLib_Geodesic_Inverse(benchmark::State& state)
+void GeographicLibDistances(benchmark::State& state, const std::vector<Pair>& pairs)
 {
-    const std::vector<Pair>& pairs = Pairs();
     const GeographicLib::Geodesic& geodesic = GeographicLib::Geodesic::WGS84();
     for (auto _ : state) {
         for (const Pair& p : pairs) {
@@ -183,6 +259,23 @@ void GeographicLib_Geodesic_Inverse(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * pairs.size());
+}
+
+void Driver_CalcGeodeticDistance(benchmark::State& state) { DriverDistances(state, Pairs()); }
+
+void GeographicLib_Geodesic_Inverse(benchmark::State& state)
+{
+    GeographicLibDistances(state, Pairs());
+}
+
+void Driver_CalcGeodeticDistance_NearlyAntipodal(benchmark::State& state)
+{
+    DriverDistances(state, NearlyAntipodalPairs());
+}
+
+void GeographicLib_Geodesic_Inverse_NearlyAntipodal(benchmark::State& state)
+{
+    GeographicLibDistances(state, NearlyAntipodalPairs());
 }
 
 }  // namespace
@@ -195,5 +288,9 @@ BENCHMARK(Driver_WGP_TO_MGRS);
 BENCHMARK(GeographicLib_MGRS_Forward);
 BENCHMARK(Driver_UTM_TO_MGRS);
 BENCHMARK(GeographicLib_MGRS_Forward_FromUtm);
+BENCHMARK(Driver_MGRS_TO_UTM);
+BENCHMARK(GeographicLib_MGRS_Reverse);
 BENCHMARK(Driver_CalcGeodeticDistance);
 BENCHMARK(GeographicLib_Geodesic_Inverse);
+BENCHMARK(Driver_CalcGeodeticDistance_NearlyAntipodal);
+BENCHMARK(GeographicLib_Geodesic_Inverse_NearlyAntipodal);

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "cpl_error.h"
@@ -212,7 +213,6 @@ constexpr int kLastZone = 60;
 
 // Band letters from C (south edge -80 degrees) to X (72 degrees), 8 degrees each.
 constexpr char kBandLetters[] = "CDEFGHJKLMNPQRSTUVWX";
-constexpr int kBandCount = 20;
 constexpr int kBandIndexM = 9;   // the last band south of the equator
 constexpr int kBandIndexV = 17;
 constexpr int kBandIndexX = 19;
@@ -242,7 +242,7 @@ constexpr double kRadiansPerDegree = utm::kPi / 180.0;
 // (21-33) and 37X (33-42); there are no 32X, 34X or 36X.
 bool IsMissingSvalbardZone(int bandIndex, int zone)
 {
-    return bandIndex == kBandIndexX && (zone == 32 || zone == 34 || zone == 36);
+    return (bandIndex == kBandIndexX) & ((zone == 32) | (zone == 34) | (zone == 36));
 }
 
 int SvalbardZone(double lonDeg)
@@ -250,91 +250,33 @@ int SvalbardZone(double lonDeg)
     return lonDeg < 9.0 ? 31 : lonDeg < 21.0 ? 33 : lonDeg < 33.0 ? 35 : 37;
 }
 
-// Northing of the parallel latDeg where it reaches `distance` metres east of the central
-// meridian, by bisection on the longitude offset (along a parallel the easting grows with
-// the offset up to 90 degrees).
-double ParallelNorthingAt(double latDeg, double distance)
+// Columns 1 and 8 give 3, 4 and 5 give 0; without a branch, which would follow the data.
+int ColumnDistanceClass(int columnNumber) { return std::abs(2 * columnNumber - 9) / 2; }
+
+// The square of a band and column (1...8) whose row starts rowInCycle squares into the
+// 2 000 000 m cycle of the rows (rows A...V in order, with the set's shift): the one square of
+// that row that meets the band, as grid northing / 100 000. False when none meets it (no band
+// spans the 20 squares of a cycle).
+bool SquareInBand(int bandIndex, int columnNumber, int rowInCycle, int& square)
 {
-    const double phi = latDeg * kRadiansPerDegree;
-    double lo = 0.0, hi = 90.0 * kRadiansPerDegree;
-    double easting = 0.0, northing = 0.0;
-    for (int i = 0; i < 64 && distance > 0.0; ++i) {
-        const double middle = 0.5 * (lo + hi);
-        utm::Forward(phi, middle, easting, northing);
-        (easting - utm::kFalseEasting < distance ? lo : hi) = middle;
-    }
-    utm::Forward(phi, lo, easting, northing);
-    return latDeg < 0.0 ? northing + kSouthFalseNorthing : northing;
+    const YSquareRange& range = kBandSquares[bandIndex][ColumnDistanceClass(columnNumber)];
+    const int rise = ((rowInCycle - range.first) % kRowCount + kRowCount) % kRowCount;
+    square = range.first + rise;
+    return square <= range.last;
 }
 
-// The grid northings (southern false northing added south of the equator) that a band spans
-// within one column of 100 km squares, wherever the column lies from the zone's central
-// meridian (so that points beyond the zone's six degrees, and the wider grid zones of Norway
-// and Svalbard, are covered). North of the equator the northing of a parallel grows away
-// from the central meridian, south of it the northing falls, so the lowest northing of a
-// southern band lies at the column's far side.
-struct YNorthingRange {
-    double low, high;
-};
-
-// Columns 1...8 hold eastings from 100 000 to 900 000; the squares of columns 4 and 5 touch
-// the central meridian, those of 1 and 8 lie 300 to 400 km from it.
-constexpr int kColumnDistances = 4;
-int ColumnDistanceClass(int columnNumber) { return columnNumber <= 4 ? 4 - columnNumber : columnNumber - 5; }
-
-YNorthingRange ComputeNorthingRange(int bandIndex, int distanceClass)
+// The position (A = 0) of the row letter of a grid northing that lies cycleNorthing into the
+// 2 000 000 m cycle, in a column set whose rows are shifted by rowShift; I and O are skipped.
+int RowPosition(long long cycleNorthing, long long rowShift)
 {
-    // Band C takes the half degree below -80, band X runs to 84.5 degrees.
-    const double southDeg = bandIndex == 0 ? kBandCSouthDeg : -80.0 + 8.0 * bandIndex;
-    const double northDeg = bandIndex == kBandIndexX ? kBandXNorthDeg : -72.0 + 8.0 * bandIndex;
-    const double near = distanceClass * kSquareSize;
-    const double far = near + kSquareSize;
-    if (bandIndex > kBandIndexM)
-        return {ParallelNorthingAt(southDeg, near), ParallelNorthingAt(northDeg, far)};
-    // Band M ends on the equator, where the grid northing is 10 000 000.
-    return {ParallelNorthingAt(southDeg, far),
-            bandIndex == kBandIndexM ? kSouthFalseNorthing : ParallelNorthingAt(northDeg, near)};
-}
-
-const YNorthingRange& NorthingRange(int bandIndex, int columnNumber)
-{
-    static const struct Table {
-        YNorthingRange ranges[kBandCount][kColumnDistances];
-        Table()
-        {
-            for (int band = 0; band < kBandCount; ++band)
-                for (int k = 0; k < kColumnDistances; ++k)
-                    ranges[band][k] = ComputeNorthingRange(band, k);
-        }
-    } table;
-    return table.ranges[bandIndex][ColumnDistanceClass(columnNumber)];
-}
-
-// The grid northing of the south edge of the 100 km square of a band and column (1...8)
-// whose row letter starts at cycleNorthing within the 2 000 000 m cycle of the rows: the one
-// square of that row that meets the band. False when no square of the row meets it. A metre
-// of slack keeps the squares of points that round across a band's extreme northing, except
-// on the equator, which the sign of the northing divides exactly. The rows end at 1 000 000
-// in the south and 9 500 000 in the north; beyond lie only points tens of degrees off their
-// zone's central meridian.
-bool SquareNorthingInBand(int bandIndex, int columnNumber, double cycleNorthing,
-                          double& squareNorthing)
-{
-    constexpr double kSlack = 1.0;
-    constexpr double kLowestRow = 1000000.0;
-    constexpr double kRowsEnd = 9500000.0;
-    const YNorthingRange& range = NorthingRange(bandIndex, columnNumber);
-    const bool south = bandIndex <= kBandIndexM;
-    const double low = south ? std::fmax(kLowestRow, range.low - kSlack)
-                             : range.low - (bandIndex == kBandIndexM + 1 ? 0.0 : kSlack);
-    const double high = south ? range.high + (bandIndex == kBandIndexM ? 0.0 : kSlack)
-                              : std::fmin(kRowsEnd, range.high + kSlack);
-    const double lowestSquare = std::floor(low / kSquareSize) * kSquareSize;
-    double rise = std::fmod(cycleNorthing - std::fmod(lowestSquare, kRowCycle), kRowCycle);
-    if (rise < 0.0)
-        rise += kRowCycle;
-    squareNorthing = lowestSquare + rise;
-    return squareNorthing < high;
+    constexpr long long kCycle = 2000000;
+    constexpr long long kSquare = 100000;
+    long long g = cycleNorthing - rowShift;
+    g += (g < 0) * kCycle;
+    int row = static_cast<int>(g / kSquare);
+    row += row > 7;
+    row += row > 13;
+    return row;
 }
 
 // The 100 km square of a UTM position and the position within it, in whole metres.
@@ -345,7 +287,7 @@ struct YSquare {
     int eastDigits;          // easting mod 100 000
     int northDigits;         // grid northing mod 100 000
     bool onMeridian;         // easting exactly 500 000 (the east edge of 31V)
-    double squareNorthing;   // grid northing of the square's south edge
+    long long squareIndex;   // grid northing of the square's south edge / 100 000
 };
 
 // The square of (easting, signed northing) in the zone's column set; false when the position
@@ -367,8 +309,7 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
     if (!(E >= 0.0 && N >= 0.0 && E < kWholeFrom))
         return false;
     const long long e = static_cast<long long>(E);
-    long long cycleNorthing, squareNorthing;
-    double squareSouth;
+    long long cycleNorthing, squareNorthing, squareIndex;
     if (N < kWholeFrom) {
         // 10 000 000 itself is written as 9 999 999, in the square below the equator, so that
         // the letters and the digits name the same square.
@@ -376,24 +317,19 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
         n -= n == kSouthEdge;
         cycleNorthing = n % kCycle;
         squareNorthing = n % kSquare;
-        squareSouth = static_cast<double>(n - squareNorthing);
+        squareIndex = n / kSquare;
     } else {
         // Beyond 2^52 every double is even, so 10 000 000 cannot occur; fmod is exact.
         cycleNorthing = static_cast<long long>(std::fmod(N, kRowCycle));
         squareNorthing = static_cast<long long>(std::fmod(N, kSquareSize));
-        squareSouth = N - static_cast<double>(squareNorthing);
+        squareIndex = -1;  // beyond every band
     }
 
     const int set = zone % 6;
     const int firstPosition = kFirstColumnOfSet[set];
     const long long rowShift = set % 2 == 0 ? kEvenSetRowShift : 0;
 
-    // Row letter, skipping I and O.
-    long long g = cycleNorthing - rowShift;
-    g += (g < 0) * kCycle;
-    int row = static_cast<int>(g / kSquare);
-    row += row > 7;
-    row += row > 13;
+    const int row = RowPosition(cycleNorthing, rowShift);
 
     // Column letter; the J...R set skips O.
     const long long columnNumber = e / kSquare;
@@ -408,7 +344,7 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
     square.eastDigits = static_cast<int>(e % kSquare);
     square.northDigits = static_cast<int>(squareNorthing);
     square.onMeridian = e == static_cast<long long>(utm::kFalseEasting);
-    square.squareNorthing = squareSouth;
+    square.squareIndex = squareIndex;
     return true;
 }
 
@@ -471,10 +407,47 @@ char* WriteFiveDigits(char* out, int v)
     return out + 5;
 }
 
-// The reference of a UTM position in its own zone; see UTM_TO_MGRS. A position of band X in
-// zone 32, 34 or 36 is written in the grid zone that holds it instead when rezone is set,
-// and refused otherwise.
-bool WriteReference(double easting, double northing, int zone, bool rezone, YString& mgrs)
+// The square and the band (index into kBandLetters) of a finite UTM position; false when it
+// lies outside the bands or the lettering.
+bool LocateSquare(double easting, double northing, int zone, YSquare& square, int& band)
+{
+    // The square depends on the position alone. It is worked out before the latitude, whose
+    // long chain of dependent steps it then overlaps.
+    const bool inGrid = SquareOf(easting, northing, zone, square);
+    double latDeg;
+    utm::Inverse(easting, northing, zone, nullptr, latDeg);
+    band = BandOfLatitude(latDeg);
+    return band >= 0 && inGrid;
+}
+
+// The band edge on the equator allows a northing up to a micrometre below it into band N;
+// such a point lies on the equator to the metre, and its square is the one north of it (grid
+// northing 0), not the one below the southern false northing.
+bool MoveOntoEquator(double northing, int zone, int band, YSquare& square)
+{
+    if (!(band > kBandIndexM && northing < 0.0))
+        return false;
+    square.row = RowPosition(0, zone % 2 == 0 ? kEvenSetRowShift : 0);
+    square.northDigits = 0;
+    square.squareIndex = 0;
+    return true;
+}
+
+// The position of a UTM point of band X in zone 32, 34 or 36 in the grid zone of Svalbard
+// that holds it.
+void MoveToSvalbardZone(double& easting, double& northing, int& zone)
+{
+    double lonDeg, latDeg;
+    utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
+    zone = SvalbardZone(lonDeg);
+    utm::Forward(latDeg * kRadiansPerDegree,
+                 (lonDeg - utm::CentralMeridianDeg(zone)) * kRadiansPerDegree, easting, northing);
+}
+
+// The reference of a UTM position; see UTM_TO_MGRS. A position of band X in zone 32, 34 or
+// 36 is written in the grid zone that holds it (when moveFromMissingZone is set).
+bool WriteReference(double easting, double northing, int zone, bool moveFromMissingZone,
+                    YString& mgrs)
 {
     // Not-a-number and infinities would reach the integer arithmetic of the lettering.
     if (!std::isfinite(easting) || !std::isfinite(northing))
@@ -482,36 +455,15 @@ bool WriteReference(double easting, double northing, int zone, bool rezone, YStr
     if (zone < kFirstZone || zone > kLastZone)
         return false;
 
-    // The square depends on the position alone. It is worked out before the latitude, whose
-    // long chain of dependent steps it then overlaps.
     YSquare square{};
-    const bool inGrid = SquareOf(easting, northing, zone, square);
-
-    double latDeg;
-    utm::Inverse(easting, northing, zone, nullptr, latDeg);
-    const int band = BandOfLatitude(latDeg);
-    if (band < 0)
+    int band;
+    if (!LocateSquare(easting, northing, zone, square, band))
         return false;
-    // The band edge on the equator allows a northing up to a micrometre below it into band
-    // N; such a point is on the equator to the metre, and its grid northing is 0, not one
-    // below the southern false northing.
-    if (band > kBandIndexM && northing < 0.0) {
-        return WriteReference(easting, 0.0, zone, rezone, mgrs);
-    }
-    if (!inGrid)
-        return false;
-
     if (IsMissingSvalbardZone(band, zone)) {
-        if (!rezone)
+        if (!moveFromMissingZone)
             return false;
-        double lonDeg;
-        utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
-        const int cellZone = SvalbardZone(lonDeg);
-        double cellEasting, cellNorthing;
-        utm::Forward(latDeg * kRadiansPerDegree,
-                     (lonDeg - utm::CentralMeridianDeg(cellZone)) * kRadiansPerDegree,
-                     cellEasting, cellNorthing);
-        return WriteReference(cellEasting, cellNorthing, cellZone, false, mgrs);
+        MoveToSvalbardZone(easting, northing, zone);
+        return WriteReference(easting, northing, zone, false, mgrs);
     }
 
     // 31V ends at 3 degrees east, on its central meridian: 500 000 is written as 499 999, in
@@ -527,10 +479,9 @@ bool WriteReference(double easting, double northing, int zone, bool rezone, YStr
 
     // The row letter must name the square of the point within its band, or the reference
     // would be read as another square of the same letters.
-    double bandSquare;
-    if (!SquareNorthingInBand(band, columnNumber, std::fmod(square.squareNorthing, kRowCycle),
-                              bandSquare) ||
-        bandSquare != square.squareNorthing)
+    const YSquareRange& range = kBandSquares[band][ColumnDistanceClass(columnNumber)];
+    if (!(square.squareIndex >= range.first && square.squareIndex <= range.last) &&
+        !MoveOntoEquator(northing, zone, band, square))
         return false;
 
     constexpr int kLength = 15;
@@ -699,17 +650,16 @@ bool YCoordinateTransformation::MGRS_TO_UTM(YString mgrs, double& easting, doubl
         return false;
     }
 
-    const int set = ref.zone % 6;
-    const double rowShift = set % 2 == 0 ? kEvenSetRowShift : 0.0;
-    const double cycleNorthing = std::fmod(ref.row * kSquareSize + rowShift, kRowCycle);
-    double squareNorthing;
-    if (!SquareNorthingInBand(ref.band, ref.column + 1, cycleNorthing, squareNorthing))
+    // Even column sets start their rows 1 500 000 m (15 squares) into the cycle.
+    const int rowShift = ref.zone % 2 == 0 ? kEvenSetRowShift / static_cast<int>(kSquareSize) : 0;
+    int square;
+    if (!SquareInBand(ref.band, ref.column + 1, (ref.row + rowShift) % kRowCount, square))
         return false;  // no square of that row lies in the band
 
     rejected = 0;
     zone = ref.zone;
     easting = (ref.column + 1) * kSquareSize + ref.eastDigits;
-    northing = squareNorthing + ref.northDigits;
+    northing = square * kSquareSize + ref.northDigits;
     if (ref.band <= kBandIndexM)
         northing -= kSouthFalseNorthing;
     return true;

@@ -1,6 +1,8 @@
-// The MGRS parser on arbitrary text. Besides memory and undefined-behaviour faults, the
-// fuzzer checks the parser's contract and that a point inside its own grid zone survives the
-// trip back through the generator.
+// The MGRS parser on arbitrary text, and the generator on arbitrary UTM positions taken from
+// the same bytes. Besides memory and undefined-behaviour faults, the fuzzer checks both
+// contracts: a refused text leaves the coordinates as they were, every text the parser takes
+// decodes to a square the generator writes back, and every reference the generator writes is
+// taken by the parser and decodes within a metre of its position.
 
 #include <cmath>
 #include <cstddef>
@@ -9,19 +11,24 @@
 #include <cstring>
 #include <string>
 
+#include "cpl_error.h"
 #include "driver/sref/YCoordinateTransformation.h"
 
 namespace {
 
 using CCPlugIns::YCoordinateTransformation;
 
-// The generator writes whole metres; a round trip may move a point by the rounding only.
+// The generator writes whole metres (31V's east edge and the equator's last metre move by
+// one); a round trip moves a position by that at most.
 constexpr double kRoundTripTolerance = 1.0;
+// Two metres in degrees of latitude, for positions the generator moves into another zone.
+constexpr double kTwoMetresDeg = 2.0 / 111000.0;
 constexpr int kLastZone = 60;
 constexpr double kZoneHalfWidthDeg = 3.0;
 constexpr double kSouthmostLatDeg = -80.0;
 constexpr double kNorthmostLatDeg = 84.0;
 constexpr int kDecimalDegrees = 2;  // unit code of WGP_TO_UTM
+constexpr double kUntouched = -1.0;
 
 void Check(bool condition)
 {
@@ -36,10 +43,10 @@ bool InsideItsZone(double easting, double northing, int zone)
     if (zone < 1 || zone > kLastZone || !std::isfinite(easting) || !std::isfinite(northing))
         return false;
     double lon = 0.0, lat = 0.0;
-    YCoordinateTransformation::UTM_TO_WGP(easting, northing, zone, lon, lat);
+    if (!YCoordinateTransformation::UTM_TO_WGP(easting, northing, zone, lon, lat))
+        return false;
     const double centralMeridian = 6.0 * zone - 183.0;
-    if (!(std::isfinite(lon) && std::isfinite(lat) &&
-          std::fabs(lon - centralMeridian) < kZoneHalfWidthDeg && lat > kSouthmostLatDeg &&
+    if (!(std::fabs(lon - centralMeridian) < kZoneHalfWidthDeg && lat > kSouthmostLatDeg &&
           lat < kNorthmostLatDeg))
         return false;
     // Far outside its zone the projection folds back: the point must also project to itself.
@@ -51,51 +58,84 @@ bool InsideItsZone(double easting, double northing, int zone)
            std::fabs(northing2 - northing) < kRoundTripTolerance;
 }
 
-// Grid zone 31V ends at 3 degrees east, on its central meridian: the generator letters
-// easting 500 000 there as 499 999 but keeps its digits, so that point does not come back.
-bool IsEastEdgeOf31V(const YString& mgrs, double easting)
+// Writes the reference of a UTM position and reads it back: the parser must take whatever
+// the generator writes, at the same position to the metre (or, where the generator moved the
+// point into a grid zone of Svalbard, at the same place on the ground).
+void CheckGeneratorRoundTrip(double easting, double northing, int zone)
 {
-    return std::strncmp(mgrs.c_str(), "31V", 3) == 0 && std::nearbyint(easting) == 500000.0;
-}
-
-void CheckRoundTrip(double easting, double northing, int zone)
-{
-    YString again;
-    if (!YCoordinateTransformation::UTM_TO_MGRS(easting, northing, zone, again))
+    YString written;
+    if (!YCoordinateTransformation::UTM_TO_MGRS(easting, northing, zone, written))
         return;
-    Check(again.GetLength() == 15);
-    if (IsEastEdgeOf31V(again, easting))
-        return;
+    Check(written.GetLength() == 15);
     double easting2 = 0.0, northing2 = 0.0;
     int zone2 = 0, rejected2 = 0;
-    if (!YCoordinateTransformation::MGRS_TO_UTM(again, easting2, northing2, zone2, rejected2))
-        return;  // 32X, 34X and 36X do not exist
-    Check(zone2 == zone);
-    Check(std::fabs(easting2 - easting) <= kRoundTripTolerance);
-    Check(std::fabs(northing2 - northing) <= kRoundTripTolerance);
+    Check(YCoordinateTransformation::MGRS_TO_UTM(written, easting2, northing2, zone2, rejected2));
+    Check(rejected2 == 0);
+    if (zone2 == zone) {
+        Check(std::fabs(easting2 - easting) <= kRoundTripTolerance);
+        Check(std::fabs(northing2 - northing) <= kRoundTripTolerance);
+        return;
+    }
+    Check(zone == 32 || zone == 34 || zone == 36);
+    double lon = 0.0, lat = 0.0, lon2 = 0.0, lat2 = 0.0;
+    Check(YCoordinateTransformation::UTM_TO_WGP(easting, northing, zone, lon, lat));
+    Check(YCoordinateTransformation::UTM_TO_WGP(easting2, northing2, zone2, lon2, lat2));
+    Check(std::fabs(lat - lat2) <= kTwoMetresDeg);
+    Check(std::fabs(lon - lon2) * std::cos(lat * 3.141592653589793 / 180.0) <= kTwoMetresDeg);
+}
+
+void CheckParser(const YString& text)
+{
+    double easting = kUntouched, northing = kUntouched;
+    int zone = -1, rejected = -1;
+    const bool parsed =
+        YCoordinateTransformation::MGRS_TO_UTM(text, easting, northing, zone, rejected);
+    Check(rejected == (parsed ? 0 : 1));
+    if (!parsed) {
+        // Untouched, or the zeros of a grid zone that Svalbard does not have.
+        const bool untouched = easting == kUntouched && northing == kUntouched && zone == -1;
+        const bool missingZone = easting == 0.0 && northing == 0.0 &&
+                                 (zone == 32 || zone == 34 || zone == 36);
+        Check(untouched || missingZone);
+    } else {
+        // A zone of 1...60, three letters and at most ten digits.
+        Check(zone >= 1 && zone <= kLastZone);
+        Check(text.GetLength() >= 4 && text.GetLength() <= 15);
+        Check(easting >= 100000.0 && easting < 900000.0);
+    }
+
+    // The geographic form fails exactly when the UTM form does, or when the square lies off
+    // the globe.
+    double lon = 0.0, lat = 0.0;
+    const bool geographic = YCoordinateTransformation::MGRS_TO_WGP(text, lon, lat);
+    Check(!geographic || parsed);
+
+    if (parsed && InsideItsZone(easting, northing, zone))
+        CheckGeneratorRoundTrip(easting, northing, zone);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool quiet = [] {
+        CPLSetErrorHandler(CPLQuietErrorHandler);  // polar references are reported
+        return true;
+    }();
+    (void)quiet;
+
     // The text ends at the first NUL, as it would for a caller's C string.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const YString text(bytes.c_str());
+    CheckParser(YString(bytes.c_str()));
 
-    double easting = -1.0, northing = -1.0;
-    int zone = -1, rejected = -1;
-    const bool parsed =
-        YCoordinateTransformation::MGRS_TO_UTM(text, easting, northing, zone, rejected);
-    Check(rejected == (parsed ? 0 : 1));
-    if (!parsed)
-        Check(easting == 0.0 && northing == 0.0);
-
-    // The geographic form fails exactly when the UTM form does.
-    double lon = 0.0, lat = 0.0;
-    Check(YCoordinateTransformation::MGRS_TO_WGP(text, lon, lat) == parsed);
-
-    if (parsed && InsideItsZone(easting, northing, zone))
-        CheckRoundTrip(easting, northing, zone);
+    // The same bytes as a UTM position, not-a-number and infinities included.
+    double easting, northing;
+    std::int32_t zone;
+    if (size >= sizeof easting + sizeof northing + sizeof zone) {
+        std::memcpy(&easting, data, sizeof easting);
+        std::memcpy(&northing, data + sizeof easting, sizeof northing);
+        std::memcpy(&zone, data + sizeof easting + sizeof northing, sizeof zone);
+        CheckGeneratorRoundTrip(easting, northing, zone);
+    }
     return 0;
 }

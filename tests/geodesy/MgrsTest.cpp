@@ -568,6 +568,46 @@ TEST(Mgrs, RandomPointsRoundTripWorldWide)
     EXPECT_EQ(200000, written);
 }
 
+// Northing of the parallel latDeg where it reaches `distance` metres east of the central
+// meridian (grid northing: the southern false northing added south of the equator).
+double ParallelNorthingAt(double latDeg, double distance)
+{
+    const double d = 3.141592653589793 / 180.0;
+    double lo = 0.0, hi = 90.0 * d, easting = 0.0, northing = 0.0;
+    for (int i = 0; i < 64 && distance > 0.0; ++i) {
+        const double middle = 0.5 * (lo + hi);
+        CCPlugIns::utm::Forward(latDeg * d, middle, easting, northing);
+        (easting - 500000.0 < distance ? lo : hi) = middle;
+    }
+    CCPlugIns::utm::Forward(latDeg * d, lo, easting, northing);
+    return latDeg < 0.0 ? northing + 10000000.0 : northing;
+}
+
+// The squares of each band and column distance follow from the band's edges.
+TEST(MgrsGrid, BandSquaresFollowFromTheBandEdges)
+{
+    for (int band = 0; band < mgrs::kBandCount; ++band) {
+        const double south = band == 0 ? -80.5 : -80.0 + 8.0 * band;
+        const double north = band == 19 ? 84.5 : -72.0 + 8.0 * band;
+        for (int k = 0; k < mgrs::kColumnDistances; ++k) {
+            const double near = 100000.0 * k, far = near + 100000.0;
+            double low, high;
+            if (south >= 0.0) {
+                low = ParallelNorthingAt(south, near) - (band == 10 ? 0.0 : 1.0);
+                high = std::fmin(9500000.0, ParallelNorthingAt(north, far) + 1.0);
+            } else {
+                low = std::fmax(1000000.0, ParallelNorthingAt(south, far) - 1.0);
+                high = north == 0.0 ? 10000000.0 : ParallelNorthingAt(north, near) + 1.0;
+            }
+            const mgrs::YSquareRange& range = mgrs::kBandSquares[band][k];
+            EXPECT_EQ(static_cast<int>(std::floor(low / 100000.0)), range.first) << band << " " << k;
+            EXPECT_EQ(static_cast<int>(std::ceil(high / 100000.0)) - 1, range.last)
+                << band << " " << k;
+            EXPECT_LT(range.last - range.first, 20);
+        }
+    }
+}
+
 TEST(MgrsGrid, SignAndRounding)
 {
     EXPECT_EQ(1, mgrs::Sign(2.0));
