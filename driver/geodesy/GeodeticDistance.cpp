@@ -19,9 +19,9 @@ constexpr double kLambdaTolerance = 5e-12;
 // antipode it settles within six passes; nearer, the extrapolated passes below settle it
 // within a dozen wherever it settles at all.
 constexpr int kMaxPasses = 12;
-// A pass that shrinks the step by at least this factor marks an iteration that settles; a
-// slower one, or a growing step, is given up at once. Nearly antipodal points converge
-// slowly, oscillate or run away.
+// An iteration settles when each step is less than this fraction of the one before; a slower
+// one, or a growing step, is given up at once. Nearly antipodal points converge slowly,
+// oscillate or run away.
 constexpr double kMaxStepRatio = 0.95;
 // The cosine of a pole is replaced by this in the reduced latitude.
 constexpr double kPoleCosine = 1e-10;

@@ -1,5 +1,5 @@
-// UTM and geographic coordinates <-> MGRS references (WGS 84 lettering, 1 m precision, no
-// polar UPS form).
+// UTM and geographic coordinates <-> MGRS references (WGS 84 lettering; written at 1 m, read
+// at any precision; no polar UPS form).
 
 #include <climits>
 #include <cmath>
@@ -217,7 +217,6 @@ constexpr int kBandIndexM = 9;   // the last band south of the equator
 constexpr int kBandIndexV = 17;
 constexpr int kBandIndexX = 19;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr int kLetterCount = 26;
 constexpr double kLatDegPerRad = 57.29577951308232;
 constexpr double kBandXNorthDeg = 84.5;
 constexpr double kBandCSouthDeg = -80.5;
@@ -235,7 +234,7 @@ constexpr int kRowCount = 20;
 // Digits of a reference at 1 m, for each of easting and northing.
 constexpr int kMaxDigitsPerAxis = 5;
 
-// Degrees to radians, for the band edges and the grid zone widths.
+// Degrees to radians, for points moved into the grid zones of Svalbard.
 constexpr double kRadiansPerDegree = utm::kPi / 180.0;
 
 // The grid zones of band X between 0 and 42 degrees east are 31X (0-9), 33X (9-21), 35X
@@ -535,7 +534,8 @@ YSyntax ReadReference(const char* text, int length, YReference& ref)
     int zone = 0;
     while (i < length && i < 2 && IsDigit(text[i]))
         zone = 10 * zone + (text[i++] - '0');
-    if (i == 0 && length > 0 && IndexIn("ABYZ", UpperAscii(text[0])) >= 0)
+    // A polar band letter and two square letters.
+    if (i == 0 && length >= 3 && IndexIn("ABYZ", UpperAscii(text[0])) >= 0)
         return YSyntax::kPolar;
     if (i == 0 || zone < kFirstZone || zone > kLastZone || length - i < 3)
         return YSyntax::kMalformed;
