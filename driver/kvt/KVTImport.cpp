@@ -41,8 +41,6 @@ const char* const kProbeCode = "4269";
 
 constexpr double kDegreeInRadians = 0.0174532925199433;
 constexpr int kUnknownUnit = -1;
-constexpr int kFirstLengthUnit = 9001;
-constexpr int kLastLengthUnit = 9099;
 
 constexpr int kKVTProjectionUnknown = 92;
 
@@ -103,9 +101,9 @@ const tabProjection* FindMethodRow(int method) {
 }
 
 // The parameters of the projected system `pcsCode` in the order of its method's row, zeros
-// where the row has none. Lengths come from the tables in metres and are handed out in the
-// linear unit `unitCode`, the unit the projected system is then built in.
-void TableParameters(int pcsCode, int method, int unitCode,
+// where the row has none. Lengths stay in metres, as the tables give them: GDAL's projection
+// setters take metres whatever linear unit the system is built in.
+void TableParameters(int pcsCode, int method,
                      std::array<double, tabProjection::kMaxParams>& params) {
     params.fill(0.0);
     int codes[kEPSGProjParameterCount] = {};
@@ -113,17 +111,12 @@ void TableParameters(int pcsCode, int method, int unitCode,
     const tabProjection* row = FindMethodRow(method);
     if (!row || !EPSGGetProjParameters(pcsCode, codes, nullptr, values))
         return;
-    double unitInMetres = 1.0;
-    if (!EPSGGetLengthUnit(unitCode, nullptr, &unitInMetres) || unitInMetres <= 0.0)
-        unitInMetres = 1.0;
     for (int i = 0; i < row->nParamCount; ++i) {
         for (int j = 0; j < kEPSGProjParameterCount; ++j) {
-            if (codes[j] != row->anParamCodes[i])
-                continue;
-            const bool isLength =
-                row->anUnitCodes[i] >= kFirstLengthUnit && row->anUnitCodes[i] <= kLastLengthUnit;
-            params[i] = isLength ? values[j] / unitInMetres : values[j];
-            break;
+            if (codes[j] == row->anParamCodes[i]) {
+                params[i] = values[j];
+                break;
+            }
         }
     }
 }
@@ -406,7 +399,7 @@ int YSpatialReference::importFromOldKVT(int nProjection, int nDatum, int nZone, 
             m_nCoordType = kCoordTypeUnknown;
             result = OGRERR_UNSUPPORTED_SRS;
         } else {
-            TableParameters(pcsCode, method, nUnitCode, params);
+            TableParameters(pcsCode, method, params);
             m_nCoordType = kCoordTypeGeoreferenced;
             result = importFromKVT(pcsCode, nUnitCode, geogCode, method, params[0], params[1],
                                    params[2], params[3], params[4], params[5], params[6]);

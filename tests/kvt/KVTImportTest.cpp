@@ -1,8 +1,10 @@
 // Spatial references built from the current and the old KVT code sets.
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
+#include <ogr_srs_api.h>
 
 #include <cmath>
 #include <string>
@@ -367,8 +369,10 @@ TEST_F(KVTImport, OldTableCodesTakeTheSystemsParametersWithTheCallersDatumAndUni
         {91, 89, 9001, "27700", "4277", 49, -2, 0.9996012717, 400000, -100000},
         // The datum of the old set wins over the system's own base.
         {91, 118, 9001, "27700", "4326", 49, -2, 0.9996012717, 400000, -100000},
-        // NAD27 / Alabama East, defined in US survey feet: lengths in the caller's unit.
-        {93, 81, 9003, "26729", "4267", 30.5, -85.5 - 1.0 / 3, 0.99996, 500000, 0},
+        // NAD27 / Alabama East, defined in US survey feet: its false easting of 500000 US feet
+        // stays where it is in either unit of the caller (parameters read back in metres).
+        {93, 81, 9003, "26729", "4267", 30.5, -85.5 - 1.0 / 3, 0.99996, 500000 * 1200.0 / 3937.0,
+         0},
         {93, 81, 9001, "26729", "4267", 30.5, -85.5 - 1.0 / 3, 0.99996, 500000 * 1200.0 / 3937.0,
          0},
     };
@@ -403,4 +407,93 @@ TEST_F(KVTImport, OldTableCodeOfTheMakersOwnProjectedSystem) {
     EXPECT_NEAR(Param(ogr, "standard_parallel_2"), 49, 1e-9);
     EXPECT_NEAR(Param(ogr, "false_easting"), 700000, 1e-6);
     EXPECT_NEAR(Param(ogr, "false_northing"), 6600000, 1e-6);
+}
+
+namespace {
+
+// The first KVT datum code of the EPSG geographic system, or -1.
+int KvtDatumOf(int geogCode) {
+    for (int datum = 0; datum <= 126; ++datum)
+        if (CCPlugIns::Ycc::KVTDatumToEpsg(datum) == geogCode)
+            return datum;
+    return -1;
+}
+
+// Where the definition's own parameters put (lon, lat) of its geographic system, in its linear
+// unit. The definition goes through its PROJ.4 text, so that PROJ computes with what it says
+// and does not look its authority codes up.
+bool Project(const OGRSpatialReference& srs, double lon, double lat, double& x, double& y) {
+    char* proj4 = nullptr;
+    const OGRErr exported = srs.exportToProj4(&proj4);
+    OGRSpatialReference projected;
+    const OGRErr imported = exported == OGRERR_NONE ? projected.importFromProj4(proj4) : exported;
+    CPLFree(proj4);
+    if (imported != OGRERR_NONE)
+        return false;
+    projected.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRSpatialReference* geographic = projected.CloneGeogCS();
+    geographic->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRCoordinateTransformation* transformation =
+        OGRCreateCoordinateTransformation(geographic, &projected);
+    x = lon;
+    y = lat;
+    const bool done = transformation && transformation->Transform(1, &x, &y);
+    OGRCoordinateTransformation::DestroyCT(transformation);
+    geographic->Release();
+    return done;
+}
+
+}  // namespace
+
+// The old codes of systems defined in US survey feet, imported in that unit, place every point
+// where PROJ's definition of their EPSG system does.
+TEST_F(KVTImport, OldCodesInUSFeetPlacePointsWhereTheirEPSGSystemsDo) {
+    constexpr int kUSSurveyFoot = 9003;
+    constexpr double kCentimetreInUSFeet = 0.01 * 3937.0 / 1200.0;
+    constexpr int kNAD27 = 4267;
+    constexpr int kNAD27Michigan = 4268;
+    kvttest::QuietGdal quiet;
+    int feetCodes = 0;
+    for (int projection = 2; projection <= 415; ++projection) {
+        const int pcsCode = CCPlugIns::Ycc::KVTProjToEpsg(projection, 0, 0);
+        int unit = 0, geogCode = 0;
+        if (pcsCode == 0 ||
+            !CCPlugIns::GetKVTPCSInfo(pcsCode, &unit, &geogCode, nullptr, nullptr, nullptr) ||
+            unit != kUSSurveyFoot)
+            continue;
+        ++feetCodes;
+        SCOPED_TRACE(testing::Message() << "KVT " << projection << ", EPSG " << pcsCode);
+
+        // The driver's import of the EPSG code is PROJ's definition of exactly that system
+        // (GDAL alone would replace the deprecated ones by their successors).
+        YSpatialReference epsg;
+        ASSERT_EQ(epsg.importFromEPSG(pcsCode), OGRERR_NONE);
+        ASSERT_EQ(Authority(epsg, "PROJCS"), std::to_string(pcsCode));
+        double west = 0, south = 0, east = 0, north = 0;
+        ASSERT_TRUE(epsg.GetAreaOfUse(&west, &south, &east, &north, nullptr));
+        // Six Michigan systems lie on NAD27 Michigan, which no KVT datum stands for: they are
+        // imported on NAD27 and compared with their EPSG system moved onto it.
+        const int datum = KvtDatumOf(geogCode);
+        YSpatialReference kvt;
+        ASSERT_EQ(kvt.importFromOldKVT(projection, datum >= 0 ? datum : KvtDatumOf(kNAD27), 0, 0,
+                                       kUSSurveyFoot),
+                  OGRERR_NONE);
+        if (datum < 0) {
+            ASSERT_EQ(geogCode, kNAD27Michigan);
+            ASSERT_EQ(epsg.OGRSpatialReference::CopyGeogCSFrom(&kvt), OGRERR_NONE);
+        }
+
+        const double points[][2] = {{(west + east) / 2, (south + north) / 2},
+                                    {west, south},
+                                    {east, north}};
+        for (const auto& point : points) {
+            double ex = 0, ey = 0, kx = 0, ky = 0;
+            ASSERT_TRUE(Project(epsg, point[0], point[1], ex, ey));
+            ASSERT_TRUE(Project(kvt, point[0], point[1], kx, ky));
+            EXPECT_NEAR(kx, ex, kCentimetreInUSFeet) << point[0] << ", " << point[1];
+            EXPECT_NEAR(ky, ey, kCentimetreInUSFeet) << point[0] << ", " << point[1];
+        }
+    }
+    // KVT 93 to 217: the NAD27 state planes and the Alaska zones.
+    EXPECT_EQ(feetCodes, 125);
 }
