@@ -1,7 +1,7 @@
 #include "driver/sref/YSpatialReference.h"
 
 #include <cpl_conv.h>
-#include <cpl_multiproc.h>
+#include <cpl_csv.h>
 #include <cpl_vsi.h>
 #include <ogr_srs_api.h>
 
@@ -94,7 +94,10 @@ YSpatialReference::~YSpatialReference()
         OGRSpatialReference::Clear();
         OSRCleanup();
         CPLFinderClean();
-        CPLCleanupTLS();
+        // GDAL's cached tables go too, but the rest of the thread's GDAL state (the caller's
+        // error handlers and thread-local options) stays: only the driver's teardown and the
+        // end of the thread release it.
+        CSVDeaccess(nullptr);
     }
     // The facade part must not destroy this object through the driver table.
     m_hDriverObject = nullptr;

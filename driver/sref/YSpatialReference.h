@@ -59,7 +59,8 @@ public:
     // Deep copy of the definition and the coordinate type; the instance count is unchanged.
     YSpatialReference& operator=(const YSpatialReference& other);
     // Lowers the instance count; at zero releases GDAL's process-wide caches (OSRCleanup,
-    // CPLFinderClean, CPLCleanupTLS) before the definition itself is freed.
+    // CPLFinderClean, GDAL's cached CSV tables) before the definition itself is freed; the
+    // calling thread's error handlers and thread-local options are left alone.
     ~YSpatialReference() override;
 
     // Coordinate type, stored unchecked.

@@ -179,20 +179,34 @@ TEST(SpatialReference, CopyAndAssignmentCarryTheTypeAndAreIndependent)
 // ---------------------------------------------------------------------------------------------
 // Live-instance count and GDAL's clean-up when the last instance goes.
 
-// Process-wide GDAL state that the clean-up releases: a finder location and a thread-local
-// configuration option.
+// GDAL state around the clean-up: a finder location (a process-wide cache, which the clean-up
+// releases), and the caller thread's own pushed error handler and thread-local configuration
+// option (which it must leave in force).
 class CleanupProbe {
 public:
     CleanupProbe()
     {
         CPLPushFinderLocation(sreftest_data_dir().c_str());
         CPLSetThreadLocalConfigOption(kOption, "1");
+        CPLPushErrorHandlerEx(CountError, &m_nErrors);
+    }
+    ~CleanupProbe()
+    {
+        CPLPopErrorHandler();
+        CPLSetThreadLocalConfigOption(kOption, nullptr);
     }
     bool FinderKnowsDataDir() const
     {
         return CPLFindFile("", "finder_probe.txt") != nullptr;
     }
     bool OptionSet() const { return CPLGetThreadLocalConfigOption(kOption, nullptr) != nullptr; }
+    // True when an error raised now reaches the pushed handler.
+    bool HandlerInForce()
+    {
+        const int before = m_nErrors;
+        CPLError(CE_Warning, CPLE_AppDefined, "cleanup probe");
+        return m_nErrors == before + 1;
+    }
 
     static std::string sreftest_data_dir()
     {
@@ -201,7 +215,13 @@ public:
     }
 
 private:
+    static void CPL_STDCALL CountError(CPLErr, CPLErrorNum, const char*)
+    {
+        ++*static_cast<int*>(CPLGetErrorHandlerUserData());
+    }
+
     static constexpr const char* kOption = "YRD_SREF_CLEANUP_PROBE";
+    int m_nErrors = 0;
 };
 
 TEST(SpatialReferenceCount, CountsEveryConstructorAndDestructor)
@@ -251,7 +271,7 @@ TEST(SpatialReferenceCount, LastProjectedInstanceIsFreedBeforeTheCleanUp)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(SpatialReferenceCount, LastInstanceReleasesGdalCachesAndGdalRecovers)
+TEST(SpatialReferenceCount, LastInstanceReleasesGdalCachesButLeavesTheCallersThreadState)
 {
     ASSERT_EQ(0, YSpatialReference::m_nSRCount);
     auto first = std::make_unique<YSpatialReference>();
@@ -259,14 +279,15 @@ TEST(SpatialReferenceCount, LastInstanceReleasesGdalCachesAndGdalRecovers)
     CleanupProbe probe;
     ASSERT_TRUE(probe.FinderKnowsDataDir());
     ASSERT_TRUE(probe.OptionSet());
+    ASSERT_TRUE(probe.HandlerInForce());
 
     second.reset();
     EXPECT_TRUE(probe.FinderKnowsDataDir()) << "clean-up ran with an instance still alive";
-    EXPECT_TRUE(probe.OptionSet());
 
     first.reset();
     EXPECT_FALSE(probe.FinderKnowsDataDir());
-    EXPECT_FALSE(probe.OptionSet());
+    EXPECT_TRUE(probe.OptionSet()) << "the caller's thread-local option was dropped";
+    EXPECT_TRUE(probe.HandlerInForce()) << "the caller's error handler was dropped";
 
     YSpatialReference after;
     EXPECT_EQ(OGRERR_NONE, after.importFromEPSG(32633));
