@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <cpl_conv.h>
 #include <cpl_csv.h>
 #include <cpl_error.h>
 
@@ -124,7 +125,33 @@ OGRErr BuildFromTable(YSpatialReference& srs, const CodeTable& table, int code)
                                                  : BuildProjected(srs, table.name, code);
 }
 
-// GDAL's import, with its error report held back: it is passed on only when the tables do
+// While it lives, GDAL's importers on this thread keep deprecated EPSG codes instead of
+// replacing them by their successors; the thread's previous setting comes back afterwards.
+// Other threads and the process-wide setting are left alone.
+class DeprecatedCodesKept {
+public:
+    DeprecatedCodesKept()
+    {
+        const char* previous = CPLGetThreadLocalConfigOption(kOption, nullptr);
+        m_bHadPrevious = previous != nullptr;
+        if (m_bHadPrevious)
+            m_previous = previous;
+        CPLSetThreadLocalConfigOption(kOption, "NO");
+    }
+    ~DeprecatedCodesKept()
+    {
+        CPLSetThreadLocalConfigOption(kOption, m_bHadPrevious ? m_previous.c_str() : nullptr);
+    }
+    DeprecatedCodesKept(const DeprecatedCodesKept&) = delete;
+    DeprecatedCodesKept& operator=(const DeprecatedCodesKept&) = delete;
+
+private:
+    static constexpr const char kOption[] = "OSR_USE_NON_DEPRECATED";
+    std::string m_previous;
+    bool m_bHadPrevious = false;
+};
+
+// GDAL's import of the code asked for, with its error report held back: it is passed on only when the tables do
 // not know the code either.
 class GdalImport {
 public:
@@ -133,6 +160,7 @@ public:
         CPLErrorReset();
         CPLPushErrorHandler(CPLQuietErrorHandler);
         OGRSpatialReference& gdal = srs;
+        const DeprecatedCodesKept keepCode;
         m_result = importer == EPSGImporter::kEPSGA ? gdal.importFromEPSGA(code)
                                                      : gdal.importFromEPSG(code);
         CPLPopErrorHandler();

@@ -8,7 +8,8 @@
 //   - a code that gcs.override.csv or pcs.override.csv defines is built from the tables, so an
 //     override record wins over GDAL's definition of the same code;
 //   - any other code goes to GDAL first; only when GDAL does not know it is it built from a
-//     gcs.csv or pcs.csv record.
+//     gcs.csv or pcs.csv record. GDAL is told to keep a deprecated code rather than replace
+//     it by its successor, so the definition always carries the code asked for.
 // Geographic systems are built with SetGeogCSFromEPSG; projected ones with SetProjCSFromKVT
 // from the record's own linear unit, base geographic system, method and parameters (arranged
 // in the order of the method's tabProjection row). A code that neither GDAL nor the tables
