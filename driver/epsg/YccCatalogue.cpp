@@ -20,6 +20,7 @@
 #include "driver/Ycc.h"
 #include "runtime/YFileLock.h"
 #include "driver/epsg/EpsgTableNames.h"
+#include "driver/epsg/ResourceFile.h"
 #include "driver/epsg/YCsvTableCache.h"
 #include "driver/kvt/KVTTables.h"
 #include "runtime/YArray.h"
@@ -128,12 +129,9 @@ std::string Printed(const char* format, ...) {
     return buffer;
 }
 
-// The resource folder's file: the folder and the name joined by one separator.
+// The resource folder's file, spelt as GDAL's table look-ups spell it.
 std::string ResourceFile(const char* name) {
-    std::string path = Ycc::m_ResourcePath.c_str();
-    if (!path.empty() && path.back() != '/' && path.back() != '\\')
-        path += '/';
-    return path + name;
+    return epsg::ResourceFolderFile(Ycc::m_ResourcePath.c_str(), name);
 }
 
 // The first user code after every user code of the column: codes are handed out in order,

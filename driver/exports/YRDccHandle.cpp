@@ -11,6 +11,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/epsg/EpsgTableNames.h"
+#include "driver/epsg/ResourceFile.h"
 #include "facade/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
@@ -35,9 +36,7 @@ const char* ResourceFileNameHook(const char* pszBasename) {
 
     const char* name = pszBasename != nullptr ? pszBasename : "";
     thread_local std::string path;
-    path.assign(Ycc::m_ResourcePath.c_str());
-    path += '/';
-    path += name;
+    path = epsg::ResourceFolderFile(Ycc::m_ResourcePath.c_str(), name);
     if (!epsg::IsResourceTable(name) && access(path.c_str(), F_OK) != 0) {
         if (const char* gdalPath = CPLFindFile("gdal", name)) path.assign(gdalPath);
     }

@@ -19,6 +19,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/epsg/EpsgTableNames.h"
+#include "driver/epsg/ResourceFile.h"
 #include "driver/kvt/KVTTables.h"
 #include "driver/sref/FileChangeWatch.h"
 #include "driver/sref/YSpatialReference.h"
@@ -94,7 +95,7 @@ private:
     // The path of the table in the folder, as the resource folder's resolution forms it.
     static std::string InFolder(const std::string& folder, const char* table)
     {
-        return folder + '/' + table;
+        return epsg::ResourceFolderFile(folder, table);
     }
 
     std::string m_folder;
