@@ -240,45 +240,67 @@ void YArchive::Write(const void* pSource, std::uint32_t nCount)
         source += direct;
         rest -= direct;
     }
-    if (rest > 0) {
+    if (rest > 0 && rest <= Room()) {
         std::memcpy(m_pCur, source, rest);
         m_pCur += rest;
+    } else if (rest > 0) {
+        // A file buffer smaller than the archive asked for.
+        m_pFile->Write(source, rest);
     }
 }
 
-void YArchive::WriteUInt32(std::uint32_t nValue)
+void YArchive::WriteValue(std::uint32_t nValue, std::uint32_t nBytes)
 {
-    if (m_pEnd - m_pCur < 4)
+    std::uint8_t bytes[4];
+    PutValue(bytes, nValue, static_cast<int>(nBytes), (m_nMode & kNativeByteOrder) != 0);
+    if (Room() < nBytes)
         Flush();
-    PutValue(m_pCur, nValue, 4, (m_nMode & kNativeByteOrder) != 0);
-    m_pCur += 4;
+    if (Room() >= nBytes) {
+        std::memcpy(m_pCur, bytes, nBytes);
+        m_pCur += nBytes;
+    } else {
+        // A buffer smaller than the value: the block write splits it.
+        Write(bytes, nBytes);
+    }
 }
 
-void YArchive::WriteUInt16(std::uint16_t nValue)
+std::uint32_t YArchive::ReadValue(std::uint32_t nBytes)
 {
-    if (m_pEnd - m_pCur < 2)
-        Flush();
-    PutValue(m_pCur, nValue, 2, (m_nMode & kNativeByteOrder) != 0);
-    m_pCur += 2;
+    std::uint8_t bytes[4];
+    const std::uint8_t* from = m_pCur;
+    if (Unread() < nBytes) {
+        if (static_cast<std::uint32_t>(m_nBufferSize) >= nBytes) {
+            FillBuffer(nBytes - Unread());
+            from = m_pCur;
+        } else {
+            // A buffer smaller than the value: the block read gathers it.
+            if (Read(bytes, nBytes) != nBytes)
+                RaiseArchiveError(YArchiveException::kEndOfFile, YString());
+            return GetValue(bytes, static_cast<int>(nBytes), (m_nMode & kNativeByteOrder) != 0);
+        }
+    }
+    m_pCur += nBytes;
+    return GetValue(from, static_cast<int>(nBytes), (m_nMode & kNativeByteOrder) != 0);
 }
 
-std::uint32_t YArchive::ReadUInt32()
+void YArchive::Unread4()
 {
-    if (Unread() < 4)
-        FillBuffer(4 - Unread());
-    const std::uint32_t value = GetValue(m_pCur, 4, (m_nMode & kNativeByteOrder) != 0);
-    m_pCur += 4;
-    return value;
+    if (m_pCur - m_pStart >= 4) {
+        m_pCur -= 4;
+        return;
+    }
+    // Some of the bytes came past the buffer: give the rest back, then step the file back.
+    Flush();
+    m_pFile->Seek(-4, YFile::kSeekCurrent);
 }
 
-std::uint16_t YArchive::ReadUInt16()
-{
-    if (Unread() < 2)
-        FillBuffer(2 - Unread());
-    const std::uint32_t value = GetValue(m_pCur, 2, (m_nMode & kNativeByteOrder) != 0);
-    m_pCur += 2;
-    return static_cast<std::uint16_t>(value);
-}
+void YArchive::WriteUInt32(std::uint32_t nValue) { WriteValue(nValue, 4); }
+
+void YArchive::WriteUInt16(std::uint16_t nValue) { WriteValue(nValue, 2); }
+
+std::uint32_t YArchive::ReadUInt32() { return ReadValue(4); }
+
+std::uint16_t YArchive::ReadUInt16() { return static_cast<std::uint16_t>(ReadValue(2)); }
 
 void YArchive::WriteClassReference(const YRuntimeClass* cls)
 {
@@ -360,7 +382,7 @@ const YRuntimeClass* YArchive::ReadClassBlock(const YRuntimeClass* cls)
     const std::uint32_t tag = ReadUInt32();
     if (tag != kClassBlockTag) {
         // Not a class block: give the four bytes back.
-        m_pCur -= 4;
+        Unread4();
         return cls;
     }
     const std::uint32_t count = ReadUInt32();

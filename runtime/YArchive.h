@@ -82,6 +82,13 @@ public:
 
 private:
     std::uint32_t Unread() const { return static_cast<std::uint32_t>(m_pEnd - m_pCur); }
+    std::uint32_t Room() const { return static_cast<std::uint32_t>(m_pEnd - m_pCur); }
+    // A 4-byte or 2-byte value in the archive's byte order, through the buffer or, when the
+    // buffer is smaller than the value, through the block operations.
+    void WriteValue(std::uint32_t nValue, std::uint32_t nBytes);
+    std::uint32_t ReadValue(std::uint32_t nBytes);
+    // Steps back over the four bytes just read (loading).
+    void Unread4();
     std::uint32_t ReadFromFile(std::uint8_t* pDestination, std::uint32_t nCount);
     void RequestReadBuffer();
     void InitMaps();
