@@ -273,7 +273,8 @@ int eYSRef_importFromOzi2(OGRSpatialReference* hSRS, const char* const* papszLin
 {
     static const char* const kNoLines[] = {nullptr};
     return Guarded(__func__, kFailure, [&] {
-        return hSRS->importFromOzi(papszLines != nullptr ? papszLines : kNoLines);
+        return CCPlugIns::SRSImportFromOziLines(hSRS, papszLines != nullptr ? papszLines
+                                                                           : kNoLines);
     });
 }
 

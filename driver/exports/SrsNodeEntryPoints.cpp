@@ -57,7 +57,9 @@ OGR_SRSNode* eYSRSNode_GetNode(OGR_SRSNode* hNode, const char* pszName)
 
 void eYSRSNode_InsertChild(OGR_SRSNode* hNode, OGR_SRSNode* hChild, int iPosition)
 {
-    GuardedVoid(__func__, [&] { hNode->InsertChild(hChild, iPosition); });
+    // GDAL moves a position past the end to the end but takes a negative one as it stands,
+    // writing before its child array; such a position goes to the front.
+    GuardedVoid(__func__, [&] { hNode->InsertChild(hChild, iPosition < 0 ? 0 : iPosition); });
 }
 
 void eYSRSNode_AddChild(OGR_SRSNode* hNode, OGR_SRSNode* hChild)

@@ -31,8 +31,29 @@ const char* const kAngularUnitFactor = SRS_UA_DEGREE_CONV;
 // Nodes removed by SRSStripCTParms.
 const char* const kCTParmNodes[] = {"AUTHORITY", "TOWGS84", "AXIS", "EXTENSION"};
 
-// The OziExplorer importer reads the datum from this line of the map header.
+// The OziExplorer importer reads the datum from this line of the map header, and the two
+// definition lines from the lines after it.
 constexpr int kOziDatumLine = 4;
+const char* const kOziProjectionLine = "Map Projection";
+const char* const kOziSetupLine = "Projection Setup";
+
+bool OziDatumLineEmpty(const char* const* lines)
+{
+    for (int i = 0; i < kOziDatumLine; ++i)
+        if (lines[i] == nullptr)
+            return false;
+    return lines[kOziDatumLine] != nullptr && lines[kOziDatumLine][0] == '\0';
+}
+
+// True when a line after the datum line starts with `start` (ignoring case), as GDAL looks;
+// the list must reach the datum line.
+bool HasOziLine(const char* const* lines, const char* start)
+{
+    for (int i = kOziDatumLine + 1; lines[i] != nullptr; ++i)
+        if (STARTS_WITH_CI(lines[i], start))
+            return true;
+    return false;
+}
 
 const char* const* OrderingRuleFor(const char* value)
 {
@@ -205,6 +226,17 @@ int SRSImportFromOzi(OGRSpatialReference* srs, const char* datum, const char* pr
     lines[kOziDatumLine + 1] = projection ? projection : "";
     lines[kOziDatumLine + 2] = parameters ? parameters : "";
     lines[kOziDatumLine + 3] = nullptr;
+    return SRSImportFromOziLines(srs, lines);
+}
+
+int SRSImportFromOziLines(OGRSpatialReference* srs, const char* const* lines)
+{
+    // With both definition lines present GDAL goes on to look the datum line up, and an empty
+    // one makes it read past the end of its token list: such a header is refused here. Every
+    // other header gets GDAL's own answer.
+    if (OziDatumLineEmpty(lines) && HasOziLine(lines, kOziProjectionLine) &&
+        HasOziLine(lines, kOziSetupLine))
+        return OGRERR_FAILURE;
     return srs->importFromOzi(lines);
 }
 

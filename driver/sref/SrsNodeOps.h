@@ -42,8 +42,13 @@ YRD_EXPORT int SRSFixup(OGRSpatialReference* srs);
 YRD_EXPORT int SRSStripCTParms(OGRSpatialReference* srs, OGR_SRSNode* node);
 
 // Imports an OziExplorer definition from its datum name, "Map Projection" line and
-// "Projection Setup" line (null texts count as empty).
+// "Projection Setup" line (null texts count as empty); an empty datum is refused with GDAL's
+// failure code.
 YRD_EXPORT int SRSImportFromOzi(OGRSpatialReference* srs, const char* datum, const char* projection,
                      const char* parameters);
+
+// GDAL's OziExplorer importer on the map header's lines (a null-terminated list); a header
+// whose datum line is empty is refused with GDAL's failure code.
+YRD_EXPORT int SRSImportFromOziLines(OGRSpatialReference* srs, const char* const* lines);
 
 }  // namespace CCPlugIns
