@@ -66,6 +66,27 @@ TEST_F(Catalogue, SavedRecordsGetCodesFrom60000) {
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60001)), "Second");
 }
 
+// GDAL's look-ups see a saved system at once, whatever trailing separators the resource folder
+// was given with: the table has one spelling, so saving drops GDAL's cached copy.
+TEST(CatalogueFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparators) {
+    for (const char* suffix : {"", "/", "//", "\\"}) {
+        SCOPED_TRACE(testing::Message() << "folder + \"" << suffix << "\"");
+        epsgtest::TempFolder folder;
+        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), folder.Path());
+        epsgtest::UseResourceFolder(folder.Path() + suffix);
+        int codes[kEPSGProjParameterCount];
+        double values[kEPSGProjParameterCount];
+        ASSERT_EQ(EPSGGetProjParameters(27700, codes, nullptr, values), 1);  // GDAL caches it
+
+        const int code = Ycc::SavePCSRecord("Saved", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0,
+                                            kAbsent, kAbsent);
+        ASSERT_EQ(code, 60000);
+        ASSERT_EQ(EPSGGetProjParameters(code, codes, nullptr, values), 1);
+        EXPECT_DOUBLE_EQ(values[1], 15);
+        EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(code)), "Saved");
+    }
+}
+
 TEST_F(Catalogue, HostileNameRoundTripsThroughEveryLookUp) {
     const char* hostile = "Mine, \"quoted\"\r\nand broken";
     const char* stored = "Mine, \"quoted\"  and broken";
