@@ -187,6 +187,16 @@ TEST(SpatialReferenceImport, BadInputGivesGdalsCodeAndNoProjection)
     }
 }
 
+TEST(SpatialReferenceImport, DeprecatedEpsgCodeStaysTheCodeAskedFor)
+{
+    static const auto epsgA = YRD_FN(eYSRef_importFromEPSGA);
+    SrefHandle epsg, a;
+    ASSERT_EQ(Sref().importFromEPSG(epsg.get(), 2037), OGRERR_NONE);
+    ASSERT_EQ(epsgA(a.get(), 4125), OGRERR_NONE);
+    EXPECT_STREQ(epsg.get()->GetAuthorityCode("PROJCS"), "2037");  // GDAL alone: 2960
+    EXPECT_STREQ(a.get()->GetAuthorityCode("GEOGCS"), "4125");     // GDAL alone: 4613
+}
+
 TEST(SpatialReferenceImport, UrlFailsWithoutNetwork)
 {
     static const auto importFromUrl = YRD_FN(eYSRef_importFromUrl);

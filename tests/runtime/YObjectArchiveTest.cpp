@@ -265,6 +265,40 @@ TEST(YArchiveBufferTest, ValuesSplitAcrossRefills)
     }
 }
 
+// Buffers smaller than the 4-byte values: storing writes the same bytes as a roomy buffer
+// (and nothing past the small one), loading reads the class block back, and a stream without
+// the tag is still left unread.
+TEST_F(YObjectTest, TinyBuffersStoreAndLoadClassBlocks)
+{
+    YObject object;
+    const Bytes expected = Concat({kTagBigEndian, {0, 0, 0, 1}, kYObjectReference, kTagBigEndian,
+                                   {0, 0, 0, 0}});
+    for (const int size : {1, 2, 3}) {
+        for (const bool direct : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "buffer " << size << (direct ? " direct" : ""));
+            MemoryFile stored({}, direct);
+            {
+                YArchive archive(&stored, YArchive::kStore, size);
+                object.Serialize(archive);
+                object.Serialize(archive);
+                archive.Close();
+            }
+            EXPECT_EQ(expected, stored.Bytes());
+
+            MemoryFile file(stored.Bytes(), direct);
+            YArchive archive(&file, YArchive::kLoad, size);
+            YRuntimeClass standIn = {"StandIn", 8, 1, nullptr, nullptr};
+            EXPECT_EQ(object.GetRuntimeClass(), archive.ReadClassBlock(&standIn));
+            EXPECT_EQ(&standIn, archive.ReadClassBlock(&standIn));
+
+            MemoryFile untagged({0x12, 0x34, 0x56, 0x78, 0x9A}, direct);
+            YArchive plain(&untagged, YArchive::kLoad, size);
+            EXPECT_EQ(&standIn, plain.ReadClassBlock(&standIn));
+            EXPECT_EQ(0x12345678u, plain.ReadUInt32());
+        }
+    }
+}
+
 // ---- Exceptions --------------------------------------------------------------------------
 
 TEST(YExceptionTest, Messages)
