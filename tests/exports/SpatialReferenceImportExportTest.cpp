@@ -197,6 +197,25 @@ TEST(SpatialReferenceImport, DeprecatedEpsgCodeStaysTheCodeAskedFor)
     EXPECT_STREQ(a.get()->GetAuthorityCode("GEOGCS"), "4125");     // GDAL alone: 4613
 }
 
+// GDAL 3.6 reads past its token list for an empty datum line once both definition lines are
+// there; the driver refuses such input and leaves the definition as it was.
+TEST(SpatialReferenceImport, OziWithAnEmptyDatumIsRefused)
+{
+    static const auto ozi = YRD_FN(eYSRef_importFromOzi);
+    static const auto ozi2 = YRD_FN(eYSRef_importFromOzi2);
+    const char* projection = "Map Projection,Transverse Mercator,PolyCal,No,AutoCalOnly,No";
+    const char* setup = "Projection Setup,0,15,0.9996,500000,0,,,,,";
+    SrefHandle srs;
+    ASSERT_EQ(Sref().importFromEPSG(srs.get(), 32633), OGRERR_NONE);
+    EXPECT_EQ(ozi(srs.get(), nullptr, projection, setup), OGRERR_FAILURE);
+    EXPECT_EQ(ozi(srs.get(), "", projection, setup), OGRERR_FAILURE);
+    const char* const lines[] = {"", "", "", "", "", projection, setup, nullptr};
+    EXPECT_EQ(ozi2(srs.get(), lines), OGRERR_FAILURE);
+    EXPECT_EQ(Sref().getUTMZone(srs.get(), nullptr), 33);
+
+    EXPECT_EQ(ozi(srs.get(), "WGS 84", projection, setup), OGRERR_NONE);
+}
+
 TEST(SpatialReferenceImport, UrlFailsWithoutNetwork)
 {
     static const auto importFromUrl = YRD_FN(eYSRef_importFromUrl);

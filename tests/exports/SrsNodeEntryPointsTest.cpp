@@ -1,6 +1,7 @@
 // The WKT node family, called through the driver's exported entry points. Ownership faults
 // (a double free, a leaked child) show under AddressSanitizer's leak check.
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ TEST(SrsNode, AFreshNodeIsALeafAndAdoptsItsChildren)
     EXPECT_EQ(Node().findChild(parent, "PRIMEM"), -1);
 
     EXPECT_TRUE(Node().destory(parent));  // frees the children with it
+}
+
+TEST(SrsNode, InsertPositionsOutsideTheChildrenGoToTheEnds)
+{
+    OGR_SRSNode* parent = Node().create("GEOGCS");
+    Node().addChild(parent, Node().create("middle"));
+    Node().insertChild(parent, Node().create("front"), -1);
+    Node().insertChild(parent, Node().create("first"), INT_MIN);
+    Node().insertChild(parent, Node().create("last"), INT_MAX);
+    ASSERT_EQ(Node().childCount(parent), 4);
+    const char* const order[] = {"first", "front", "middle", "last"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(Node().value(Node().child(parent, i)), order[i]) << i;
+    EXPECT_TRUE(Node().destory(parent));
 }
 
 TEST(SrsNode, DestoryAcceptsNull)
