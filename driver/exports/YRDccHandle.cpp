@@ -36,7 +36,7 @@ const char* ResourceFileNameHook(const char* pszBasename) {
 
     const char* name = pszBasename != nullptr ? pszBasename : "";
     thread_local std::string path;
-    path = epsg::ResourceFolderFile(Ycc::m_ResourcePath.c_str(), name);
+    epsg::SetResourceFolderFile(path, Ycc::m_ResourcePath.c_str(), name);
     if (!epsg::IsResourceTable(name) && access(path.c_str(), F_OK) != 0) {
         if (const char* gdalPath = CPLFindFile("gdal", name)) path.assign(gdalPath);
     }
