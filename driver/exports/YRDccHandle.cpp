@@ -5,6 +5,7 @@
 #include <cpl_multiproc.h>
 #include <ogr_srs_api.h>
 
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -24,6 +25,16 @@ namespace {
 
 constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
 
+// Sets GDAL's option to "NO" unless GDAL already reads it so: setting it takes GDAL's global
+// lock and rebuilds the option, on every table look-up.
+void KeepFileNamesNotUtf8() {
+    if (CPLGetThreadLocalConfigOption(kFilenameIsUtf8Option, nullptr) == nullptr) {
+        const char* current = CPLGetConfigOption(kFilenameIsUtf8Option, nullptr);
+        if (current != nullptr && std::strcmp(current, "NO") == 0) return;
+    }
+    CPLSetConfigOption(kFilenameIsUtf8Option, "NO");
+}
+
 // GDAL's CSV look-up calls this for every table name: the table is looked for in the resource
 // folder. The resource folder's own EPSG tables always resolve there (a missing one is then
 // reported under its resource path); GDAL's support files (such as ozi_datum.csv), which the
@@ -31,7 +42,7 @@ constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
 // folder lacks them. The result lives in per-thread storage that grows with the path, so long
 // folders are never cut; it stays valid until the next call on the same thread.
 const char* ResourceFileNameHook(const char* pszBasename) {
-    CPLSetConfigOption(kFilenameIsUtf8Option, "NO");
+    KeepFileNamesNotUtf8();
     CPLPushFinderLocation(Ycc::m_ResourcePath.c_str());
 
     const char* name = pszBasename != nullptr ? pszBasename : "";
