@@ -94,9 +94,7 @@ inline int ImportWkt(OGRSpatialReference* handle, const char* wkt)
     return Sref().importFromWkt(handle, &cursor);
 }
 
-// Keeps GDAL's expected error reports of a test off stderr. The process-wide handler is used
-// rather than the per-thread stack, which the driver's clean-up at the last live spatial
-// reference (CPLCleanupTLS) discards.
+// Keeps GDAL's expected error reports of a test off stderr, through the process-wide handler.
 class QuietErrors {
 public:
     QuietErrors() : m_previous(CPLSetErrorHandler(CPLQuietErrorHandler)) {}
