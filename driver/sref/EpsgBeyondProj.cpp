@@ -151,8 +151,8 @@ private:
     bool m_bHadPrevious = false;
 };
 
-// GDAL's import of the code asked for, with its error report held back: it is passed on only when the tables do
-// not know the code either.
+// GDAL's import of the code asked for, with its error report held back: it is passed on only
+// when the tables do not know the code either.
 class GdalImport {
 public:
     GdalImport(YSpatialReference& srs, int code, EPSGImporter importer)
