@@ -152,7 +152,8 @@ private:
 };
 
 // GDAL's import of the code asked for, with its error report held back: it is passed on only
-// when the tables do not know the code either.
+// when the tables do not know the code either. A code that GDAL replaces by its successor is
+// imported once more with the replacement turned off for this thread.
 class GdalImport {
 public:
     GdalImport(YSpatialReference& srs, int code, EPSGImporter importer)
@@ -160,9 +161,11 @@ public:
         CPLErrorReset();
         CPLPushErrorHandler(CPLQuietErrorHandler);
         OGRSpatialReference& gdal = srs;
-        const DeprecatedCodesKept keepCode;
-        m_result = importer == EPSGImporter::kEPSGA ? gdal.importFromEPSGA(code)
-                                                     : gdal.importFromEPSG(code);
+        m_result = Import(gdal, code, importer);
+        if (m_result == OGRERR_NONE && ReplacedBySuccessor(gdal, code)) {
+            const DeprecatedCodesKept keepCode;
+            m_result = Import(gdal, code, importer);
+        }
         CPLPopErrorHandler();
         m_errorClass = CPLGetLastErrorType();
         m_errorNumber = CPLGetLastErrorNo();
@@ -180,6 +183,20 @@ public:
     }
 
 private:
+    static OGRErr Import(OGRSpatialReference& gdal, int code, EPSGImporter importer)
+    {
+        return importer == EPSGImporter::kEPSGA ? gdal.importFromEPSGA(code)
+                                                : gdal.importFromEPSG(code);
+    }
+
+    // GDAL replaces a deprecated code by its successor unless told otherwise; the definition
+    // then carries the successor's code.
+    static bool ReplacedBySuccessor(const OGRSpatialReference& gdal, int code)
+    {
+        const char* authority = gdal.GetAuthorityCode(nullptr);
+        return authority != nullptr && std::atoi(authority) != code;
+    }
+
     OGRErr m_result = OGRERR_NONE;
     CPLErr m_errorClass = CE_None;
     CPLErrorNum m_errorNumber = CPLE_None;
