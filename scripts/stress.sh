@@ -81,7 +81,7 @@ catalogue_worker() {
       status=0
       maybe_killed "$yrdcc" catalogue remove GCS "$victim" >/dev/null 2>>"$err" || status=$?
       check_status "$status" "catalogue remove $victim" "$log"
-      [ "$status" -eq 0 ] && echo "del $victim" >>"$log"
+      if [ "$status" -eq 0 ]; then echo "del $victim" >>"$log"; fi
     fi
   done
 }
@@ -96,7 +96,7 @@ pcs_worker() {
     out=$(maybe_killed "$yrdcc" save-pcs "$name" --unit 9001 --geogcs 4326 --method 9807 \
       --params 0,15,0.9996,500000,0 2>>"$err") || status=$?
     check_status "$status" "save-pcs $name" "$log"
-    [ "$status" -eq 0 ] && echo "pcs $out $name" >>"$log"
+    if [ "$status" -eq 0 ]; then echo "pcs $out $name" >>"$log"; fi
   done
 }
 
