@@ -28,8 +28,7 @@ constexpr const char kWgs84Wkt[] =
 class FacadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Process-wide rather than pushed: the driver clears GDAL's per-thread state
-        // (CPLCleanupTLS) whenever its last spatial reference goes.
+        // GDAL messages of the failure cases stay off the test log.
         previousHandler = CPLSetErrorHandler(CPLQuietErrorHandler);
         table = GetYRDccGlobal();
         ASSERT_NE(table, nullptr);
