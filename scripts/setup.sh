@@ -8,6 +8,7 @@ PACKAGES=(
   libgdal-dev libproj-dev gdal-bin proj-bin libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeographiclib-dev liblapack-dev
+  librsvg2-dev librsvg2-bin
   clang libclang-rt-dev
   valgrind python3
   locales

@@ -38,7 +38,17 @@ struct LambertGrid {
     double originLon = 0.0;
     double parallel = 0.0;
     double cone = 0.0;
+    // The pole opposite the cone's apex (+90 or -90): it has no image on the grid.
+    double oppositePole = -90.0;
 };
+
+// Distance from the origin cell of a point's image.
+double CellsFromOrigin(const LambertGrid& g, double lat) {
+    double x = 0.0, y = 0.0;
+    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
+                                             0.0, g.parallel, g.cone, lat, g.originLon, x, y);
+    return std::isfinite(x) && std::isfinite(y) ? std::hypot(x - 43.0, y - 109.0) : HUGE_VAL;
+}
 
 // "A,B" into two numbers.
 void SplitPair(const std::string& text, const std::string& what, const std::string& form,
@@ -56,79 +66,107 @@ std::string Required(const YArguments& args, const std::string& name, const std:
     return args.Value(name);
 }
 
-LambertGrid ReadGrid(const YArguments& args) {
+LambertGrid ReadGrid(const YArguments& args, bool latFirst) {
     LambertGrid grid;
     grid.spacing = YGeodesyInput::Number(Required(args, "spacing", "the cell size in km"),
-                                         "--spacing");
+                                         "--spacing", kExitUsage);
     if (!(grid.spacing > 0.0))
         throw YToolError::Usage("--spacing must be a positive number of km per cell");
     std::string lat, lon;
-    SplitPair(Required(args, "origin", "the origin point LAT,LON"), "--origin", "LAT,LON", lat,
-              lon);
-    grid.originLat = YGeodesyInput::Latitude(lat);
-    grid.originLon = YGeodesyInput::Longitude(lon);
-    grid.parallel = YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"));
+    const char* form = latFirst ? "LAT,LON" : "LON,LAT";
+    SplitPair(Required(args, "origin", std::string("the origin point ") + form), "--origin", form,
+              latFirst ? lat : lon, latFirst ? lon : lat);
+    grid.originLat = YGeodesyInput::Latitude(lat, kExitUsage);
+    grid.originLon = YGeodesyInput::Longitude(lon, kExitUsage);
+    grid.parallel = YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"),
+                                            kExitUsage);
     if (std::fabs(grid.parallel) >= 90.0 || grid.parallel == 0.0)
         throw YToolError::Usage("--parallel must lie strictly between the equator and a pole");
     // A cone tangent to the standard parallel unless told otherwise.
-    grid.cone = args.Has("cone") ? YGeodesyInput::Number(args.Value("cone"), "--cone")
-                                 : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
+    grid.cone = args.Has("cone")
+                    ? YGeodesyInput::Number(args.Value("cone"), "--cone", kExitUsage)
+                    : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
     if (!(grid.cone > 0.0 && grid.cone <= 1.0))
         throw YToolError::Usage("--cone must lie in 0...1 (0 excluded)");
+    // The apex's pole maps to a point; the other one to no point, which the arithmetic gives
+    // as a far (or, on a flat cone, a plausible-looking) cell.
+    grid.oppositePole = CellsFromOrigin(grid, 90.0) > CellsFromOrigin(grid, -90.0) ? 90.0 : -90.0;
     return grid;
 }
 
-std::string Pair(double a, double b, int decimals) {
+// Latitudes this close to the opposite pole count as the pole.
+constexpr double kPoleTolerance = 1e-9;
+
+void RequireFinite(double a, double b, const std::string& what) {
     if (!std::isfinite(a) || !std::isfinite(b))
-        throw YToolError::Data("the point has no image on this grid (it is the cone's apex or "
-                               "its opposite pole)");
-    std::string out;
-    YNumbers::AppendFixed(out, a, decimals);
-    out += " ";
-    YNumbers::AppendFixed(out, b, decimals);
-    return out;
+        throw YToolError::Data(what + " has no finite image on this grid");
 }
 
 std::string LccForward(const LambertGrid& g, const std::vector<std::string_view>& words,
-                       int decimals) {
-    YGeodesyInput::RequireCount(words, 2, "LON LAT");
-    const double lon = YGeodesyInput::Longitude(words[0]);
-    const double lat = YGeodesyInput::Latitude(words[1]);
+                       std::size_t& used, const YGeodesyInput::GeoFormat& geo, int decimals) {
+    double lon = 0.0, lat = 0.0;
+    YGeodesyInput::ReadLonLat(words, 0, geo, lon, lat);
+    used = 2;
+    if (std::fabs(lat - g.oppositePole) < kPoleTolerance)
+        throw YToolError::Data("latitude " + YNumbers::Shortest(lat) +
+                               " is the pole opposite the cone's apex, which has no image on "
+                               "this grid");
     double x = 0.0, y = 0.0;
     YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
                                              0.0, g.parallel, g.cone, lat, lon, x, y);
-    return Pair(x, y, decimals);
+    RequireFinite(x, y, "the point");
+    std::string out;
+    YNumbers::AppendFixed(out, x, decimals);
+    out += " ";
+    YNumbers::AppendFixed(out, y, decimals);
+    return out;
 }
 
 std::string LccInverse(const LambertGrid& g, const std::vector<std::string_view>& words,
-                       int decimals) {
+                       std::size_t& used, const YGeodesyInput::GeoFormat& geo) {
     YGeodesyInput::RequireCount(words, 2, "X Y");
+    used = 2;
     const double x = YGeodesyInput::Number(words[0], "column");
     const double y = YGeodesyInput::Number(words[1], "row");
     double lat = 0.0, lon = 0.0;
     YCoordinateTransformation::LCCPXY_TO_WGP(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
                                              0.0, g.parallel, g.cone, x, y, lat, lon);
-    return Pair(lon, lat, decimals);
+    if (!std::isfinite(lat) || !std::isfinite(lon))
+        throw YToolError::Data("the cell " + std::string(words[0]) + " " +
+                               std::string(words[1]) + " has no finite position");
+    std::string out;
+    YGeodesyInput::AppendLonLat(out, lon, lat, geo);
+    return out;
 }
 
 int RunLcc(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"inverse", 0},
+    const YArguments args(words, {{"inverse", 0, 'I'},
                                   {"spacing", 1},
                                   {"origin", 1},
                                   {"parallel", 1},
                                   {"cone", 1},
-                                  {"precision", 1}});
+                                  {"precision", 1},
+                                  {"latlon", 0},
+                                  {"dms", 0}});
     const bool inverse = args.Has("inverse");
-    const LambertGrid grid = ReadGrid(args);
+    const bool latFirst = args.Has("latlon");
+    const LambertGrid grid = ReadGrid(args, latFirst);
     if (inverse && grid.originLat < 0.0)
         throw YToolError::Usage("--inverse needs an origin north of the equator (the grid's "
                                 "inverse is measured from the north pole)");
-    const int decimals = YGeodesyInput::Decimals(args.Value("precision"),
-                                                 inverse ? kDegreeDecimals : kCellDecimals);
-    args.RequirePositionals(0, 2, inverse ? "yrdcc lcc --inverse GRID-OPTIONS X Y"
-                                          : "yrdcc lcc GRID-OPTIONS LON LAT");
-    return YBatchRunner::Run("lcc", args.Positionals(), [&](const auto& w) {
-        return inverse ? LccInverse(grid, w, decimals) : LccForward(grid, w, decimals);
+    if (!inverse && args.Has("dms"))
+        throw YToolError::Usage("--dms applies to --inverse only");
+    const auto geo = YGeodesyInput::ReadGeoFormat(latFirst, args.Has("dms"),
+                                                  inverse ? args.Value("precision") : "",
+                                                  kDegreeDecimals);
+    const int decimals = YGeodesyInput::Decimals(inverse ? "" : args.Value("precision"),
+                                                 kCellDecimals);
+    args.RequireNoneOr(2, 2, inverse ? "yrdcc lcc --inverse GRID-OPTIONS X Y"
+                                     : latFirst ? "yrdcc lcc --latlon GRID-OPTIONS LAT LON"
+                                                : "yrdcc lcc GRID-OPTIONS LON LAT");
+    return YBatchRunner::Run("lcc", args.Positionals(), [&](const auto& w, std::size_t& used) {
+        return inverse ? LccInverse(grid, w, used, geo)
+                       : LccForward(grid, w, used, geo, decimals);
     });
 }
 
@@ -159,7 +197,7 @@ Ellipsoid ReadEllipsoid(const YArguments& args) {
         return e;
     std::string a, f;
     SplitPair(args.Value("ellipsoid"), "--ellipsoid", "A,F (metres, flattening)", a, f);
-    e.a = YGeodesyInput::Number(a, "semi-major axis");
+    e.a = YGeodesyInput::Number(a, "semi-major axis", kExitUsage);
     e.f = Flattening(f);
     if (!(e.a > 0.0))
         throw YToolError::Usage("the semi-major axis must be positive");
@@ -169,40 +207,64 @@ Ellipsoid ReadEllipsoid(const YArguments& args) {
     return e;
 }
 
+// The heights H1 H2 of a batch line after its two points, when both words are numbers.
+bool LineHeights(const std::vector<std::string_view>& words, double& h1, double& h2) {
+    if (words.size() < 6)
+        return false;
+    const auto a = YNumbers::ParseDouble(words[4]);
+    const auto b = YNumbers::ParseDouble(words[5]);
+    if (!a || !b)
+        return false;
+    h1 = *a, h2 = *b;
+    return true;
+}
+
 std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& words,
-                     const std::vector<std::string>& heights, int decimals) {
-    // A batch line may carry its own heights: LAT1 LON1 LAT2 LON2 H1 H2.
-    if (words.size() != 4 && words.size() != 6)
-        YGeodesyInput::RequireCount(words, 4, "LAT1 LON1 LAT2 LON2 [H1 H2]");
-    const double lat1 = YGeodesyInput::Latitude(words[0]);
-    const double lon1 = YGeodesyInput::Longitude(words[1]);
-    const double lat2 = YGeodesyInput::Latitude(words[2]);
-    const double lon2 = YGeodesyInput::Longitude(words[3]);
+                     std::size_t& used, const std::vector<std::string>& heights,
+                     const YGeodesyInput::GeoFormat& geo, int decimals) {
+    YGeodesyInput::RequireCount(words, 4,
+                                geo.latFirst ? "LAT1 LON1 LAT2 LON2 [H1 H2]"
+                                             : "LON1 LAT1 LON2 LAT2 [H1 H2]");
+    double lon1 = 0.0, lat1 = 0.0, lon2 = 0.0, lat2 = 0.0;
+    YGeodesyInput::ReadLonLat(words, 0, geo, lon1, lat1);
+    YGeodesyInput::ReadLonLat(words, 2, geo, lon2, lat2);
+    used = 4;
     double length = 0.0;
-    if (words.size() == 6 || !heights.empty()) {
-        const std::string_view h1 = words.size() == 6 ? words[4] : std::string_view(heights[0]);
-        const std::string_view h2 = words.size() == 6 ? words[5] : std::string_view(heights[1]);
-        length = Ycc::CalcMark2MarkDistance(lat1, lon1, YGeodesyInput::Number(h1, "height"),
-                                            lat2, lon2, YGeodesyInput::Number(h2, "height"),
-                                            e.a, e.f);
+    double h1 = 0.0, h2 = 0.0;
+    // A batch line may carry its own heights: a straight-line distance.
+    const bool lineHeights = LineHeights(words, h1, h2);
+    if (lineHeights || !heights.empty()) {
+        if (lineHeights)
+            used = 6;
+        else
+            h1 = YGeodesyInput::Number(heights[0], "height", kExitUsage),
+            h2 = YGeodesyInput::Number(heights[1], "height", kExitUsage);
+        length = Ycc::CalcMark2MarkDistance(lat1, lon1, h1, lat2, lon2, h2, e.a, e.f);
     } else {
         // Along a meridian the driver measures a signed arc; a distance has no sign.
         length = std::fabs(Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f));
     }
+    if (!std::isfinite(length))
+        throw YToolError::Data("the distance is not a finite number (the heights or the "
+                               "ellipsoid are too large to measure with)");
     return YNumbers::Fixed(length, decimals);
 }
 
 int RunDistance(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"chord", 2}, {"ellipsoid", 1}, {"precision", 1}});
+    const YArguments args(words, {{"chord", 2}, {"ellipsoid", 1}, {"precision", 1},
+                                  {"latlon", 0}});
     const Ellipsoid ellipsoid = ReadEllipsoid(args);
     const std::vector<std::string>& heights = args.Values("chord");
     const int decimals = YGeodesyInput::Decimals(args.Value("precision"), kMetreDecimals);
-    const std::vector<std::string>& points = args.Positionals();
-    if (!points.empty() && points.size() != 4)
-        args.RequirePositionals(4, 4, "yrdcc distance LAT1 LON1 LAT2 LON2 [--chord H1 H2]");
-    return YBatchRunner::Run("distance", points, [&](const auto& w) {
-        return Distance(ellipsoid, w, heights, decimals);
-    });
+    YGeodesyInput::GeoFormat geo;
+    geo.latFirst = args.Has("latlon");
+    args.RequireNoneOr(4, 4, geo.latFirst
+                                 ? "yrdcc distance --latlon LAT1 LON1 LAT2 LON2 [--chord H1 H2]"
+                                 : "yrdcc distance LON1 LAT1 LON2 LAT2 [--chord H1 H2]");
+    return YBatchRunner::Run("distance", args.Positionals(),
+                             [&](const auto& w, std::size_t& used) {
+                                 return Distance(ellipsoid, w, used, heights, geo, decimals);
+                             });
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // pixel and warp: pixel sizes between two systems, and polynomial warps that approximate a
 // transformation over a rectangle.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/Ycc.h"
 #include "driver/geodesy/YWarp2D.h"
@@ -15,7 +17,10 @@
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YDefinitionReader.h"
 #include "tools/yrdcc/commands/YGeodesyInput.h"
+#include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YFacadeTransformation.h"
 #include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YSafeFile.h"
 #include "tools/yrdcc/commands/YToolError.h"
 #include "tools/yrdcc/commands/YWarpPlot.h"
@@ -35,14 +40,17 @@ constexpr long long kMaxCells = 10000;
 // ---- pixel ----------------------------------------------------------------------------------
 
 int RunPixel(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"precision", 1}});
-    args.RequirePositionals(6, 6, "yrdcc pixel SRC DST Y X SIZEX SIZEY");
+    const YArguments args(words, {{"precision", 1}, {"latlon", 0}});
+    const bool latFirst = args.Has("latlon");
+    args.RequirePositionals(6, 6, latFirst ? "yrdcc pixel --latlon SRC DST Y X SIZEX SIZEY"
+                                           : "yrdcc pixel SRC DST X Y SIZEX SIZEY");
     const std::vector<std::string>& p = args.Positionals();
-    const std::string hint = "give it in the target's units";
-    const double y = YNumbers::RequireDouble(p[2], "Y", hint);
-    const double x = YNumbers::RequireDouble(p[3], "X", hint);
-    double sizeX = YNumbers::RequireDouble(p[4], "SIZEX", "give it in the source's units");
-    double sizeY = YNumbers::RequireDouble(p[5], "SIZEY", "give it in the source's units");
+    const std::string& xText = p[latFirst ? 3 : 2];
+    const std::string& yText = p[latFirst ? 2 : 3];
+    const double x = YGeodesyInput::Number(xText, "X");
+    const double y = YGeodesyInput::Number(yText, "Y");
+    double sizeX = YGeodesyInput::Number(p[4], "SIZEX");
+    double sizeY = YGeodesyInput::Number(p[5], "SIZEY");
     const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
     const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
     const bool inputNonZero = sizeX != 0.0 || sizeY != 0.0;
@@ -50,10 +58,10 @@ int RunPixel(const std::vector<std::string>& words) {
                        &YDefinitionReader::DriverObject(*target), y, x, sizeX, sizeY);
     if (!std::isfinite(sizeX) || !std::isfinite(sizeY) ||
         (inputNonZero && sizeX == 0.0 && sizeY == 0.0))
-        throw YToolError::Data("no pixel size at Y " + p[2] + " X " + p[3] +
+        throw YToolError::Data("no pixel size at X " + xText + " Y " + yText +
                                ": the location must lie within -90...90 latitude and "
                                "-180...180 longitude once converted to WGS 84 (give it in "
-                               "the target's coordinates, northing or latitude first)");
+                               "the target's coordinates)");
     const int decimals = YGeodesyInput::Decimals(
         args.Value("precision"),
         target->IsGeographic() ? kAngularSizeDecimals : kLinearSizeDecimals);
@@ -92,14 +100,164 @@ std::string Polynomial(const double* coefficients, int order, bool isY) {
     return out;
 }
 
-std::string Residuals(const YWarpCoeff& fit) {
-    if (fit.m_dRmsX >= YWarpCoeff::kNoResidual)
-        return "(none)";
-    return "x " + YNumbers::Shortest(fit.m_dRmsX) + ", y " + YNumbers::Shortest(fit.m_dRmsY);
+// Samples a cell along each axis, as the driver's fit takes them.
+constexpr int kLatticeSide = 4;
+// A fit whose residual exceeds this share of the fitted area's extent approximates nothing.
+constexpr double kMeaninglessShare = 0.01;
+
+// The points the driver fits, transformed by the tool as well, to judge the fit by.
+struct WarpSamples {
+    std::vector<double> inX, inY;    // what the polynomials take
+    std::vector<double> outX, outY;  // what they should give
+    std::vector<int> transformed;
+    long long failed = 0;
+    // The box of the points that transformed, on either side.
+    double inMinX = HUGE_VAL, inMinY = HUGE_VAL, inMaxX = -HUGE_VAL, inMaxY = -HUGE_VAL;
+    double outMinX = HUGE_VAL, outMinY = HUGE_VAL, outMaxX = -HUGE_VAL, outMaxY = -HUGE_VAL;
+};
+
+// The same lattice the driver samples: 4 x 4 points from each cell's lower-left corner to its
+// upper-right one, cells row by row from y0.
+WarpSamples SampleAndTransform(CC::YCoordinateTransformation& transformation, double x0,
+                               double y0, double x1, double y1, int nx, int ny, bool inverse) {
+    std::vector<double> sx, sy;
+    const double stepX = (x1 - x0) / nx, stepY = (y1 - y0) / ny;
+    for (int i = 0; i < ny; ++i)
+        for (int j = 0; j < nx; ++j) {
+            const double xs = x0 + j * stepX, ys = y0 + i * stepY;
+            const double dx = ((xs + stepX) - xs) / (kLatticeSide - 1);
+            const double dy = ((ys + stepY) - ys) / (kLatticeSide - 1);
+            for (int k = 0; k < kLatticeSide; ++k)
+                for (int l = 0; l < kLatticeSide; ++l) {
+                    sx.push_back(xs + l * dx);
+                    sy.push_back(ys + k * dy);
+                }
+        }
+    std::vector<double> tx = sx, ty = sy, tz(sx.size(), 0.0);
+    WarpSamples s;
+    s.transformed.assign(sx.size(), 0);
+    YDriverSession::TakeGdalError();
+    transformation.TransformEx(static_cast<int>(sx.size()), tx.data(), ty.data(), tz.data(),
+                               s.transformed.data());
+    YDriverSession::TakeGdalError();
+    s.inX = inverse ? tx : sx, s.inY = inverse ? ty : sy;
+    s.outX = inverse ? sx : tx, s.outY = inverse ? sy : ty;
+    for (std::size_t i = 0; i < sx.size(); ++i) {
+        int& ok = s.transformed[i];
+        ok = ok != 0 && std::isfinite(tx[i]) && std::isfinite(ty[i]);
+        if (!ok) {
+            ++s.failed;
+            continue;
+        }
+        s.inMinX = std::min(s.inMinX, s.inX[i]), s.inMaxX = std::max(s.inMaxX, s.inX[i]);
+        s.inMinY = std::min(s.inMinY, s.inY[i]), s.inMaxY = std::max(s.inMaxY, s.inY[i]);
+        s.outMinX = std::min(s.outMinX, s.outX[i]), s.outMaxX = std::max(s.outMaxX, s.outX[i]);
+        s.outMinY = std::min(s.outMinY, s.outY[i]), s.outMaxY = std::max(s.outMaxY, s.outY[i]);
+    }
+    return s;
 }
 
-void PrintWarp(const MT::YWarp2D& warp, bool inverse, double x0, double y0, double x1,
-               double y1) {
+// The root-mean-square residuals of the global polynomials alone over every sample that
+// transformed (the driver's own figure for a warp with cells is that of the cells).
+void GlobalResiduals(const MT::YWarp2D& warp, const WarpSamples& s, double& rmsX,
+                     double& rmsY) {
+    double sumX = 0.0, sumY = 0.0;
+    long long n = 0;
+    for (std::size_t i = 0; i < s.inX.size(); ++i) {
+        if (!s.transformed[i])
+            continue;
+        double x = s.inX[i], y = s.inY[i];
+        if (!warp.YWarpCoeff::EvaluatePolynomials(x, y))
+            continue;
+        sumX += (s.outX[i] - x) * (s.outX[i] - x);
+        sumY += (s.outY[i] - y) * (s.outY[i] - y);
+        ++n;
+    }
+    rmsX = n > 0 ? std::sqrt(sumX / n) : HUGE_VAL;
+    rmsY = n > 0 ? std::sqrt(sumY / n) : HUGE_VAL;
+}
+
+std::string Residuals(double rmsX, double rmsY, const std::string& unit) {
+    if (!(rmsX < YWarpCoeff::kNoResidual) || !(rmsY < YWarpCoeff::kNoResidual))
+        return "(none)";
+    return "x " + YNumbers::Significant(rmsX, 4) + " " + unit + ", y " +
+           YNumbers::Significant(rmsY, 4) + " " + unit;
+}
+
+bool AllFinite(const YWarpCoeff& fit) {
+    const int terms = YWarpCoeff::TermCount(fit.m_nType);
+    for (int i = 0; i < terms; ++i)
+        if (!std::isfinite(fit.m_CoeffX[i]) || !std::isfinite(fit.m_CoeffY[i]))
+            return false;
+    return true;
+}
+
+// The unit of the coordinates a fit gives, for its residuals.
+std::string UnitOf(const CC::YSpatialReference& reference) {
+    if (reference.IsGeographic())
+        return "degrees";
+    char* name = nullptr;
+    reference.GetLinearUnits(&name);
+    const std::string unit = name != nullptr && *name != '\0' ? name : "units";
+    return unit == "metre" || unit == "Meter" || unit == "meter" ? "m" : unit;
+}
+
+// What the report prints, and what the picture draws.
+struct WarpReport {
+    double globalRmsX = 0.0, globalRmsY = 0.0;
+    std::string unit;
+    std::vector<std::string> warnings;
+};
+
+WarpReport JudgeWarp(const MT::YWarp2D& warp, const WarpSamples& s, const std::string& unit) {
+    WarpReport report;
+    report.unit = unit;
+    GlobalResiduals(warp, s, report.globalRmsX, report.globalRmsY);
+    const long long total = static_cast<long long>(s.inX.size());
+    if (s.failed > 0)
+        report.warnings.push_back(std::to_string(s.failed) + " of " + std::to_string(total) +
+                                  " samples of the rectangle did not transform, so the fit "
+                                  "does not cover it; choose a rectangle where the "
+                                  "transformation holds");
+    const double extent = std::hypot(s.outMaxX - s.outMinX, s.outMaxY - s.outMinY);
+    const double limit = kMeaninglessShare * extent;
+    const auto tooLarge = [&](double rmsX, double rmsY) {
+        const double r = std::hypot(rmsX, rmsY);
+        return !std::isfinite(r) || !(r <= limit);
+    };
+    if (!AllFinite(warp) || tooLarge(report.globalRmsX, report.globalRmsY)) {
+        // With cells, the cells answer for the warp; their global fit may be coarse.
+        if (!warp.HasCells())
+            report.warnings.push_back(
+                "the polynomials miss the samples by " +
+                YNumbers::Significant(std::hypot(report.globalRmsX, report.globalRmsY), 3) +
+                " " + unit + " (root mean square), more than 1 % of the area's extent of " +
+                YNumbers::Significant(extent, 3) + " " + unit +
+                ": they do not approximate the transformation; use a smaller rectangle, a "
+                "higher order or more cells");
+    }
+    if (warp.HasCells()) {
+        int bad = 0;
+        for (int r = 0; r < warp.m_nCellRows; ++r)
+            for (int c = 0; c < warp.m_nCellCols; ++c) {
+                const YWarpCoeff& cell = *warp.Cell(r, c);
+                if (cell.m_nType > 0 && (!AllFinite(cell) || tooLarge(cell.m_dRmsX, cell.m_dRmsY)))
+                    ++bad;
+            }
+        if (bad > 0)
+            report.warnings.push_back(
+                std::to_string(bad) + " of " +
+                std::to_string(warp.m_nCellRows * warp.m_nCellCols) +
+                " cells miss their samples by more than 1 % of the area's extent of " +
+                YNumbers::Significant(extent, 3) + " " + unit +
+                ": their polynomials do not approximate the transformation; use a smaller "
+                "rectangle, a higher order or more cells");
+    }
+    return report;
+}
+
+void PrintWarp(const MT::YWarp2D& warp, const WarpReport& report, bool inverse, double x0,
+               double y0, double x1, double y1) {
     std::printf("Order:       %d\n", warp.m_nType);
     std::printf("Direction:   %s\n", inverse ? "inverse (target to source coordinates)"
                                              : "forward (source to target coordinates)");
@@ -108,21 +266,29 @@ void PrintWarp(const MT::YWarp2D& warp, bool inverse, double x0, double y0, doub
                 YNumbers::Shortest(y1).c_str());
     std::printf("Global x':   %s\n", Polynomial(warp.m_CoeffX, warp.m_nType, false).c_str());
     std::printf("Global y':   %s\n", Polynomial(warp.m_CoeffY, warp.m_nType, true).c_str());
-    std::printf("Residuals:   %s (root mean square over all samples%s)\n",
-                Residuals(warp).c_str(), warp.HasCells() ? ", cells included" : "");
+    std::printf("Residuals:   %s (root mean square of the global polynomials over all "
+                "samples)\n",
+                Residuals(report.globalRmsX, report.globalRmsY, report.unit).c_str());
     if (!warp.HasCells())
         return;
-    std::printf("Cells:       %d x %d over %s %s %s %s\n", warp.m_nCellCols, warp.m_nCellRows,
-                YNumbers::Shortest(warp.m_dMinX).c_str(), YNumbers::Shortest(warp.m_dMinY).c_str(),
-                YNumbers::Shortest(warp.m_dMaxX).c_str(), YNumbers::Shortest(warp.m_dMaxY).c_str());
+    std::printf("Cells:       %d x %d over %s %s %s %s, cell X,Y counted from 1,1 at the "
+                "smallest x and y\n",
+                warp.m_nCellCols, warp.m_nCellRows, YNumbers::Shortest(warp.m_dMinX).c_str(),
+                YNumbers::Shortest(warp.m_dMinY).c_str(), YNumbers::Shortest(warp.m_dMaxX).c_str(),
+                YNumbers::Shortest(warp.m_dMaxY).c_str());
+    std::printf("With cells:  %s (root mean square of the whole warp over all samples)\n",
+                Residuals(warp.m_dRmsX, warp.m_dRmsY, report.unit).c_str());
     for (int r = 0; r < warp.m_nCellRows; ++r) {
         for (int c = 0; c < warp.m_nCellCols; ++c) {
             const YWarpCoeff& cell = *warp.Cell(r, c);
+            const std::string label = std::to_string(c + 1) + "," + std::to_string(r + 1);
             if (cell.m_nType <= 0) {
-                std::printf("Cell %d,%d:    no fit of its own (the global warp applies)\n", r, c);
+                std::printf("Cell %s:    no fit of its own (the global polynomials apply)\n",
+                            label.c_str());
                 continue;
             }
-            std::printf("Cell %d,%d:    residuals %s\n", r, c, Residuals(cell).c_str());
+            std::printf("Cell %s:    residuals %s\n", label.c_str(),
+                        Residuals(cell.m_dRmsX, cell.m_dRmsY, report.unit).c_str());
             std::printf("  x':        %s\n", Polynomial(cell.m_CoeffX, cell.m_nType, false).c_str());
             std::printf("  y':        %s\n", Polynomial(cell.m_CoeffY, cell.m_nType, true).c_str());
         }
@@ -145,16 +311,13 @@ void ReadCells(const YArguments& args, int& nx, int& ny) {
 }
 
 int RunWarp(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"order", 1}, {"cells", 1}, {"inverse", 0}, {"svg", 1}});
+    const YArguments args(words, {{"order", 1},
+                                  {"cells", 1},
+                                  {"inverse", 0, 'I'},
+                                  {"svg", 1},
+                                  {"png", 1}});
     args.RequirePositionals(6, 6, "yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY]");
     const std::vector<std::string>& p = args.Positionals();
-    const std::string hint = "give the rectangle in the source's coordinates";
-    const double x0 = YNumbers::RequireDouble(p[2], "X0", hint);
-    const double y0 = YNumbers::RequireDouble(p[3], "Y0", hint);
-    const double x1 = YNumbers::RequireDouble(p[4], "X1", hint);
-    const double y1 = YNumbers::RequireDouble(p[5], "Y1", hint);
-    if (x0 == x1 || y0 == y1)
-        throw YToolError::Usage("the rectangle X0 Y0 X1 Y1 has no area");
     if (!args.Has("order"))
         throw YToolError::Usage("missing --order N (1 to 5); see 'yrdcc warp --help'");
     const int order = YNumbers::RequireInt(args.Value("order"), "--order", "give 1 to 5");
@@ -163,42 +326,78 @@ int RunWarp(const std::vector<std::string>& words) {
     int nx = 1, ny = 1;
     ReadCells(args, nx, ny);
     const bool inverse = args.Has("inverse");
+    const double x0 = YGeodesyInput::Number(p[2], "X0");
+    const double y0 = YGeodesyInput::Number(p[3], "Y0");
+    const double x1 = YGeodesyInput::Number(p[4], "X1");
+    const double y1 = YGeodesyInput::Number(p[5], "Y1");
+    if (x0 == x1 || y0 == y1)
+        throw YToolError::Data("the rectangle X0 Y0 X1 Y1 has no area");
 
     const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
     const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
     if (source->IsSame(target.get()))
         throw YToolError::Data("the two systems are the same, so there is nothing to fit");
+    // Without a transformation the driver would fit the identity; refuse that first.
+    YFacadeTransformation transformation(*source, *target);
     const MT::YWarp2D warp = Ycc::CalcWarpCoeffInterProj(
         order, x0, y0, x1, y1, &YDefinitionReader::DriverObject(*source),
         &YDefinitionReader::DriverObject(*target), inverse, nx, ny);
     if (warp.IsEmpty())
-        throw YToolError::Data("no warp could be fitted: the transformation between the two "
-                               "systems cannot be built, or the rectangle gives too few "
-                               "distinct samples");
-    if (args.Has("svg"))
-        YSafeFile::Write(args.Value("svg"),
-                         YWarpPlot::Draw(warp, x0, y0, x1, y1, p[0] + " to " + p[1]));
-    PrintWarp(warp, inverse, x0, y0, x1, y1);
-    return kExitSuccess;
+        throw YToolError::Data("no warp could be fitted: the rectangle gives too few distinct "
+                               "samples that transform");
+    const WarpSamples samples =
+        SampleAndTransform(transformation, x0, y0, x1, y1, nx, ny, inverse);
+    const WarpReport report = JudgeWarp(warp, samples, UnitOf(inverse ? *source : *target));
+
+    YWarpPlot::Picture picture;
+    picture.warp = &warp;
+    picture.minX = samples.inMinX, picture.minY = samples.inMinY;
+    picture.maxX = samples.inMaxX, picture.maxY = samples.inMaxY;
+    picture.globalRmsX = report.globalRmsX, picture.globalRmsY = report.globalRmsY;
+    picture.unit = report.unit;
+    const CC::YSpatialReference& fittedFrom = inverse ? *target : *source;
+    picture.xAxis = fittedFrom.IsGeographic() ? "longitude (degrees)" : "x (" + UnitOf(fittedFrom) + ")";
+    picture.yAxis = fittedFrom.IsGeographic() ? "latitude (degrees)" : "y (" + UnitOf(fittedFrom) + ")";
+    picture.caption = YOutput::Excerpt(inverse ? p[1] : p[0], 40) + " to " +
+                      YOutput::Excerpt(inverse ? p[0] : p[1], 40) + ", order " +
+                      std::to_string(order) +
+                      (warp.HasCells() ? ", " + std::to_string(nx) + " x " + std::to_string(ny) +
+                                             " cells"
+                                       : ", no cells");
+    if (args.Has("svg") || args.Has("png")) {
+        const std::string svg = YWarpPlot::Draw(picture);
+        if (args.Has("svg"))
+            YSafeFile::Write(args.Value("svg"), svg);
+        if (args.Has("png"))
+            YSafeFile::Write(args.Value("png"), YWarpPlot::RenderPng(svg));
+    }
+    PrintWarp(warp, report, inverse, x0, y0, x1, y1);
+    if (report.warnings.empty())
+        return kExitSuccess;
+    std::fflush(stdout);
+    for (const std::string& warning : report.warnings)
+        std::fprintf(stderr, "yrdcc warp: warning: %s\n", warning.c_str());
+    return kExitDataError;
 }
 
 }  // namespace
 
 const YCommand kPixelCommand = {
     "pixel", "convert a pixel size between the units of two systems",
-    "usage: yrdcc pixel [--precision N] SRC DST Y X SIZEX SIZEY\n"
+    "usage: yrdcc pixel [--latlon] [--precision N] SRC DST X Y SIZEX SIZEY\n"
     "\n"
     "Converts the ground size of a pixel, SIZEX east-west and SIZEY north-south in the units\n"
-    "of SRC, into the units of DST at the location Y X, given in DST's coordinates with the\n"
-    "northing or latitude first. Between angular and linear units the size goes through the\n"
+    "of SRC, into the units of DST at the location X Y, given in DST's coordinates (easting\n"
+    "or longitude first). Between angular and linear units the size goes through the\n"
     "length of one arc-second on WGS 84 at that location; \"Degree Minute Second\" systems\n"
     "take and give packed D.MMSSsss values.\n"
     "\n"
+    "  --latlon         the location is given Y X (northing or latitude first)\n"
     "  --precision N    decimals written (default 4, or 10 when DST is geographic)\n"
     "\n"
     "Output: SIZEX SIZEY in DST's units.\n"
     "\n"
-    "example: yrdcc pixel EPSG:4326 EPSG:32633 0 500000 0.0002777777777777778 "
+    "example: yrdcc pixel EPSG:4326 EPSG:32633 500000 0 0.0002777777777777778 "
     "0.0002777777777777778\n",
     RunPixel};
 

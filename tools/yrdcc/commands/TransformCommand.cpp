@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "facade/CCSpatialReference.h"
@@ -33,6 +34,10 @@ constexpr int kLinearDecimals = 3;
 constexpr int kAngularDecimals = 8;
 // Points transformed in one call of the driver.
 constexpr std::size_t kBatchPoints = 8192;
+// A batch also ends at this many lines or bytes of copied text, so that memory stays bounded
+// for input of comments or of long trailing texts.
+constexpr std::size_t kBatchRecords = 4 * kBatchPoints;
+constexpr std::size_t kBatchTextBytes = 4 << 20;
 // Inputs from this size on count as large: a terminal shows a progress bar for them.
 constexpr long long kLargeInputBytes = 1 << 20;
 
@@ -87,12 +92,21 @@ bool ParsePoint(std::string_view line, double& x, double& y, double& z, bool& ha
     return true;
 }
 
+// How points are read and written: the axis order of geographic coordinates on either side,
+// and the notation of the output.
+struct PointFormat {
+    bool swapInput = false;   // the source is geographic and read latitude first
+    bool swapOutput = false;  // the target is geographic and written latitude first
+    bool dms = false;         // the target is geographic and written in degrees, minutes, seconds
+    int decimals = kLinearDecimals;
+};
+
 // Transforms the input batch by batch and writes it in input order.
 class YPointStream {
 public:
-    YPointStream(CC::YCoordinateTransformation& transformation, int decimals,
+    YPointStream(CC::YCoordinateTransformation& transformation, const PointFormat& format,
                  YFailureLog& failures)
-        : m_Transformation(transformation), m_nDecimals(decimals), m_Failures(failures) {
+        : m_Transformation(transformation), m_Format(format), m_Failures(failures) {
         m_X.reserve(kBatchPoints);
         m_Y.reserve(kBatchPoints);
         m_Z.reserve(kBatchPoints);
@@ -110,6 +124,8 @@ public:
             AddText(Record::kBadLine, line, number);
             return;
         }
+        if (m_Format.swapInput)
+            std::swap(x, y);
         const std::string_view tail = line.substr(rest);
         m_Records.push_back({Record::kPoint, m_Text.size(), tail.size(), m_X.size(), hasZ,
                              number});
@@ -119,6 +135,8 @@ public:
         m_Z.push_back(z);
         if (m_X.size() == kBatchPoints)
             Flush();
+        else
+            FlushWhenLarge();
     }
 
     void Flush() {
@@ -132,6 +150,7 @@ public:
         m_Output.Written();
     }
 
+    // Transforms and writes everything so far, out of the process.
     void Finish() {
         Flush();
         m_Output.Flush();
@@ -143,6 +162,19 @@ private:
     void AddText(Record::Kind kind, std::string_view line, long long number) {
         m_Records.push_back({kind, m_Text.size(), line.size(), 0, false, number});
         m_Text.append(line);
+        FlushWhenLarge();
+    }
+
+    void FlushWhenLarge() {
+        if (m_Records.size() >= kBatchRecords || m_Text.size() >= kBatchTextBytes)
+            Flush();
+    }
+
+    void AppendCoordinate(std::string& out, double value, bool isLat) const {
+        if (m_Format.dms)
+            YNumbers::AppendDms(out, value, isLat ? "NS" : "EW", m_Format.decimals);
+        else
+            YNumbers::AppendFixed(out, value, m_Format.decimals);
     }
 
     void TransformBatch() {
@@ -171,18 +203,21 @@ private:
                 break;
             case Record::kBadLine:
                 out += kFailedXY;
-                m_Failures.Report(record.line, "'" + std::string(text.substr(0, 40)) +
+                m_Failures.Report(record.line, "'" + YOutput::Excerpt(text, 40) +
                                                    "' is not a point \"x y [z]\"");
                 ++m_nPoints;
                 break;
             case Record::kPoint:
                 if (Transformed(record.point)) {
-                    YNumbers::AppendFixed(out, m_X[record.point], m_nDecimals);
+                    const double x = m_X[record.point], y = m_Y[record.point];
+                    const bool swap = m_Format.swapOutput;
+                    AppendCoordinate(out, swap ? y : x, swap);
                     out += '\t';
-                    YNumbers::AppendFixed(out, m_Y[record.point], m_nDecimals);
+                    AppendCoordinate(out, swap ? x : y, !swap);
                     if (record.hasZ) {
                         out += ' ';
-                        YNumbers::AppendFixed(out, m_Z[record.point], m_nDecimals);
+                        YNumbers::AppendFixed(out, m_Z[record.point],
+                                              m_Format.dms ? kLinearDecimals : m_Format.decimals);
                     }
                 } else {
                     out += kFailedXY;
@@ -203,7 +238,7 @@ private:
     }
 
     CC::YCoordinateTransformation& m_Transformation;
-    int m_nDecimals;
+    PointFormat m_Format;
     YFailureLog& m_Failures;
     YOutput m_Output;
     std::vector<Record> m_Records;
@@ -245,11 +280,32 @@ bool WantsProgress(const YArguments& args, long long totalBytes) {
     return totalBytes >= kLargeInputBytes && isatty(STDERR_FILENO) == 1;
 }
 
+PointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic,
+                            bool targetGeographic) {
+    PointFormat format;
+    const bool latFirst = args.Has("latlon");
+    format.swapInput = latFirst && sourceGeographic;
+    format.swapOutput = latFirst && targetGeographic;
+    format.dms = args.Has("dms");
+    if (format.dms && !targetGeographic)
+        throw YToolError::Usage("--dms applies to a geographic target system only");
+    format.decimals = format.dms ? YGeodesyInput::ReadGeoFormat(true, true, args.Value("precision"),
+                                                                kAngularDecimals)
+                                      .decimals
+                                : YGeodesyInput::Decimals(args.Value("precision"),
+                                                          targetGeographic ? kAngularDecimals
+                                                                           : kLinearDecimals);
+    return format;
+}
+
 int RunTransform(const std::vector<std::string>& words) {
     const YArguments args(words, {{"precision", 1},
                                   {"input", 1},
                                   {"progress", 0},
-                                  {"no-progress", 0}});
+                                  {"no-progress", 0},
+                                  {"inverse", 0, 'I'},
+                                  {"latlon", 0},
+                                  {"dms", 0}});
     args.RequireNotBoth("progress", "no-progress");
     const std::string usage = "yrdcc transform SRC DST [X Y [Z]]";
     args.RequirePositionals(2, 5, usage);
@@ -259,21 +315,25 @@ int RunTransform(const std::vector<std::string>& words) {
     if (positionals.size() > 2 && args.Has("input"))
         throw YToolError::Usage("give the points either on the command line or with --input");
 
-    const auto source = YDefinitionReader::ReadGeoreferenced(positionals[0]);
-    const auto target = YDefinitionReader::ReadGeoreferenced(positionals[1]);
+    // -I transforms the way back, from DST to SRC, as cs2cs does.
+    const bool inverse = args.Has("inverse");
+    const auto source = YDefinitionReader::ReadGeoreferenced(positionals[inverse ? 1 : 0]);
+    const auto target = YDefinitionReader::ReadGeoreferenced(positionals[inverse ? 0 : 1]);
     YFacadeTransformation transformation(*source, *target);
-    const int decimals = YGeodesyInput::Decimals(
-        args.Value("precision"), target->IsGeographic() ? kAngularDecimals : kLinearDecimals);
+    const PointFormat format =
+        ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());
 
     YFailureLog failures("transform");
     if (positionals.size() > 2) {
         std::string line;
+        const bool latFirst = format.swapInput;
         for (std::size_t i = 2; i < positionals.size(); ++i) {
-            YNumbers::RequireDouble(positionals[i], i == 2 ? "x" : i == 3 ? "y" : "z",
-                                    "give the point as decimal numbers");
+            const char* names[] = {latFirst ? "latitude" : "x", latFirst ? "longitude" : "y",
+                                   "z"};
+            YGeodesyInput::Number(positionals[i], names[i - 2]);
             line += positionals[i] + " ";
         }
-        YPointStream stream(transformation, decimals, failures);
+        YPointStream stream(transformation, format, failures);
         stream.Add(line.substr(0, line.size() - 1), 1);
         stream.Finish();
         if (failures.Count() > 0)
@@ -284,7 +344,10 @@ int RunTransform(const std::vector<std::string>& words) {
     const YInputFile file(args.Value("input"));
     YLineInput input(file.Stream());
     YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
-    YPointStream stream(transformation, decimals, failures);
+    YPointStream stream(transformation, format, failures);
+    failures.ShareLineWith(&progress);
+    // Answers go out whenever the input pauses: typed points, or a slow pipe.
+    input.SetIdleHandler([&stream] { stream.Finish(); });
     progress.Update(0, 0);
     std::string_view line;
     long long lines = 0;
@@ -303,8 +366,8 @@ int RunTransform(const std::vector<std::string>& words) {
 
 const YCommand kTransformCommand = {
     "transform", "transform points between two coordinate systems (like cs2cs)",
-    "usage: yrdcc transform [--precision N] [--input FILE] [--progress | --no-progress]\n"
-    "                       SRC DST [X Y [Z]]\n"
+    "usage: yrdcc transform [-I] [--latlon] [--dms] [--precision N] [--input FILE]\n"
+    "                       [--progress | --no-progress] SRC DST [X Y [Z]]\n"
     "\n"
     "Transforms points from the coordinate system SRC to DST (definitions as for\n"
     "'yrdcc info'). X is the easting or longitude and Y the northing or latitude, whatever\n"
@@ -313,9 +376,17 @@ const YCommand kTransformCommand = {
     "With a point on the command line, that point is transformed. Otherwise each line of\n"
     "standard input (or FILE) holds \"X Y [Z]\", optionally followed by text that is copied;\n"
     "blank and '#' lines are copied as they are, and the output keeps the input's order,\n"
-    "one line per line. A point that does not transform is written as \"*<TAB>*\" and the\n"
-    "tool ends with status 1 after the whole input.\n"
+    "one line per line. Answers are written as soon as no further input is waiting, so\n"
+    "typed points and slow pipes are answered line by line. A point that does not transform\n"
+    "is written as \"*<TAB>*\" and the tool ends with status 1 after the whole input. Lines\n"
+    "end in LF, CRLF or CR and may be up to 1 MiB long.\n"
     "\n"
+    "  -I, --inverse    transform from DST to SRC instead\n"
+    "  --latlon         geographic coordinates latitude first, in and out (projected ones\n"
+    "                   stay easting, northing)\n"
+    "  --dms            write a geographic DST as degrees, minutes and seconds with a\n"
+    "                   hemisphere letter (16d22'21.000\"E); --precision counts decimals of\n"
+    "                   seconds (default 3)\n"
     "  --precision N    decimals written (default 3, or 8 when DST is geographic)\n"
     "  --input FILE     read the points from FILE ('-' for standard input)\n"
     "  --progress       show a progress bar on standard error; by default it is shown when\n"

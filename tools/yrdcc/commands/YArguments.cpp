@@ -20,6 +20,15 @@ const YOptionSpec* FindSpec(const std::vector<YOptionSpec>& options, const std::
     return nullptr;
 }
 
+const YOptionSpec* FindShort(const std::vector<YOptionSpec>& options, const std::string& word) {
+    if (word.size() != 2)
+        return nullptr;
+    for (const YOptionSpec& spec : options)
+        if (spec.shortName != 0 && word[1] == spec.shortName)
+            return &spec;
+    return nullptr;
+}
+
 }  // namespace
 
 YArguments::YArguments(const std::vector<std::string>& words,
@@ -40,9 +49,10 @@ YArguments::YArguments(const std::vector<std::string>& words,
             m_bHelp = true;
             continue;
         }
-        if (word.rfind("--", 0) != 0)
+        const YOptionSpec* shortSpec = FindShort(options, word);
+        if (shortSpec == nullptr && word.rfind("--", 0) != 0)
             throw YToolError::Usage("unknown option " + word + "; options are written --name");
-        std::string name = word.substr(2);
+        std::string name = shortSpec != nullptr ? shortSpec->name : word.substr(2);
         std::vector<std::string> values;
         const std::size_t equals = name.find('=');
         if (equals != std::string::npos) {

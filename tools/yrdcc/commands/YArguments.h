@@ -11,6 +11,7 @@ namespace yrdcc {
 struct YOptionSpec {
     const char* name;  // without the leading "--"
     int arity;
+    char shortName = 0;  // a one-letter form "-X" as well, when set
 };
 
 // The words after a subcommand's name, split into positional arguments and options.
@@ -32,6 +33,11 @@ public:
     const std::vector<std::string>& Positionals() const { return m_Positionals; }
     // Usage error unless there are between `min` and `max` positional arguments.
     void RequirePositionals(std::size_t min, std::size_t max, const std::string& usage) const;
+    // As RequirePositionals, but none at all is also right (the batch form).
+    void RequireNoneOr(std::size_t min, std::size_t max, const std::string& usage) const {
+        if (!m_Positionals.empty())
+            RequirePositionals(min, max, usage);
+    }
     // Usage error when two options that exclude each other are both given.
     void RequireNotBoth(const std::string& a, const std::string& b) const;
 

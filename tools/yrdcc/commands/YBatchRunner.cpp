@@ -14,13 +14,16 @@ int YBatchRunner::Run(const std::string& command, const std::vector<std::string>
                       const Converter& convert) {
     if (!positionals.empty()) {
         const std::vector<std::string_view> words(positionals.begin(), positionals.end());
-        YOutput::Line(convert(words));
+        std::size_t used = 0;
+        const std::string answer = convert(words, used);
+        YOutput::Line(answer);
         return kExitSuccess;
     }
 
     YLineInput input(stdin);
     YFailureLog failures(command);
     YOutput out;
+    input.SetIdleHandler([&out] { out.Flush(); });
     std::vector<std::string_view> words;
     std::string_view line;
     long long converted = 0;
@@ -33,7 +36,10 @@ int YBatchRunner::Run(const std::string& command, const std::vector<std::string>
         YLineInput::SplitWords(line, words);
         ++converted;
         try {
-            out.Append(convert(words));
+            std::size_t used = words.size();
+            const std::string answer = convert(words, used);
+            out.Append(answer);
+            out.Append(YLineInput::TextAfter(line, words, used));
         } catch (const YToolError& error) {
             out.Append("*");
             failures.Report(input.LineNumber(), error.what());

@@ -3,14 +3,19 @@
 #include <cstdio>
 
 #include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/commands/YProgressBar.h"
 
 namespace yrdcc {
 
 void YFailureLog::Report(long long line, const std::string& message) {
     ++m_nCount;
-    if (m_nCount <= kReportedLines)
-        std::fprintf(stderr, "yrdcc %s: line %lld: %s\n", m_Command.c_str(), line,
-                     message.c_str());
+    if (m_nCount > kReportedLines)
+        return;
+    if (m_pProgress != nullptr)
+        m_pProgress->Clear();
+    std::fprintf(stderr, "yrdcc %s: line %lld: %s\n", m_Command.c_str(), line, message.c_str());
+    if (m_pProgress != nullptr)
+        m_pProgress->Redraw();
 }
 
 int YFailureLog::Finish(long long processed, const char* items) {

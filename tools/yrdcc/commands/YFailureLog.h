@@ -4,6 +4,8 @@
 
 namespace yrdcc {
 
+class YProgressBar;
+
 // Failures of single input lines in a batch: the first few are reported on standard error
 // with their line numbers as they happen, the rest only counted; Finish writes the summary.
 class YFailureLog {
@@ -13,6 +15,9 @@ public:
     // `command` prefixes every message ("yrdcc transform: ...").
     explicit YFailureLog(std::string command) : m_Command(std::move(command)) {}
 
+    // The messages take the line of this bar, which is redrawn after them.
+    void ShareLineWith(YProgressBar* progress) { m_pProgress = progress; }
+
     void Report(long long line, const std::string& message);
     long long Count() const { return m_nCount; }
     // Writes "N of M <items> ..." when there were failures; returns the exit status.
@@ -21,6 +26,7 @@ public:
 private:
     std::string m_Command;
     long long m_nCount = 0;
+    YProgressBar* m_pProgress = nullptr;
 };
 
 }  // namespace yrdcc

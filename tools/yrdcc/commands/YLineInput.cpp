@@ -1,21 +1,49 @@
 #include "tools/yrdcc/commands/YLineInput.h"
 
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
 
-YLineInput::YLineInput(std::FILE* stream) : m_pStream(stream), m_Buffer(kBlockSize) {
+namespace {
+
+// Room for the longest line, its line end and one more block.
+constexpr std::size_t kMaxBuffer = YLineInput::kMaxLineBytes + 2 * YLineInput::kBlockSize;
+
+}  // namespace
+
+YLineInput::YLineInput(std::FILE* stream) : m_nFd(fileno(stream)), m_Buffer(kBlockSize * 4) {
     struct stat info {};
-    if (fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode))
+    const bool regular = fstat(m_nFd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular)
         m_nTotal = static_cast<long long>(info.st_size);
+    m_bPollable = !regular;
+}
+
+bool YLineInput::InputWaiting() const {
+    pollfd request{m_nFd, POLLIN, 0};
+    // An error or a hang-up also means that a read will not wait.
+    return poll(&request, 1, 0) != 0;
+}
+
+void YLineInput::LineTooLong() const {
+    throw YToolError::Data("line " + std::to_string(m_nLine + 1) + " is longer than " +
+                           std::to_string(kMaxLineBytes) +
+                           " bytes, the longest line accepted; is the input a text file with "
+                           "one point a line?");
 }
 
 bool YLineInput::Refill() {
     if (m_bEof)
         return false;
-    // Keep the unread tail at the front; grow when a single line fills the whole buffer.
+    // Keep the unread tail at the front; grow while one line fills the whole buffer.
     const std::size_t tail = m_nEnd - m_nBegin;
     if (m_nBegin > 0) {
         std::memmove(m_Buffer.data(), m_Buffer.data() + m_nBegin, tail);
@@ -23,41 +51,67 @@ bool YLineInput::Refill() {
         m_nEnd = tail;
     }
     if (m_nEnd == m_Buffer.size())
-        m_Buffer.resize(m_Buffer.size() * 2);
-    const std::size_t n = std::fread(m_Buffer.data() + m_nEnd, 1, m_Buffer.size() - m_nEnd,
-                                     m_pStream);
-    if (n == 0) {
-        m_bEof = true;
-        return false;
+        m_Buffer.resize(std::min(m_Buffer.size() * 2, kMaxBuffer));
+    if (m_bPollable && m_Idle && !InputWaiting())
+        m_Idle();
+    for (;;) {
+        const ssize_t n = read(m_nFd, m_Buffer.data() + m_nEnd, m_Buffer.size() - m_nEnd);
+        if (n > 0) {
+            m_nEnd += static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            m_bEof = true;
+            return false;
+        }
+        if (errno != EINTR)
+            throw YToolError::Data(std::string("the input could not be read (") +
+                                   std::strerror(errno) + ")");
     }
-    m_nEnd += n;
-    return true;
 }
 
 bool YLineInput::Next(std::string_view& line) {
+    std::size_t scanned = 0;  // bytes after m_nBegin known to hold no line end
     for (;;) {
+        if (m_bSkipLf && m_nEnd > m_nBegin) {
+            m_bSkipLf = false;
+            if (m_Buffer[m_nBegin] == '\n') {
+                ++m_nBegin;
+                ++m_nConsumed;
+            }
+        }
         const char* begin = m_Buffer.data() + m_nBegin;
-        const std::size_t available = m_nEnd - m_nBegin;
-        const void* newline = std::memchr(begin, '\n', available);
-        if (newline != nullptr) {
-            const std::size_t length = static_cast<const char*>(newline) - begin;
+        const char* end = m_Buffer.data() + m_nEnd;
+        const char* p = begin + scanned;
+        while (p < end && *p != '\n' && *p != '\r')
+            ++p;
+        const std::size_t length = static_cast<std::size_t>(p - begin);
+        if (length > kMaxLineBytes)
+            LineTooLong();
+        if (p < end) {
+            std::size_t ending = 1;
+            if (*p == '\r') {
+                if (p + 1 < end)
+                    ending += p[1] == '\n' ? 1 : 0;
+                else
+                    m_bSkipLf = true;  // the "\n" of a "\r\n" may still be coming
+            }
             line = std::string_view(begin, length);
-            m_nBegin += length + 1;
-            m_nConsumed += static_cast<long long>(length + 1);
+            m_nBegin += length + ending;
+            m_nConsumed += static_cast<long long>(length + ending);
             break;
         }
+        scanned = length;
         if (!Refill()) {
-            if (available == 0)
+            if (length == 0)
                 return false;
             // A last line without its line end.
-            line = std::string_view(m_Buffer.data() + m_nBegin, available);
+            line = std::string_view(m_Buffer.data() + m_nBegin, length);
             m_nBegin = m_nEnd;
-            m_nConsumed += static_cast<long long>(available);
+            m_nConsumed += static_cast<long long>(length);
             break;
         }
     }
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     ++m_nLine;
     return true;
 }
@@ -79,6 +133,16 @@ void YLineInput::SplitWords(std::string_view line, std::vector<std::string_view>
         if (i > start)
             words.emplace_back(line.data() + start, i - start);
     }
+}
+
+std::string_view YLineInput::TextAfter(std::string_view line,
+                                       const std::vector<std::string_view>& words,
+                                       std::size_t used) {
+    if (used == 0 || used >= words.size())
+        return std::string_view();
+    const std::string_view& last = words[used - 1];
+    const std::size_t from = static_cast<std::size_t>(last.data() + last.size() - line.data());
+    return line.substr(from);
 }
 
 }  // namespace yrdcc

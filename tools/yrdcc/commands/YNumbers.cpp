@@ -1,7 +1,9 @@
 #include "tools/yrdcc/commands/YNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/yrdcc/commands/YToolError.h"
 
@@ -78,6 +80,53 @@ std::string YNumbers::Fixed(double value, int decimals) {
     std::string out;
     AppendFixed(out, value, decimals);
     return out;
+}
+
+void YNumbers::AppendDms(std::string& out, double degrees, const char* hemispheres,
+                         int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxDmsDecimals);
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    // Rounded once, in units of the last decimal, so that 59.9999" carries into the minutes.
+    const long long units = std::llround(std::fabs(degrees) * 3600.0 * static_cast<double>(scale));
+    const long long perMinute = 60 * scale;
+    const long long perDegree = 60 * perMinute;
+    const long long whole = units / perDegree;
+    const long long minutes = (units % perDegree) / perMinute;
+    const long long seconds = units % perMinute;
+    char buffer[64];
+    int n = std::snprintf(buffer, sizeof(buffer), "%lldd%02lld'%02lld", whole, minutes,
+                          seconds / scale);
+    if (decimals > 0)
+        n += std::snprintf(buffer + n, sizeof(buffer) - static_cast<std::size_t>(n), ".%0*lld",
+                           decimals, seconds % scale);
+    out.append(buffer, static_cast<std::size_t>(n));
+    out += '"';
+    out += units == 0 || degrees >= 0.0 ? hemispheres[0] : hemispheres[1];
+}
+
+std::string YNumbers::Significant(double value, int digits) {
+    if (value == 0.0)
+        value = 0.0;
+    const double magnitude = std::fabs(value);
+    char buffer[512];
+    // Plain decimals where they stay short, as Shortest does.
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-3 && magnitude < 1e9);
+    std::to_chars_result result{};
+    if (plain) {
+        const int integerDigits =
+            magnitude >= 1.0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+        int decimals = std::max(0, digits - integerDigits);
+        if (magnitude > 0.0 && magnitude < 1.0)
+            decimals = digits - 1 - static_cast<int>(std::floor(std::log10(magnitude)));
+        result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed,
+                               decimals);
+    } else {
+        result = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                               std::chars_format::scientific, std::max(0, digits - 1));
+    }
+    return std::string(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 std::string YNumbers::Shortest(double value) {

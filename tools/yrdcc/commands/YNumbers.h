@@ -26,6 +26,16 @@ public:
     // sign. Appended to `out`.
     static void AppendFixed(std::string& out, double value, int decimals);
     static std::string Fixed(double value, int decimals);
+    // An angle in degrees as degrees, minutes and seconds with `decimals` digits after the
+    // seconds' point and a hemisphere letter: 48d12'29.880"N. `hemispheres` holds the letters
+    // for positive and negative values ("NS" or "EW").
+    static void AppendDms(std::string& out, double degrees, const char* hemispheres,
+                          int decimals);
+    // The largest number of decimals of seconds AppendDms writes.
+    static constexpr int kMaxDmsDecimals = 9;
+
+    // `value` rounded to `digits` significant digits, for figures read by eye.
+    static std::string Significant(double value, int digits);
     // The shortest text that reads back as exactly `value`.
     static std::string Shortest(double value);
 

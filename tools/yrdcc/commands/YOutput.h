@@ -33,6 +33,12 @@ public:
     // One line straight to standard output.
     static void Line(const std::string& text);
 
+    // Outside text as a message may quote it: control bytes and bytes that are not UTF-8
+    // written as \xNN (so no escape sequence reaches a terminal), and text beyond `limit`
+    // bytes replaced by "...".
+    static std::string Excerpt(std::string_view text, std::size_t limit = kExcerptBytes);
+    static constexpr std::size_t kExcerptBytes = 60;
+
 private:
     void Write();
 

@@ -19,6 +19,10 @@ public:
     // Draws the final state and ends the line.
     void Finish(long long items);
 
+    // Blanks the bar's line so that a message can take it; Redraw puts the bar back below.
+    void Clear();
+    void Redraw();
+
     bool Enabled() const { return m_bEnabled; }
 
 private:
@@ -29,6 +33,9 @@ private:
     std::FILE* m_pStream;
     int m_nShownPercent = -1;
     long long m_nShownItems = -1;
+    int m_nDrawnPercent = 0;
+    long long m_nDrawnItems = 0;
+    int m_nDrawnWidth = 0;  // characters on the line now
 };
 
 }  // namespace yrdcc

@@ -8,21 +8,33 @@ class YWarp2D;
 
 namespace yrdcc {
 
-// An SVG picture of a fitted warp: one rectangle per cell over the warp's box (one for the
-// whole box when the warp has no cells), coloured from green (the smallest residual) to red
-// (the largest), grey where a cell has no fit of its own. Each rectangle carries its cell's
-// residuals as a tooltip, so the quality of a fit is seen at a glance.
+// A picture of a fitted warp: the fitted area with its coordinates on the axes, one rectangle
+// per cell (one for the whole area when the warp has no cells) coloured by the residual of its
+// own fit on a fixed logarithmic scale, a colour bar that names the scale's steps, and a
+// caption. Each rectangle also carries its residuals as a tooltip.
 class YWarpPlot {
 public:
-    static constexpr double kWidth = 800.0;      // pixels
-    static constexpr double kMinHeight = 100.0;  // pixels; the height follows the box
-    static constexpr double kMaxHeight = 1600.0;
-    static constexpr double kMargin = 20.0;
-    static constexpr double kLegendHeight = 40.0;
+    struct Picture {
+        const MT::YWarp2D* warp = nullptr;
+        // The fitted area, in the coordinates the polynomials take.
+        double minX = 0.0, minY = 0.0, maxX = 1.0, maxY = 1.0;
+        // The global polynomials' own residuals, drawn when the warp has no cells.
+        double globalRmsX = 0.0, globalRmsY = 0.0;
+        std::string unit;     // of the residuals: "m", "degrees", or a unit's name
+        std::string xAxis;    // axis titles
+        std::string yAxis;
+        std::string caption;  // what was fitted, one line
+    };
 
-    // The SVG document; `title` names the two systems.
-    static std::string Draw(const MT::YWarp2D& warp, double x0, double y0, double x1, double y1,
-                            const std::string& title);
+    static constexpr double kWidth = 820.0;  // pixels
+    static constexpr double kPlotWidth = 560.0;
+    static constexpr double kMinPlotHeight = 220.0;  // the height follows the area's shape
+    static constexpr double kMaxPlotHeight = 640.0;
+
+    // The SVG document.
+    static std::string Draw(const Picture& picture);
+    // The SVG rendered as a PNG image; a data error when this build cannot render one.
+    static std::string RenderPng(const std::string& svg);
 };
 
 }  // namespace yrdcc

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <cpl_string.h>
+#include <gdal.h>
+#include <ogr_srs_api.h>
+#include <proj.h>
+
 #include "runtime/YExport.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YCommand.h"
@@ -16,6 +21,8 @@
 namespace yrdcc {
 
 namespace {
+
+constexpr const char kToolVersion[] = "1.1.0";
 
 const YCommand* const kCommands[] = {
     &kInfoCommand,     &kTransformCommand, &kUtmCommand,  &kMgrsCommand,
@@ -40,10 +47,37 @@ void PrintOverview(std::FILE* stream) {
     for (const YCommand* command : kCommands)
         std::fprintf(stream, "  %-11s %s\n", command->name, command->summary);
     std::fputs("\n"
-               "'yrdcc SUBCOMMAND --help' describes one subcommand.\n"
+               "'yrdcc SUBCOMMAND --help' describes one subcommand; 'yrdcc --version' names the\n"
+               "versions of the tool and of the GDAL, PROJ and EPSG database it runs on.\n"
                "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
                "line, 3 an incomplete installation.\n",
                stream);
+}
+
+// The EPSG version of the PROJ database that GDAL reads, with its path; "unknown" without one.
+std::string EpsgDatabaseVersion() {
+    PJ_CONTEXT* context = proj_context_create();
+    if (context == nullptr)
+        return "unknown";
+    proj_log_level(context, PJ_LOG_NONE);
+    char** paths = OSRGetPROJSearchPaths();
+    if (paths != nullptr && paths[0] != nullptr)
+        proj_context_set_search_paths(context, CSLCount(paths), paths);
+    CSLDestroy(paths);
+    const char* version = proj_context_get_database_metadata(context, "EPSG.VERSION");
+    const char* path = proj_context_get_database_path(context);
+    std::string text = version != nullptr ? version : "unknown";
+    if (path != nullptr)
+        text += std::string(" (") + path + ")";
+    proj_context_destroy(context);
+    return text;
+}
+
+void PrintVersion() {
+    std::printf("yrdcc %s\n", kToolVersion);
+    std::printf("GDAL %s\n", GDALVersionInfo("RELEASE_NAME"));
+    std::printf("PROJ %s\n", proj_info().version);
+    std::printf("EPSG database %s\n", EpsgDatabaseVersion().c_str());
 }
 
 bool AsksForHelp(const std::vector<std::string>& words) {
@@ -86,6 +120,10 @@ int Run(int argc, char** argv) {
             std::fputs(command->help, stdout);
         else
             PrintOverview(stdout);
+        return kExitSuccess;
+    }
+    if (name == "--version" || name == "version") {
+        PrintVersion();
         return kExitSuccess;
     }
     const YCommand* command = FindCommand(name);
