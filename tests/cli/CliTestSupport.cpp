@@ -1,6 +1,7 @@
 #include "CliTestSupport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -131,6 +132,70 @@ std::string RunWithTerminalStderr(const std::vector<std::string>& args,
     waitpid(pid, &raw, 0);
     status = StatusOf(raw);
     return shown;
+}
+
+ToolProcess::ToolProcess(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    const std::string executable = BinFolder() + "yrdcc";
+    std::vector<std::string> storage;
+    std::vector<char*> argv = ArgvOf(executable, args, storage);
+    m_nPid = fork();
+    if (m_nPid == 0) {
+        dup2(in[0], 0), dup2(out[1], 1);
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+        execv(executable.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]), close(out[1]);
+    m_nIn = in[1];
+    m_nOut = out[0];
+}
+
+ToolProcess::~ToolProcess() { Finish(); }
+
+void ToolProcess::Write(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(m_nIn, text.data() + done, text.size() - done);
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool ToolProcess::ReadLine(std::string& line, double seconds) {
+    for (;;) {
+        const std::size_t end = m_Pending.find('\n');
+        if (end != std::string::npos) {
+            line = m_Pending.substr(0, end);
+            m_Pending.erase(0, end + 1);
+            return true;
+        }
+        pollfd request{m_nOut, POLLIN, 0};
+        if (poll(&request, 1, static_cast<int>(seconds * 1000)) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(m_nOut, buffer, sizeof(buffer));
+        if (n <= 0)
+            return false;
+        m_Pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int ToolProcess::Finish() {
+    if (m_nPid < 0)
+        return -1;
+    close(m_nIn);
+    char buffer[4096];
+    while (read(m_nOut, buffer, sizeof(buffer)) > 0) {
+    }
+    close(m_nOut);
+    int raw = 0;
+    waitpid(m_nPid, &raw, 0);
+    m_nPid = -1;
+    return StatusOf(raw);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -39,6 +39,28 @@ constexpr int kNoTerminal = -2;
 std::string RunWithTerminalStderr(const std::vector<std::string>& args,
                                   const std::string& inputFile, int& status);
 
+// yrdcc running with pipes on its standard input and output, for a conversation line by line.
+class ToolProcess {
+public:
+    explicit ToolProcess(const std::vector<std::string>& args);
+    ~ToolProcess();
+    ToolProcess(const ToolProcess&) = delete;
+    ToolProcess& operator=(const ToolProcess&) = delete;
+
+    void Write(const std::string& text);
+    // The next line of standard output without its line end; false when none came within
+    // `seconds` or the output ended.
+    bool ReadLine(std::string& line, double seconds);
+    // Closes standard input and returns the exit status.
+    int Finish();
+
+private:
+    int m_nPid = -1;
+    int m_nIn = -1;
+    int m_nOut = -1;
+    std::string m_Pending;
+};
+
 // The folder of the test executable (bin/), with its trailing '/'.
 std::string BinFolder();
 // The tests' fixtures: tests/data/cli/.

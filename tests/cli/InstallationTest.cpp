@@ -63,5 +63,5 @@ TEST(Installation, MissingPiecesAreNamed) {
     }
     // The geodesy needs neither the registry nor the resource folder.
     EXPECT_EQ(PartialInstall(true, false, false).Run({"utm", "15", "45"}).out,
-              "33 500000.000 4982950.400\n");
+              "33n 500000.000 4982950.400\n");
 }

@@ -142,12 +142,15 @@ TEST(PixelCommand, ConvertsBetweenUnits) {
     };
     const Case cases[] = {
         // One arc-second on the equator, east-west and north-south.
-        {{"EPSG:4326", "EPSG:32633", "0", "500000", "0.0002777777777777778",
+        {{"EPSG:4326", "EPSG:32633", "500000", "0", "0.0002777777777777778",
           "0.0002777777777777778"},
          30.922, 30.715, 0.001},
-        {{"EPSG:32633", "EPSG:4326", "0", "15", "30.9221", "30.7151"}, 0.000277778, 0.000277778,
+        {{"--latlon", "EPSG:4326", "EPSG:32633", "0", "500000", "0.0002777777777777778",
+          "0.0002777777777777778"},
+         30.922, 30.715, 0.001},
+        {{"EPSG:32633", "EPSG:4326", "15", "0", "30.9221", "30.7151"}, 0.000277778, 0.000277778,
          1e-9},
-        {{"EPSG:32633", "+proj=utm +zone=33 +datum=WGS84 +units=ft", "0", "500000", "1", "2"},
+        {{"EPSG:32633", "+proj=utm +zone=33 +datum=WGS84 +units=ft", "500000", "0", "1", "2"},
          3.2808, 6.5617, 0.0001},
     };
     for (const Case& c : cases) {
@@ -161,9 +164,9 @@ TEST(PixelCommand, ConvertsBetweenUnits) {
         EXPECT_NEAR(x, c.sizeX, c.tolerance) << r.out;
         EXPECT_NEAR(y, c.sizeY, c.tolerance) << r.out;
     }
-    const ToolResult outside = Yrdcc({"pixel", "EPSG:32633", "EPSG:4326", "95", "15", "1", "1"});
+    const ToolResult outside = Yrdcc({"pixel", "EPSG:32633", "EPSG:4326", "15", "95", "1", "1"});
     EXPECT_EQ(outside.status, 1);
-    EXPECT_NE(outside.err.find("no pixel size at Y 95 X 15"), std::string::npos) << outside.err;
+    EXPECT_NE(outside.err.find("no pixel size at X 15 Y 95"), std::string::npos) << outside.err;
 }
 
 TEST(WarpCommand, AffineMapIsReproduced) {
@@ -184,29 +187,169 @@ TEST(WarpCommand, AffineMapIsReproduced) {
     EXPECT_EQ(Field(r.out, "Cells"), "(missing)");  // one cell: a global fit only
 }
 
-TEST(WarpCommand, SvgHasOneShapePerCell) {
+// The residuals "x A unit, y B unit" of a report line.
+std::pair<double, double> ResidualsOf(const std::string& field) {
+    std::istringstream in(field);
+    std::string x, unit, y;
+    double a = -1, b = -1;
+    in >> x >> a >> unit >> y >> b;
+    return {a, b};
+}
+
+TEST(WarpCommand, EachFitHasItsOwnResiduals) {
+    const ToolResult r = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18", "50",
+                                "--order", "2", "--cells", "4,3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Field(r.out, "Cells"),
+              "4 x 3 over 12 45 18 50, cell X,Y counted from 1,1 at the smallest x and y");
+    // Cells are named X,Y as --cells NX,NY counts them.
+    EXPECT_EQ(Count(r.out, "\nCell "), 12);
+    EXPECT_NE(r.out.find("\nCell 4,3:"), std::string::npos);
+    EXPECT_EQ(r.out.find("\nCell 3,4:"), std::string::npos);
+    // An affine fit over 6 x 5 degrees misses by kilometres; its cells by much less.
+    const auto global = ResidualsOf(Field(r.out, "Residuals"));
+    const auto whole = ResidualsOf(Field(r.out, "With cells"));
+    EXPECT_GT(global.first, 1000.0) << r.out;
+    EXPECT_LT(whole.first, global.first / 3) << r.out;
+    EXPECT_NE(Field(r.out, "Residuals").find(" m, y "), std::string::npos);
+}
+
+TEST(WarpCommand, MeaninglessFitsWarn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+        bool printed;  // the report is still written
+    };
+    const Case cases[] = {
+        // A whole-world affine fit to one UTM zone.
+        {{"EPSG:4326", "EPSG:32633", "-180", "-80", "180", "80", "--order", "2"},
+         "do not approximate the transformation", true},
+        {{"EPSG:4326", "EPSG:32633", "-180", "-80", "180", "80", "--order", "2", "--cells", "2,2"},
+         "4 of 4 cells miss their samples", true},
+        // Samples beyond the projection's reach do not transform.
+        {{"EPSG:4326", "+proj=ortho +lat_0=0 +lon_0=0 +datum=WGS84", "80", "-10", "100", "10",
+          "--order", "2"},
+         "samples of the rectangle did not transform", true},
+        // No transformation between the systems: no identity passed off as a fit.
+        {{"GEOGCS[\"Mars\",DATUM[\"D_Mars\",SPHEROID[\"Mars\",3396190,0]],PRIMEM[\"Greenwich\",0],"
+          "UNIT[\"Degree\",0.0174532925199433]]",
+          "EPSG:32633", "14", "47", "16", "49", "--order", "2"},
+         "there is no transformation between the two systems", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"warp"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = Yrdcc(args);
+        EXPECT_EQ(r.status, 1) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.rfind("Order:", 0) == 0, c.printed) << r.out;
+    }
+}
+
+// The numbers of the attributes x, y, x1, y1, x2, y2, width and height of each element.
+struct Box {
+    double x = 0, y = 0, right = 0, bottom = 0;
+};
+
+std::vector<Box> ElementsOf(const std::string& group) {
+    std::vector<Box> boxes;
+    for (std::size_t at = group.find('<'); at != std::string::npos; at = group.find('<', at + 1)) {
+        const std::string tag = group.substr(at, group.find('>', at) - at);
+        const auto attribute = [&](const std::string& name, double fallback) {
+            const std::size_t p = tag.find(" " + name + "=\"");
+            return p == std::string::npos ? fallback
+                                          : std::atof(tag.c_str() + p + name.size() + 3);
+        };
+        if (tag.rfind("<rect", 0) == 0 || tag.rfind("<text", 0) == 0) {
+            Box b;
+            b.x = attribute("x", 0), b.y = attribute("y", 0);
+            b.right = b.x + attribute("width", 0), b.bottom = b.y + attribute("height", 0);
+            boxes.push_back(b);
+        } else if (tag.rfind("<line", 0) == 0) {
+            boxes.push_back({attribute("x1", 0), attribute("y1", 0), attribute("x2", 0),
+                             attribute("y2", 0)});
+        }
+    }
+    return boxes;
+}
+
+std::string GroupOf(const std::string& svg, const std::string& name) {
+    const std::size_t start = svg.find("<g class=\"" + name + "\"");
+    if (start == std::string::npos)
+        return "";
+    return svg.substr(start, svg.find("</g>", start) - start);
+}
+
+TEST(WarpCommand, PictureHasLegendAxesAndCaptionInView) {
     ScratchFolder folder;
     const std::string svg = folder.Path() + "/fit.svg";
     const ToolResult r = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18", "50",
                                 "--order", "3", "--cells", "4,3", "--svg", svg});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Field(r.out, "Cells"), "4 x 3 over 12 45 18 50");
-    EXPECT_EQ(Count(r.out, "\nCell "), 12);
     const std::string picture = ReadFile(svg);
     std::string root;
-    EXPECT_TRUE(IsWellFormedXml(picture, root));
+    ASSERT_TRUE(IsWellFormedXml(picture, root));
     EXPECT_EQ(root, "svg");
-    EXPECT_EQ(Count(picture, "<rect class=\"cell\""), 12);
-    EXPECT_EQ(Count(picture, "<rect"), 12);  // the cells are the only shapes
-    // Coloured by residual: the worst cell red, the best green.
-    EXPECT_GE(Count(picture, "fill=\"hsl(120,"), 1);
-    EXPECT_GE(Count(picture, "fill=\"hsl(0,"), 1);
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(picture.c_str() + picture.find("viewBox=\""), "viewBox=\"0 0 %lf %lf",
+                          &width, &height),
+              2);
+    EXPECT_EQ(Count(picture, "class=\"cell\""), 12);
 
-    // A global fit draws the whole rectangle as one cell.
-    ASSERT_EQ(Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "2",
-                     "--svg", svg}).status,
-              0);
-    EXPECT_EQ(Count(ReadFile(svg), "<rect class=\"cell\""), 1);
+    for (const char* name : {"caption", "axis", "legend", "cells"}) {
+        const std::string group = GroupOf(picture, name);
+        const std::vector<Box> boxes = ElementsOf(group);
+        ASSERT_FALSE(boxes.empty()) << name;
+        for (const Box& b : boxes) {
+            EXPECT_GE(std::min(b.x, b.right), 0) << name;
+            EXPECT_GE(std::min(b.y, b.bottom), 0) << name;
+            EXPECT_LE(std::max(b.x, b.right), width) << name;
+            EXPECT_LE(std::max(b.y, b.bottom), height) << name;
+        }
+    }
+    // The caption names the systems; the axes carry the rectangle's coordinates and their
+    // names; the legend is a fixed scale in metres with its steps named.
+    EXPECT_NE(GroupOf(picture, "caption").find("EPSG:4326 to EPSG:32633, order 3, 4 x 3 cells"),
+              std::string::npos);
+    const std::string axis = GroupOf(picture, "axis");
+    for (const char* label : {">12<", ">18<", ">45<", ">50<", ">longitude (degrees)<",
+                              ">latitude (degrees)<"})
+        EXPECT_NE(axis.find(label), std::string::npos) << label;
+    const std::string legend = GroupOf(picture, "legend");
+    for (const char* label : {">1 mm<", ">1 cm<", ">10 cm<", ">1 m<", ">10 m<", ">100 m<",
+                              ">1 km<", ">no fit<"})
+        EXPECT_NE(legend.find(label), std::string::npos) << label;
+    EXPECT_EQ(Count(legend, "<rect"), 9);
+
+    // The scale is fixed: the same fit coloured the same whatever its neighbours.
+    const ToolResult global = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "14", "47", "16", "49",
+                                     "--order", "4", "--svg", svg});
+    ASSERT_EQ(global.status, 0);
+    const std::string one = ReadFile(svg);
+    EXPECT_EQ(Count(one, "class=\"cell\""), 1);
+    EXPECT_NE(one.find("fill=\"#fee08b\" class=\"cell\""), std::string::npos)
+        << "3.8 m lies in the step from 1 m to 10 m";
+}
+
+TEST(WarpCommand, PngIsTheRenderedPicture) {
+    ScratchFolder folder;
+    const std::string png = folder.Path() + "/fit.png";
+    const ToolResult r = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "14", "47", "16", "49",
+                                "--order", "4", "--cells", "2,2", "--png", png});
+    if (r.status == 1 && r.err.find("built without librsvg") != std::string::npos)
+        GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string image = ReadFile(png);
+    ASSERT_GT(image.size(), 24u);
+    EXPECT_EQ(image.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(image[at]) << 24) |
+               (static_cast<unsigned char>(image[at + 1]) << 16) |
+               (static_cast<unsigned char>(image[at + 2]) << 8) |
+               static_cast<unsigned char>(image[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 820u);  // the picture's width
+    EXPECT_GT(be32(20), 300u);
 }
 
 TEST(WarpCommand, ErrorsWriteNoFile) {
@@ -220,7 +363,7 @@ TEST(WarpCommand, ErrorsWriteNoFile) {
     const Case cases[] = {
         {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "6"}, 2, "not an order"},
         {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50"}, 2, "missing --order"},
-        {{"EPSG:4326", "EPSG:32633", "12", "45", "12", "50", "--order", "2"}, 2, "no area"},
+        {{"EPSG:4326", "EPSG:32633", "12", "45", "12", "50", "--order", "2"}, 1, "no area"},
         {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "2", "--cells", "0,3"},
          2, "at least one cell"},
         {{"EPSG:4326", "EPSG:4326", "12", "45", "18", "50", "--order", "2"}, 1, "the same"},

@@ -35,6 +35,17 @@ TEST(TransformCommand, PointOnTheCommandLine) {
         {{"EPSG:4326", "EPSG:32633", "15", "0", "120.5"}, "500000.000\t0.000 120.500\n"},
         {{"--precision", "1", "EPSG:4326", "EPSG:32633", "15", "-0.0000001"},
          "500000.0\t0.0\n"},
+        // -I goes from DST to SRC, as cs2cs does.
+        {{"-I", "EPSG:4326", "EPSG:32633", "500000", "0"}, "15.00000000\t0.00000000\n"},
+        {{"--inverse", "EPSG:32633", "EPSG:4326", "15", "0"}, "500000.000\t0.000\n"},
+        // --latlon: geographic coordinates latitude first, projected ones as they are.
+        {{"--latlon", "EPSG:4326", "EPSG:32633", "0", "15"}, "500000.000\t0.000\n"},
+        {{"--latlon", "EPSG:32633", "EPSG:4326", "500000", "0"}, "0.00000000\t15.00000000\n"},
+        {{"--dms", "EPSG:32633", "EPSG:4326", "601968.429", "5340362.983"},
+         "16d22'21.000\"E\t48d12'29.880\"N\n"},
+        {{"--dms", "--latlon", "--precision", "0", "EPSG:32633", "EPSG:4326", "601968.429",
+          "5340362.983", "7"},
+         "48d12'30\"N\t16d22'21\"E 7.000\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"transform"};
@@ -103,7 +114,9 @@ TEST(TransformCommand, Errors) {
     const Case cases[] = {
         {{"EPSG:4326"}, 2, "missing arguments"},
         {{"EPSG:4326", "EPSG:32633", "15"}, 2, "at least X and Y"},
-        {{"EPSG:4326", "EPSG:32633", "15", "north"}, 2, "y 'north' is not a number"},
+        {{"EPSG:4326", "EPSG:32633", "15", "north"}, 1, "y 'north' is not a number"},
+        {{"--dms", "EPSG:4326", "EPSG:32633"}, 2, "--dms applies to a geographic target"},
+        {{"-X", "EPSG:4326", "EPSG:32633"}, 2, "unknown option -X"},
         {{"EPSG:4326", "EPSG:9999999"}, 1, "EPSG:9999999 is not a coordinate system"},
         {{"--input", "/nonexistent/points", "EPSG:4326", "EPSG:32633"}, 2,
          "cannot open the input file"},
@@ -155,4 +168,78 @@ TEST(TransformCommand, ForcedProgressGoesToStandardError) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("100% ["), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find('%'), std::string::npos);  // the output holds points only
+}
+
+TEST(TransformCommand, LineEndsAndLineLengths) {
+    // CR, LF and CRLF line ends, mixed; a CR at the very end.
+    const ToolResult mixed =
+        Yrdcc({"transform", "EPSG:4326", "EPSG:32633"}, "15 0\r15 0 a\r\n\r\n15 0\n15 0\r");
+    EXPECT_EQ(mixed.status, 0) << mixed.err;
+    EXPECT_EQ(mixed.out,
+              "500000.000\t0.000\n500000.000\t0.000 a\n\n500000.000\t0.000\n500000.000\t0.000\n");
+
+    // A line beyond 1 MiB ends the run with a data error that names it; the lines before it
+    // are answered.
+    const std::string longLine = "15 0 " + std::string(2 << 20, 'x') + "\n";
+    const ToolResult tooLong =
+        Yrdcc({"transform", "EPSG:4326", "EPSG:32633"}, "15 0\n" + longLine + "15 0\n");
+    EXPECT_EQ(tooLong.status, 1);
+    EXPECT_EQ(tooLong.out, "500000.000\t0.000\n");
+    EXPECT_NE(tooLong.err.find("line 2 is longer than 1048576 bytes"), std::string::npos)
+        << tooLong.err;
+    // Just under the limit is one line with its text copied.
+    const std::string text(1000000, 'y');
+    const ToolResult longest = Yrdcc({"transform", "EPSG:4326", "EPSG:32633"}, "15 0 " + text);
+    EXPECT_EQ(longest.status, 0);
+    EXPECT_EQ(longest.out, "500000.000\t0.000 " + text + "\n");
+
+    // Endless input without a line end stops at the limit instead of filling the memory.
+    const ToolResult zeros =
+        Yrdcc({"transform", "--input", "/dev/zero", "EPSG:4326", "EPSG:32633"});
+    EXPECT_EQ(zeros.status, 1);
+    EXPECT_NE(zeros.err.find("line 1 is longer than"), std::string::npos) << zeros.err;
+    // Echoed input is printable.
+    const ToolResult binary =
+        Yrdcc({"transform", "EPSG:4326", "EPSG:32633"}, std::string("\x1b[2J\x01 x\n", 8));
+    EXPECT_EQ(binary.status, 1);
+    EXPECT_NE(binary.err.find("'\\x1b[2J\\x01 x' is not a point"), std::string::npos) << binary.err;
+}
+
+TEST(TransformCommand, AnswersArriveWhileTheInputIsOpen) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"transform", "EPSG:4326", "EPSG:32633"},
+          std::vector<std::string>{"utm"}}) {
+        ToolProcess tool(args);
+        std::string line;
+        tool.Write("15 52\n");
+        ASSERT_TRUE(tool.ReadLine(line, 20)) << args[0] << ": no answer before the input closed";
+        EXPECT_EQ(line.substr(0, 10), args[0] == "utm" ? "33n 500000" : "500000.000");
+        tool.Write("# a comment\n16 52\n");
+        ASSERT_TRUE(tool.ReadLine(line, 20));
+        EXPECT_EQ(line, "# a comment");
+        ASSERT_TRUE(tool.ReadLine(line, 20));
+        EXPECT_EQ(tool.Finish(), 0);
+    }
+}
+
+TEST(TransformCommand, WarningsOnATerminalKeepTheProgressBar) {
+    ScratchFolder folder;
+    std::string text;
+    for (int i = 0; text.size() < 1200 * 1024; ++i)
+        text += i == 40000 ? "not a point\n" : "15." + std::to_string(100000 + i) + " 52.5\n";
+    WriteFile(folder.Path() + "/points.txt", text);
+    int status = -1;
+    const std::string shown = RunWithTerminalStderr({"transform", "EPSG:4326", "EPSG:32633"},
+                                                    folder.Path() + "/points.txt", status);
+    if (status == kNoTerminal)
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    EXPECT_EQ(status, 1);
+    // The bar's line is blanked, the message takes it, and the bar comes back below.
+    const std::size_t message = shown.find("yrdcc transform: line 40001:");
+    ASSERT_NE(message, std::string::npos) << shown.substr(0, 300);
+    const std::string before = shown.substr(0, message);
+    EXPECT_EQ(before.substr(before.size() - 2), " \r") << before.substr(before.size() - 80);
+    const std::size_t end = shown.find('\n', message);
+    EXPECT_EQ(shown.substr(end, 3), "\n\r ") << shown.substr(end, 80);
+    EXPECT_NE(shown.find("\r100% ["), std::string::npos);
 }

@@ -255,6 +255,8 @@ int RunDistance(const std::vector<std::string>& words) {
                                   {"latlon", 0}});
     const Ellipsoid ellipsoid = ReadEllipsoid(args);
     const std::vector<std::string>& heights = args.Values("chord");
+    for (const std::string& height : heights)
+        YGeodesyInput::Number(height, "--chord height", kExitUsage);
     const int decimals = YGeodesyInput::Decimals(args.Value("precision"), kMetreDecimals);
     YGeodesyInput::GeoFormat geo;
     geo.latFirst = args.Has("latlon");
@@ -271,37 +273,42 @@ int RunDistance(const std::vector<std::string>& words) {
 
 const YCommand kLccCommand = {
     "lcc", "geographic coordinates to a Lambert conformal conic grid and back",
-    "usage: yrdcc lcc --spacing KM --origin LAT,LON --parallel DEG [--cone N]\n"
-    "                 [--inverse] [--precision N] [LON LAT | X Y]\n"
+    "usage: yrdcc lcc --spacing KM --origin LON,LAT --parallel DEG [--cone N] [--latlon]\n"
+    "                 [--inverse [--dms]] [--precision N] [LON LAT | X Y]\n"
     "\n"
     "Converts a longitude and latitude (degrees) to the column and row of a regular grid on\n"
     "a Lambert conformal conic projection of a sphere of radius 6371.00877 km, or, with\n"
     "--inverse, grid cells back to longitude and latitude. The origin point lies at\n"
-    "column 43, row 109; columns grow eastward and rows northward.\n"
+    "column 43, row 109; columns grow eastward and rows northward. The pole opposite the\n"
+    "cone's apex has no cell: it is an error, as is any result that is not finite.\n"
     "\n"
     "  --spacing KM     grid spacing in km per cell\n"
-    "  --origin LAT,LON the origin point in degrees\n"
+    "  --origin LON,LAT the origin point in degrees (LAT,LON with --latlon)\n"
     "  --parallel DEG   the standard parallel in degrees\n"
     "  --cone N         the cone constant (default: sin of the standard parallel, the cone\n"
     "                   tangent to it)\n"
-    "  --inverse        X Y to LON LAT (the origin must be north of the equator)\n"
+    "  --latlon         latitude first, in the points and in --origin\n"
+    "  --inverse, -I    X Y to LON LAT (the origin must be north of the equator)\n"
+    "  --dms            with --inverse: write degrees, minutes and seconds\n"
     "  --precision N    decimals written (default 4 for cells, 8 for degrees)\n"
     "\n"
-    "Without coordinates on the command line, each line of standard input holds one point;\n"
-    "blank and '#' lines are copied, a line that cannot be converted is written as '*'.\n"
+    "Without coordinates on the command line, each line of standard input holds one point,\n"
+    "optionally followed by text that is copied; blank and '#' lines are copied, a line that\n"
+    "cannot be converted is written as '*'.\n"
     "\n"
-    "example: yrdcc lcc --spacing 5 --origin 38,126 --parallel 45 127 38\n",
+    "example: yrdcc lcc --spacing 5 --origin 126,38 --parallel 45 127 38\n",
     RunLcc};
 
 const YCommand kDistanceCommand = {
     "distance", "geodesic or straight-line distance between two points",
-    "usage: yrdcc distance [--chord H1 H2] [--ellipsoid A,F] [--precision N]\n"
-    "                      [LAT1 LON1 LAT2 LON2]\n"
+    "usage: yrdcc distance [--latlon] [--chord H1 H2] [--ellipsoid A,F] [--precision N]\n"
+    "                      [LON1 LAT1 LON2 LAT2]\n"
     "\n"
     "Writes the length of the shortest path on the ellipsoid between two points given as\n"
-    "latitude and longitude in decimal degrees (latitude first), in the unit of the\n"
-    "semi-major axis (metres by default).\n"
+    "longitude and latitude in decimal degrees, in the unit of the semi-major axis (metres\n"
+    "by default). A result that is not finite is an error.\n"
     "\n"
+    "  --latlon         the points are LAT LON (latitude first)\n"
     "  --chord H1 H2    the straight-line distance between the points at ellipsoidal\n"
     "                   heights H1 and H2 instead\n"
     "  --ellipsoid A,F  semi-major axis and flattening (a number or a fraction such as\n"
@@ -309,10 +316,11 @@ const YCommand kDistanceCommand = {
     "  --precision N    decimals written (default 3)\n"
     "\n"
     "Without coordinates on the command line, each line of standard input holds\n"
-    "LAT1 LON1 LAT2 LON2, or LAT1 LON1 LAT2 LON2 H1 H2 for a straight-line distance; blank\n"
-    "and '#' lines are copied, a line that cannot be measured is written as '*'.\n"
+    "LON1 LAT1 LON2 LAT2, or LON1 LAT1 LON2 LAT2 H1 H2 for a straight-line distance,\n"
+    "optionally followed by text that is copied; blank and '#' lines are copied, a line that\n"
+    "cannot be measured is written as '*'.\n"
     "\n"
-    "example: yrdcc distance 52.5 13.4 48.85 2.35\n",
+    "example: yrdcc distance 13.4 52.5 2.35 48.85\n",
     RunDistance};
 
 }  // namespace yrdcc

@@ -403,20 +403,26 @@ const YCommand kPixelCommand = {
 
 const YCommand kWarpCommand = {
     "warp", "fit polynomials that approximate a transformation over a rectangle",
-    "usage: yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY] [--inverse]\n"
-    "                  [--svg FILE]\n"
+    "usage: yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY] [-I]\n"
+    "                  [--svg FILE] [--png FILE]\n"
     "\n"
     "Samples the rectangle X0 Y0 - X1 Y1 of SRC on a grid of NX x NY cells (4 x 4 points a\n"
     "cell), transforms the samples to DST and fits polynomials of the order N: a global pair\n"
-    "and, with more than one cell, one pair per cell. Prints the coefficients and the\n"
-    "root-mean-square residuals.\n"
+    "and, with more than one cell, one pair per cell. Prints the coefficients and each fit's\n"
+    "own root-mean-square residuals in the unit of the coordinates it gives; cell X,Y is the\n"
+    "X-th along x and the Y-th along y, from 1,1 at the smallest x and y.\n"
+    "\n"
+    "A fit that does not represent the transformation ends with a warning and status 1:\n"
+    "samples that do not transform, or residuals of more than 1 % of the area's extent.\n"
+    "Systems without a transformation between them are refused.\n"
     "\n"
     "  --order N        1 (each axis linear on its own), 2 (affine), 3 (bilinear),\n"
     "                   4 (quadratic), 5 (cubic)\n"
     "  --cells NX,NY    the sampling grid (default 1,1: a global fit only)\n"
-    "  --inverse        fit the way back, from DST to SRC coordinates\n"
-    "  --svg FILE       also draw the cells coloured by their residuals into FILE (written\n"
-    "                   whole or not at all)\n"
+    "  --inverse, -I    fit the way back, from DST to SRC coordinates\n"
+    "  --svg FILE       also draw the fitted area, its cells coloured by their residuals on\n"
+    "                   a fixed scale, into FILE (written whole or not at all)\n"
+    "  --png FILE       the same picture as a PNG image\n"
     "\n"
     "example: yrdcc warp EPSG:4326 EPSG:32633 12 45 18 50 --order 4 --cells 3,3\n",
     RunWarp};

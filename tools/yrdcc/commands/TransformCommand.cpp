@@ -351,11 +351,18 @@ int RunTransform(const std::vector<std::string>& words) {
     progress.Update(0, 0);
     std::string_view line;
     long long lines = 0;
-    while (input.Next(line)) {
-        stream.Add(line, input.LineNumber());
-        // Progress is redrawn once per batch's worth of lines.
-        if (++lines % kBatchPoints == 0)
-            progress.Update(input.BytesConsumed(), stream.Points());
+    try {
+        while (input.Next(line)) {
+            stream.Add(line, input.LineNumber());
+            // Progress is redrawn once per batch's worth of lines.
+            if (++lines % kBatchPoints == 0)
+                progress.Update(input.BytesConsumed(), stream.Points());
+        }
+    } catch (const YToolError&) {
+        // Input that cannot be read on: the lines before it are still answered.
+        stream.Finish();
+        progress.Clear();
+        throw;
     }
     stream.Finish();
     progress.Finish(stream.Points());
