@@ -10,6 +10,7 @@
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YGeodesyInput.h"
 #include "tools/yrdcc/commands/YNumbers.h"
+#include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -55,7 +56,7 @@ void SplitPair(const std::string& text, const std::string& what, const std::stri
                std::string& first, std::string& second) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
-        throw YToolError::Usage(what + " '" + text + "' needs two values; write it " + form);
+        throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) + "' needs two values; write it " + form);
     first = text.substr(0, comma);
     second = text.substr(comma + 1);
 }

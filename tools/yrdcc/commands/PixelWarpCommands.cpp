@@ -299,7 +299,7 @@ void ReadCells(const YArguments& args, int& nx, int& ny) {
     const std::string text = args.Value("cells", "1,1");
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
-        throw YToolError::Usage("--cells '" + text + "' needs two counts; write it NX,NY");
+        throw YToolError::Usage("--cells '" + YOutput::Excerpt(text) + "' needs two counts; write it NX,NY");
     const std::string hint = "give the number of cells as NX,NY such as 4,4";
     nx = YNumbers::RequireInt(text.substr(0, comma), "--cells", hint);
     ny = YNumbers::RequireInt(text.substr(comma + 1), "--cells", hint);

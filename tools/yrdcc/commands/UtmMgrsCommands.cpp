@@ -213,7 +213,7 @@ int UnitCode(const std::string& unit) {
         return kUnitRadians;
     if (unit == "dms")
         return kUnitPackedDms;
-    throw YToolError::Usage("--unit " + unit + " is unknown; give deg, rad or dms");
+    throw YToolError::Usage("--unit " + YOutput::Excerpt(unit) + " is unknown; give deg, rad or dms");
 }
 
 double InDegrees(double value, int unit, const std::string& what) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -51,7 +52,7 @@ YArguments::YArguments(const std::vector<std::string>& words,
         }
         const YOptionSpec* shortSpec = FindShort(options, word);
         if (shortSpec == nullptr && word.rfind("--", 0) != 0)
-            throw YToolError::Usage("unknown option " + word + "; options are written --name");
+            throw YToolError::Usage("unknown option " + YOutput::Excerpt(word) + "; options are written --name");
         std::string name = shortSpec != nullptr ? shortSpec->name : word.substr(2);
         std::vector<std::string> values;
         const std::size_t equals = name.find('=');
@@ -61,7 +62,7 @@ YArguments::YArguments(const std::vector<std::string>& words,
         }
         const YOptionSpec* spec = FindSpec(options, name);
         if (spec == nullptr)
-            throw YToolError::Usage("unknown option --" + name);
+            throw YToolError::Usage("unknown option --" + YOutput::Excerpt(name));
         if (!values.empty() && spec->arity != 1)
             throw YToolError::Usage("option --" + name +
                                     (spec->arity == 0 ? " takes no value"

@@ -3,9 +3,16 @@
 #include "facade/CCSpatialReference.h"
 #include "facade/YRDccGlobal.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
+
+namespace {
+
+constexpr std::size_t kReasonBytes = 160;
+
+}  // namespace
 
 YFacadeTransformation::YFacadeTransformation(const CC::YSpatialReference& source,
                                              const CC::YSpatialReference& target) {
@@ -15,8 +22,10 @@ YFacadeTransformation::YFacadeTransformation(const CC::YSpatialReference& source
         table.eYRDccCreateCoordTrans(source.GetDriverObject(), target.GetDriverObject());
     if (m_hDriverObject == nullptr) {
         const std::string reason = YDriverSession::TakeGdalError();
+        // GDAL's reason quotes both definitions whole; a message keeps its start.
         throw YToolError::Data("there is no transformation between the two systems" +
-                               (reason.empty() ? std::string() : " (" + reason + ")") +
+                               (reason.empty() ? std::string()
+                                               : " (" + YOutput::Excerpt(reason, kReasonBytes) + ")") +
                                "; check both definitions with 'yrdcc info'");
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -48,14 +49,14 @@ double YNumbers::RequireDouble(std::string_view text, const std::string& what,
                                const std::string& hint) {
     if (const auto value = ParseDouble(text))
         return *value;
-    throw YToolError::Usage(what + " '" + std::string(text) + "' is not a number; " + hint);
+    throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) + "' is not a number; " + hint);
 }
 
 int YNumbers::RequireInt(std::string_view text, const std::string& what,
                          const std::string& hint) {
     if (const auto value = ParseInt(text))
         return *value;
-    throw YToolError::Usage(what + " '" + std::string(text) + "' is not a whole number; " +
+    throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) + "' is not a whole number; " +
                             hint);
 }
 

@@ -16,6 +16,7 @@
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -129,7 +130,7 @@ int Run(int argc, char** argv) {
     const YCommand* command = FindCommand(name);
     if (command == nullptr) {
         std::fprintf(stderr, "yrdcc: unknown subcommand '%s'; see 'yrdcc --help'\n",
-                     name.c_str());
+                     YOutput::Excerpt(name).c_str());
         return kExitUsage;
     }
     YDriverSession::CaptureGdalErrors();
