@@ -145,7 +145,10 @@ TEST(PixelCommand, ConvertsBetweenUnits) {
         {{"EPSG:4326", "EPSG:32633", "500000", "0", "0.0002777777777777778",
           "0.0002777777777777778"},
          30.922, 30.715, 0.001},
-        {{"--latlon", "EPSG:4326", "EPSG:32633", "0", "500000", "0.0002777777777777778",
+        // --latlon: a geographic DST's location latitude first.
+        {{"--latlon", "EPSG:32633", "EPSG:4326", "0", "15", "30.9221", "30.7151"}, 0.000277778,
+         0.000277778, 1e-9},
+        {{"--latlon", "EPSG:4326", "EPSG:32633", "500000", "0", "0.0002777777777777778",
           "0.0002777777777777778"},
          30.922, 30.715, 0.001},
         {{"EPSG:32633", "EPSG:4326", "15", "0", "30.9221", "30.7151"}, 0.000277778, 0.000277778,
@@ -212,6 +215,10 @@ TEST(WarpCommand, EachFitHasItsOwnResiduals) {
     EXPECT_GT(global.first, 1000.0) << r.out;
     EXPECT_LT(whole.first, global.first / 3) << r.out;
     EXPECT_NE(Field(r.out, "Residuals").find(" m, y "), std::string::npos);
+    // The same rectangle latitude first.
+    const ToolResult latFirst = Yrdcc({"warp", "--latlon", "EPSG:4326", "EPSG:32633", "45", "12",
+                                       "50", "18", "--order", "2", "--cells", "4,3"});
+    EXPECT_EQ(latFirst.out, r.out);
 }
 
 TEST(WarpCommand, MeaninglessFitsWarn) {

@@ -41,18 +41,19 @@ constexpr long long kMaxCells = 10000;
 
 int RunPixel(const std::vector<std::string>& words) {
     const YArguments args(words, {{"precision", 1}, {"latlon", 0}});
-    const bool latFirst = args.Has("latlon");
-    args.RequirePositionals(6, 6, latFirst ? "yrdcc pixel --latlon SRC DST Y X SIZEX SIZEY"
-                                           : "yrdcc pixel SRC DST X Y SIZEX SIZEY");
+    args.RequirePositionals(6, 6, "yrdcc pixel SRC DST X Y SIZEX SIZEY");
     const std::vector<std::string>& p = args.Positionals();
+    const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
+    const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
+    // The location is in DST's coordinates: latitude first with --latlon when DST is
+    // geographic.
+    const bool latFirst = args.Has("latlon") && target->IsGeographic();
     const std::string& xText = p[latFirst ? 3 : 2];
     const std::string& yText = p[latFirst ? 2 : 3];
     const double x = YGeodesyInput::Number(xText, "X");
     const double y = YGeodesyInput::Number(yText, "Y");
     double sizeX = YGeodesyInput::Number(p[4], "SIZEX");
     double sizeY = YGeodesyInput::Number(p[5], "SIZEY");
-    const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
-    const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
     const bool inputNonZero = sizeX != 0.0 || sizeY != 0.0;
     Ycc::ConvPixelSize(&YDefinitionReader::DriverObject(*source),
                        &YDefinitionReader::DriverObject(*target), y, x, sizeX, sizeY);
@@ -315,7 +316,8 @@ int RunWarp(const std::vector<std::string>& words) {
                                   {"cells", 1},
                                   {"inverse", 0, 'I'},
                                   {"svg", 1},
-                                  {"png", 1}});
+                                  {"png", 1},
+                                  {"latlon", 0}});
     args.RequirePositionals(6, 6, "yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY]");
     const std::vector<std::string>& p = args.Positionals();
     if (!args.Has("order"))
@@ -326,15 +328,17 @@ int RunWarp(const std::vector<std::string>& words) {
     int nx = 1, ny = 1;
     ReadCells(args, nx, ny);
     const bool inverse = args.Has("inverse");
-    const double x0 = YGeodesyInput::Number(p[2], "X0");
-    const double y0 = YGeodesyInput::Number(p[3], "Y0");
-    const double x1 = YGeodesyInput::Number(p[4], "X1");
-    const double y1 = YGeodesyInput::Number(p[5], "Y1");
+    const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
+    const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
+    // A geographic SRC's corners latitude first with --latlon; the fit keeps x the longitude.
+    const bool latFirst = args.Has("latlon") && source->IsGeographic();
+    const double x0 = YGeodesyInput::Number(p[latFirst ? 3 : 2], "X0");
+    const double y0 = YGeodesyInput::Number(p[latFirst ? 2 : 3], "Y0");
+    const double x1 = YGeodesyInput::Number(p[latFirst ? 5 : 4], "X1");
+    const double y1 = YGeodesyInput::Number(p[latFirst ? 4 : 5], "Y1");
     if (x0 == x1 || y0 == y1)
         throw YToolError::Data("the rectangle X0 Y0 X1 Y1 has no area");
 
-    const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
-    const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
     if (source->IsSame(target.get()))
         throw YToolError::Data("the two systems are the same, so there is nothing to fit");
     // Without a transformation the driver would fit the identity; refuse that first.
@@ -392,7 +396,7 @@ const YCommand kPixelCommand = {
     "length of one arc-second on WGS 84 at that location; \"Degree Minute Second\" systems\n"
     "take and give packed D.MMSSsss values.\n"
     "\n"
-    "  --latlon         the location is given Y X (northing or latitude first)\n"
+    "  --latlon         a geographic DST's location is given latitude first\n"
     "  --precision N    decimals written (default 4, or 10 when DST is geographic)\n"
     "\n"
     "Output: SIZEX SIZEY in DST's units.\n"
@@ -403,7 +407,7 @@ const YCommand kPixelCommand = {
 
 const YCommand kWarpCommand = {
     "warp", "fit polynomials that approximate a transformation over a rectangle",
-    "usage: yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY] [-I]\n"
+    "usage: yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY] [-I] [--latlon]\n"
     "                  [--svg FILE] [--png FILE]\n"
     "\n"
     "Samples the rectangle X0 Y0 - X1 Y1 of SRC on a grid of NX x NY cells (4 x 4 points a\n"
@@ -420,6 +424,8 @@ const YCommand kWarpCommand = {
     "                   4 (quadratic), 5 (cubic)\n"
     "  --cells NX,NY    the sampling grid (default 1,1: a global fit only)\n"
     "  --inverse, -I    fit the way back, from DST to SRC coordinates\n"
+    "  --latlon         a geographic SRC's corners are given latitude first (the\n"
+    "                   polynomials keep x the longitude)\n"
     "  --svg FILE       also draw the fitted area, its cells coloured by their residuals on\n"
     "                   a fixed scale, into FILE (written whole or not at all)\n"
     "  --png FILE       the same picture as a PNG image\n"
