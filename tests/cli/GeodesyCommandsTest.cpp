@@ -252,6 +252,7 @@ TEST(GeodesyCommands, InputErrorsNameTheValue) {
         {{"utm", "--dms", "15", "45"}, 2, "--dms applies to --inverse only"},
         {{"utm", "15"}, 2, "missing arguments"},
         {{"utm", "15", "45", "3"}, 2, "too many arguments"},
+        {{"utm", "-I", "56s", "334368", "6250948", "x"}, 2, "too many arguments ('x'"},
         {{"mgrs", "15", "86"}, 1, "outside the MGRS latitude bands"},
         {{"mgrs", "--inverse", "33TAK00"}, 1, "column letter 'A', which zone 33 does not use"},
         {{"mgrs", "--inverse", "32XNN00"}, 1, "32X does not exist"},

@@ -56,7 +56,8 @@ void SplitPair(const std::string& text, const std::string& what, const std::stri
                std::string& first, std::string& second) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
-        throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) + "' needs two values; write it " + form);
+        throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) +
+                                "' needs two values; write it " + form);
     first = text.substr(0, comma);
     second = text.substr(comma + 1);
 }

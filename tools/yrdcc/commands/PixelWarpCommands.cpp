@@ -290,8 +290,10 @@ void PrintWarp(const MT::YWarp2D& warp, const WarpReport& report, bool inverse, 
             }
             std::printf("Cell %s:    residuals %s\n", label.c_str(),
                         Residuals(cell.m_dRmsX, cell.m_dRmsY, report.unit).c_str());
-            std::printf("  x':        %s\n", Polynomial(cell.m_CoeffX, cell.m_nType, false).c_str());
-            std::printf("  y':        %s\n", Polynomial(cell.m_CoeffY, cell.m_nType, true).c_str());
+            std::printf("  x':        %s\n",
+                        Polynomial(cell.m_CoeffX, cell.m_nType, false).c_str());
+            std::printf("  y':        %s\n",
+                        Polynomial(cell.m_CoeffY, cell.m_nType, true).c_str());
         }
     }
 }
@@ -300,7 +302,8 @@ void ReadCells(const YArguments& args, int& nx, int& ny) {
     const std::string text = args.Value("cells", "1,1");
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
-        throw YToolError::Usage("--cells '" + YOutput::Excerpt(text) + "' needs two counts; write it NX,NY");
+        throw YToolError::Usage("--cells '" + YOutput::Excerpt(text) +
+                                "' needs two counts; write it NX,NY");
     const std::string hint = "give the number of cells as NX,NY such as 4,4";
     nx = YNumbers::RequireInt(text.substr(0, comma), "--cells", hint);
     ny = YNumbers::RequireInt(text.substr(comma + 1), "--cells", hint);
@@ -360,8 +363,9 @@ int RunWarp(const std::vector<std::string>& words) {
     picture.globalRmsX = report.globalRmsX, picture.globalRmsY = report.globalRmsY;
     picture.unit = report.unit;
     const CC::YSpatialReference& fittedFrom = inverse ? *target : *source;
-    picture.xAxis = fittedFrom.IsGeographic() ? "longitude (degrees)" : "x (" + UnitOf(fittedFrom) + ")";
-    picture.yAxis = fittedFrom.IsGeographic() ? "latitude (degrees)" : "y (" + UnitOf(fittedFrom) + ")";
+    const bool geographic = fittedFrom.IsGeographic();
+    picture.xAxis = geographic ? "longitude (degrees)" : "x (" + UnitOf(fittedFrom) + ")";
+    picture.yAxis = geographic ? "latitude (degrees)" : "y (" + UnitOf(fittedFrom) + ")";
     picture.caption = YOutput::Excerpt(inverse ? p[1] : p[0], 40) + " to " +
                       YOutput::Excerpt(inverse ? p[0] : p[1], 40) + ", order " +
                       std::to_string(order) +

@@ -87,7 +87,8 @@ std::string NormalizeMgrs(std::string_view text) {
                                 std::string(1, first) + " to " + std::string(1, last) + ")");
     if (!IsMgrsLetter(row) || row > 'V')
         throw YToolError::Data("MGRS reference " + quoted + " has row letter '" +
-                                YOutput::Excerpt(std::string(1, row)) + "'; rows are A to V without I and O");
+                                YOutput::Excerpt(std::string(1, row)) +
+                                "'; rows are A to V without I and O");
     const std::string numbers = upper.substr(digits + kMgrsLetters);
     const bool allDigits = numbers.find_first_not_of("0123456789") == std::string::npos;
     if (!allDigits || numbers.size() % 2 != 0 || numbers.size() > 2 * kMgrsDigitsPerAxis)
@@ -213,7 +214,8 @@ int UnitCode(const std::string& unit) {
         return kUnitRadians;
     if (unit == "dms")
         return kUnitPackedDms;
-    throw YToolError::Usage("--unit " + YOutput::Excerpt(unit) + " is unknown; give deg, rad or dms");
+    throw YToolError::Usage("--unit " + YOutput::Excerpt(unit) +
+                            " is unknown; give deg, rad or dms");
 }
 
 double InDegrees(double value, int unit, const std::string& what) {
@@ -281,7 +283,7 @@ int RunUtm(const std::vector<std::string>& words) {
         const UtmFormat utm = ReadUtmFormat(args, false);
         const auto geo = YGeodesyInput::ReadGeoFormat(latFirst, args.Has("dms"),
                                                       args.Value("precision"), kDegreeDecimals);
-        args.RequireNoneOr(utm.isSigned ? 3 : 3, utm.isSigned ? 3 : 4,
+        args.RequireNoneOr(3, utm.isSigned ? 3 : 4,
                            utm.isSigned ? "yrdcc utm --inverse --signed ZONE EASTING NORTHING"
                                         : "yrdcc utm --inverse ZONE+HEMISPHERE EASTING "
                                           "NORTHING (33n 601968 5340363)");
@@ -381,7 +383,8 @@ int RunMgrs(const std::vector<std::string>& words) {
                            utm.isSigned ? "yrdcc mgrs --utm --signed ZONE EASTING NORTHING"
                                         : "yrdcc mgrs --utm ZONE+HEMISPHERE EASTING NORTHING");
     else
-        args.RequireNoneOr(2, 2, geo.latFirst ? "yrdcc mgrs --latlon LAT LON" : "yrdcc mgrs LON LAT");
+        args.RequireNoneOr(2, 2,
+                           geo.latFirst ? "yrdcc mgrs --latlon LAT LON" : "yrdcc mgrs LON LAT");
     return YBatchRunner::Run("mgrs", args.Positionals(), [&](const auto& w, std::size_t& used) {
         return MgrsForward(w, used, withUtm, utm, geo);
     });

@@ -52,7 +52,8 @@ YArguments::YArguments(const std::vector<std::string>& words,
         }
         const YOptionSpec* shortSpec = FindShort(options, word);
         if (shortSpec == nullptr && word.rfind("--", 0) != 0)
-            throw YToolError::Usage("unknown option " + YOutput::Excerpt(word) + "; options are written --name");
+            throw YToolError::Usage("unknown option " + YOutput::Excerpt(word) +
+                                    "; options are written --name");
         std::string name = shortSpec != nullptr ? shortSpec->name : word.substr(2);
         std::vector<std::string> values;
         const std::size_t equals = name.find('=');

@@ -14,8 +14,11 @@ int YBatchRunner::Run(const std::string& command, const std::vector<std::string>
                       const Converter& convert) {
     if (!positionals.empty()) {
         const std::vector<std::string_view> words(positionals.begin(), positionals.end());
-        std::size_t used = 0;
+        std::size_t used = words.size();
         const std::string answer = convert(words, used);
+        if (used < words.size())
+            throw YToolError::Usage("too many arguments ('" + YOutput::Excerpt(words[used]) +
+                                    "' is one too many)");
         YOutput::Line(answer);
         return kExitSuccess;
     }

@@ -23,9 +23,9 @@ YFacadeTransformation::YFacadeTransformation(const CC::YSpatialReference& source
     if (m_hDriverObject == nullptr) {
         const std::string reason = YDriverSession::TakeGdalError();
         // GDAL's reason quotes both definitions whole; a message keeps its start.
-        throw YToolError::Data("there is no transformation between the two systems" +
-                               (reason.empty() ? std::string()
-                                               : " (" + YOutput::Excerpt(reason, kReasonBytes) + ")") +
+        const std::string why =
+            reason.empty() ? std::string() : " (" + YOutput::Excerpt(reason, kReasonBytes) + ")";
+        throw YToolError::Data("there is no transformation between the two systems" + why +
                                "; check both definitions with 'yrdcc info'");
     }
 }

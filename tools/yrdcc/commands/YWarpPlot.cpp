@@ -203,7 +203,8 @@ std::string YWarpPlot::Draw(const Picture& p) {
         std::string tip = "cell " + std::to_string(cell.col) + "," + std::to_string(cell.row);
         tip += cell.fitted ? ": " + ResidualText(cell.rmsX, cell.rmsY, p.unit)
                            : ": no fit of its own (the global polynomials apply)";
-        const std::string fill = cell.fitted ? kStepColours[StepOf(residual, p.unit)] : kNoFitColour;
+        const std::string fill =
+            cell.fitted ? kStepColours[StepOf(residual, p.unit)] : kNoFitColour;
         svg += Rect(left, top, w, h, fill, " class=\"cell\"") + "><title>" + Xml(tip) +
                "</title></rect>\n";
         if (w >= kLabelledCellWidth && h >= kLabelledCellHeight) {
@@ -287,8 +288,9 @@ std::string YWarpPlot::RenderPng(const std::string& svg) {
         width = kWidth;
         height = kWidth;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width)),
+                                   static_cast<int>(std::ceil(height)));
     cairo_t* cairo = cairo_create(surface);
     const RsvgRectangle viewport = {0.0, 0.0, width, height};
     const bool rendered = rsvg_handle_render_document(handle, cairo, &viewport, &error) != 0;
