@@ -164,8 +164,8 @@ TEST(PixelCommand, ConvertsBetweenUnits) {
         std::istringstream values(r.out);
         double x = 0, y = 0;
         values >> x >> y;
-        EXPECT_NEAR(x, c.sizeX, c.tolerance) << r.out;
-        EXPECT_NEAR(y, c.sizeY, c.tolerance) << r.out;
+        EXPECT_NEAR(x, c.sizeX, c.tolerance) << c.args[0] << " " << c.args[2] << ": " << r.out;
+        EXPECT_NEAR(y, c.sizeY, c.tolerance) << c.args[0] << " " << c.args[2] << ": " << r.out;
     }
     const ToolResult outside = Yrdcc({"pixel", "EPSG:32633", "EPSG:4326", "15", "95", "1", "1"});
     EXPECT_EQ(outside.status, 1);
