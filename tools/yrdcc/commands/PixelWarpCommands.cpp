@@ -358,8 +358,14 @@ int RunWarp(const std::vector<std::string>& words) {
 
     YWarpPlot::Picture picture;
     picture.warp = &warp;
-    picture.minX = samples.inMinX, picture.minY = samples.inMinY;
-    picture.maxX = samples.inMaxX, picture.maxY = samples.inMaxY;
+    // The area the polynomials take: the samples' box (the target's in an inverse fit).
+    if (samples.inMinX <= samples.inMaxX && samples.inMinY <= samples.inMaxY) {
+        picture.minX = samples.inMinX, picture.minY = samples.inMinY;
+        picture.maxX = samples.inMaxX, picture.maxY = samples.inMaxY;
+    } else {
+        picture.minX = std::min(x0, x1), picture.minY = std::min(y0, y1);
+        picture.maxX = std::max(x0, x1), picture.maxY = std::max(y0, y1);
+    }
     picture.globalRmsX = report.globalRmsX, picture.globalRmsY = report.globalRmsY;
     picture.unit = report.unit;
     const CC::YSpatialReference& fittedFrom = inverse ? *target : *source;

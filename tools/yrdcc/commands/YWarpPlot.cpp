@@ -114,6 +114,9 @@ std::vector<Cell> CellsOf(const YWarpPlot::Picture& p) {
 
 // Tick values at 1, 2 or 5 times a power of ten, about kTargetTicks of them within min...max.
 std::vector<double> Ticks(double min, double max, int& decimals) {
+    decimals = 0;
+    if (!(max > min) || !std::isfinite(max - min))
+        return std::isfinite(min) ? std::vector<double>{min} : std::vector<double>{};
     const double raw = (max - min) / kTargetTicks;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     double step = power;
