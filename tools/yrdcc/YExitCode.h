@@ -5,10 +5,12 @@ namespace yrdcc {
 // Exit status of the tool.
 enum YExitCode : int {
     kExitSuccess = 0,
-    // Some input could not be processed (a point that did not transform, a bad batch line, a
-    // definition nothing knows); the rest of the input was processed.
+    // Some input could not be processed (a point that did not transform, a coordinate that is
+    // no number or out of range, on the command line or in a batch line, a definition nothing
+    // knows, a result that is not finite); the rest of the input was processed.
     kExitDataError = 1,
-    // The command line is wrong: unknown subcommand or option, missing argument, bad number.
+    // The command line is wrong: unknown subcommand or option, missing or extra arguments, an
+    // option value that is no number or out of range.
     kExitUsage = 2,
     // The installation is incomplete: driver library, module registry or resource folder.
     kExitInstallation = 3,
