@@ -289,12 +289,13 @@ PointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic,
     format.dms = args.Has("dms");
     if (format.dms && !targetGeographic)
         throw YToolError::Usage("--dms applies to a geographic target system only");
-    format.decimals = format.dms ? YGeodesyInput::ReadGeoFormat(true, true, args.Value("precision"),
-                                                                kAngularDecimals)
-                                      .decimals
-                                : YGeodesyInput::Decimals(args.Value("precision"),
-                                                          targetGeographic ? kAngularDecimals
-                                                                           : kLinearDecimals);
+    const std::string precision = args.Value("precision");
+    if (format.dms)
+        format.decimals =
+            YGeodesyInput::ReadGeoFormat(latFirst, true, precision, kAngularDecimals).decimals;
+    else
+        format.decimals = YGeodesyInput::Decimals(
+            precision, targetGeographic ? kAngularDecimals : kLinearDecimals);
     return format;
 }
 
