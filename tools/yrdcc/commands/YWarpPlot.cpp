@@ -10,6 +10,7 @@
 
 #ifdef YRDCC_HAVE_RSVG
 #include <cairo.h>
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 #endif
 
@@ -270,42 +271,105 @@ std::string YWarpPlot::Draw(const Picture& p) {
 
 namespace {
 
-cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
+// librsvg and cairo, loaded when a PNG is asked for: every other run of the tool stays free
+// of them and of the GLib, Pango and fontconfig libraries they bring.
+class YRenderer {
+public:
+    YRenderer() {
+        m_pLibrary = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (m_pLibrary == nullptr)
+            return;
+        // The library's own dependencies answer for GLib and cairo.
+        m_bReady = Resolve(m_NewFromData, "rsvg_handle_new_from_data") &&
+                   Resolve(m_IntrinsicSize, "rsvg_handle_get_intrinsic_size_in_pixels") &&
+                   Resolve(m_RenderDocument, "rsvg_handle_render_document") &&
+                   Resolve(m_Unref, "g_object_unref") && Resolve(m_FreeError, "g_error_free") &&
+                   Resolve(m_SurfaceCreate, "cairo_image_surface_create") &&
+                   Resolve(m_Create, "cairo_create") &&
+                   Resolve(m_WritePng, "cairo_surface_write_to_png_stream") &&
+                   Resolve(m_Destroy, "cairo_destroy") &&
+                   Resolve(m_SurfaceDestroy, "cairo_surface_destroy");
+    }
+    // The libraries stay loaded until the process ends: GLib cannot be unloaded safely.
+    YRenderer(const YRenderer&) = delete;
+    YRenderer& operator=(const YRenderer&) = delete;
+
+    bool Ready() const { return m_bReady; }
+
+    // The PNG, or empty with `reason` set.
+    std::string Render(const std::string& svg, std::string& reason) const {
+        GError* error = nullptr;
+        RsvgHandle* handle =
+            m_NewFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+        if (handle == nullptr) {
+            reason = TakeMessage(error);
+            return std::string();
+        }
+        gdouble width = 0.0, height = 0.0;
+        if (!m_IntrinsicSize(handle, &width, &height))
+            width = height = YWarpPlot::kWidth;
+        cairo_surface_t* surface =
+            m_SurfaceCreate(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width)),
+                            static_cast<int>(std::ceil(height)));
+        cairo_t* cairo = m_Create(surface);
+        const RsvgRectangle viewport = {0.0, 0.0, width, height};
+        std::string png;
+        if (!m_RenderDocument(handle, cairo, &viewport, &error))
+            reason = TakeMessage(error);
+        else if (m_WritePng(surface, AppendPng, &png) != CAIRO_STATUS_SUCCESS)
+            reason = "cairo could not write the image", png.clear();
+        m_Destroy(cairo);
+        m_SurfaceDestroy(surface);
+        m_Unref(handle);
+        return png;
+    }
+
+private:
+    template <typename Function>
+    bool Resolve(Function*& function, const char* name) {
+        function = reinterpret_cast<Function*>(dlsym(m_pLibrary, name));
+        return function != nullptr;
+    }
+
+    std::string TakeMessage(GError* error) const {
+        const std::string message = error != nullptr && error->message != nullptr
+                                        ? error->message
+                                        : "unknown reason";
+        if (error != nullptr)
+            m_FreeError(error);
+        return message;
+    }
+
+    static cairo_status_t AppendPng(void* closure, const unsigned char* data,
+                                    unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    }
+
+    void* m_pLibrary = nullptr;
+    bool m_bReady = false;
+    decltype(rsvg_handle_new_from_data)* m_NewFromData = nullptr;
+    decltype(rsvg_handle_get_intrinsic_size_in_pixels)* m_IntrinsicSize = nullptr;
+    decltype(rsvg_handle_render_document)* m_RenderDocument = nullptr;
+    decltype(g_object_unref)* m_Unref = nullptr;
+    decltype(g_error_free)* m_FreeError = nullptr;
+    decltype(cairo_image_surface_create)* m_SurfaceCreate = nullptr;
+    decltype(cairo_create)* m_Create = nullptr;
+    decltype(cairo_surface_write_to_png_stream)* m_WritePng = nullptr;
+    decltype(cairo_destroy)* m_Destroy = nullptr;
+    decltype(cairo_surface_destroy)* m_SurfaceDestroy = nullptr;
+};
 
 }  // namespace
 
 std::string YWarpPlot::RenderPng(const std::string& svg) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (handle == nullptr) {
-        const std::string reason = error != nullptr ? error->message : "unknown reason";
-        g_clear_error(&error);
-        throw YToolError::Data("the picture could not be rendered (" + reason + ")");
-    }
-    gdouble width = 0.0, height = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
-        width = kWidth;
-        height = kWidth;
-    }
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width)),
-                                   static_cast<int>(std::ceil(height)));
-    cairo_t* cairo = cairo_create(surface);
-    const RsvgRectangle viewport = {0.0, 0.0, width, height};
-    const bool rendered = rsvg_handle_render_document(handle, cairo, &viewport, &error) != 0;
-    std::string png;
-    const bool written = rendered && cairo_surface_write_to_png_stream(surface, AppendPng, &png) ==
-                                         CAIRO_STATUS_SUCCESS;
-    const std::string reason = error != nullptr ? error->message : "cairo failed";
-    g_clear_error(&error);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    if (!written)
+    static const YRenderer renderer;
+    if (!renderer.Ready())
+        throw YToolError::Data("PNG pictures need librsvg, which is not installed (install "
+                               "librsvg2-2, or convert the --svg picture with rsvg-convert)");
+    std::string reason;
+    const std::string png = renderer.Render(svg, reason);
+    if (png.empty())
         throw YToolError::Data("the picture could not be rendered (" + reason + ")");
     return png;
 }
