@@ -291,6 +291,10 @@ TEST(GeodesyCommands, EchoedInputIsCutAndEscaped) {
     EXPECT_EQ(escape.status, 1);
     EXPECT_EQ(escape.err.find('\x1b'), std::string::npos) << escape.err;
     EXPECT_NE(escape.err.find("'\\x1b]0;owned\\x07'"), std::string::npos) << escape.err;
+    // The 8-bit control sequence introducer is escaped too; other UTF-8 stays as it is.
+    const ToolResult csi = Yrdcc({"utm", "\xc2\x9b" "2J", "\xc3\xbc"});
+    EXPECT_NE(csi.err.find("'\\xc2\\x9b2J'"), std::string::npos) << csi.err;
+    EXPECT_NE(Yrdcc({"utm", "Z\xc3\xbcrich", "4"}).err.find("'Z\xc3\xbcrich'"), std::string::npos);
 }
 
 TEST(GeodesyCommands, HelpAndUnknownSubcommand) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/yrdcc/commands/YToolError.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 
 namespace yrdcc {
 
@@ -35,29 +36,14 @@ void YOutput::Line(const std::string& text) {
 
 namespace {
 
-// Length of the UTF-8 sequence at text[i] of a printable character, 0 when it is none.
+// Length of the UTF-8 sequence at text[i] of a printable character, 0 when it is none: no
+// C0 or C1 control character (U+0080...U+009F are controls to a terminal too), no DEL.
 std::size_t PrintableSequence(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead >= 0x20 && lead < 0x7f)
-        return 1;
-    std::size_t length = 0;
-    if (lead >= 0xc2 && lead <= 0xdf)
-        length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef)
-        length = 3;
-    else if (lead >= 0xf0 && lead <= 0xf4)
-        length = 4;
-    if (length == 0 || i + length > text.size())
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x20 || lead == 0x7f)
         return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((byte(i + k) & 0xc0) != 0x80)
-            return 0;
-    // No C1 control characters (U+0080...U+009F), no overlong or surrogate forms.
-    if (lead == 0xc2 && byte(i + 1) < 0xa0)
-        return 0;
-    if ((lead == 0xe0 && byte(i + 1) < 0xa0) || (lead == 0xed && byte(i + 1) >= 0xa0) ||
-        (lead == 0xf0 && byte(i + 1) < 0x90) || (lead == 0xf4 && byte(i + 1) >= 0x90))
+    const std::size_t length = YUtf8::SequenceLength(text, i);
+    if (length == 2 && lead == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0)
         return 0;
     return length;
 }
