@@ -122,6 +122,7 @@ TEST(TransformCommand, Errors) {
          "cannot open the input file"},
         {{"--progress", "--no-progress", "EPSG:4326", "EPSG:32633"}, 2, "exclude each other"},
         {{"EPSG:4326", "EPSG:32633", "200", "95"}, 1, "could not be transformed"},
+        {{"EPSG:4326", "EPSG:5773", "15", "45"}, 1, "is a vertical system (heights only)"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"transform"};

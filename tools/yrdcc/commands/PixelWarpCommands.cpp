@@ -43,8 +43,8 @@ int RunPixel(const std::vector<std::string>& words) {
     const YArguments args(words, {{"precision", 1}, {"latlon", 0}});
     args.RequirePositionals(6, 6, "yrdcc pixel SRC DST X Y SIZEX SIZEY");
     const std::vector<std::string>& p = args.Positionals();
-    const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
-    const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
+    const auto source = YDefinitionReader::ReadHorizontal(p[0]);
+    const auto target = YDefinitionReader::ReadHorizontal(p[1]);
     // The location is in DST's coordinates: latitude first with --latlon when DST is
     // geographic.
     const bool latFirst = args.Has("latlon") && target->IsGeographic();
@@ -331,8 +331,8 @@ int RunWarp(const std::vector<std::string>& words) {
     int nx = 1, ny = 1;
     ReadCells(args, nx, ny);
     const bool inverse = args.Has("inverse");
-    const auto source = YDefinitionReader::ReadGeoreferenced(p[0]);
-    const auto target = YDefinitionReader::ReadGeoreferenced(p[1]);
+    const auto source = YDefinitionReader::ReadHorizontal(p[0]);
+    const auto target = YDefinitionReader::ReadHorizontal(p[1]);
     // A geographic SRC's corners latitude first with --latlon; the fit keeps x the longitude.
     const bool latFirst = args.Has("latlon") && source->IsGeographic();
     const double x0 = YGeodesyInput::Number(p[latFirst ? 3 : 2], "X0");

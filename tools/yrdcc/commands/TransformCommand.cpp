@@ -318,8 +318,8 @@ int RunTransform(const std::vector<std::string>& words) {
 
     // -I transforms the way back, from DST to SRC, as cs2cs does.
     const bool inverse = args.Has("inverse");
-    const auto source = YDefinitionReader::ReadGeoreferenced(positionals[inverse ? 1 : 0]);
-    const auto target = YDefinitionReader::ReadGeoreferenced(positionals[inverse ? 0 : 1]);
+    const auto source = YDefinitionReader::ReadHorizontal(positionals[inverse ? 1 : 0]);
+    const auto target = YDefinitionReader::ReadHorizontal(positionals[inverse ? 0 : 1]);
     YFacadeTransformation transformation(*source, *target);
     const PointFormat format =
         ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());

@@ -307,6 +307,19 @@ std::unique_ptr<CC::YSpatialReference> YDefinitionReader::ReadGeoreferenced(
     return reference;
 }
 
+std::unique_ptr<CC::YSpatialReference> YDefinitionReader::ReadHorizontal(const std::string& text) {
+    std::unique_ptr<CC::YSpatialReference> reference = ReadGeoreferenced(text);
+    // GDAL transforms to a vertical system alone without complaint and hands the horizontal
+    // coordinates back in another order: no answer to print.
+    const OGRSpatialReference& gdal = DriverObject(*reference);
+    if (gdal.IsVertical() && !gdal.IsCompound() && !gdal.IsGeographic() && !gdal.IsProjected() &&
+        !gdal.IsGeocentric())
+        throw YToolError::Data("the definition " + Quote(text) +
+                               " is a vertical system (heights only), so it has no horizontal "
+                               "coordinates to convert; give a horizontal or compound system");
+    return reference;
+}
+
 CCPlugIns::YSpatialReference& YDefinitionReader::DriverObject(CC::YSpatialReference& reference) {
     // A driver spatial reference handle is the address of a CCPlugIns::YSpatialReference,
     // whose first base is its GDAL part.

@@ -30,6 +30,9 @@ public:
     static std::unique_ptr<CC::YSpatialReference> Read(const std::string& text);
     // As Read, and also a data error when the definition is empty (nothing to transform).
     static std::unique_ptr<CC::YSpatialReference> ReadGeoreferenced(const std::string& text);
+    // As ReadGeoreferenced, and also a data error when the definition has no horizontal
+    // coordinates (a vertical system alone), for the commands that convert points.
+    static std::unique_ptr<CC::YSpatialReference> ReadHorizontal(const std::string& text);
 
     // The driver's own object behind a facade spatial reference, for the queries only the
     // driver's class offers. Every facade object made by the driver stands for one.
