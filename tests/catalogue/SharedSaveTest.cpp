@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +24,7 @@
 #include "driver/catalogue/YCoordFolder.h"
 #include "facade/YRDccGlobal.h"
 #include "runtime/YFileLock.h"
+#include "tests/support/ForeignLock.h"
 
 namespace {
 
@@ -51,41 +49,6 @@ pid_t EndedProcess()
     waitpid(pid, nullptr, 0);
     return pid;
 }
-
-// A child process holding an exclusive flock on path until it is killed.
-class ForeignLock {
-public:
-    explicit ForeignLock(const std::string& path)
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            const int fd = open(path.c_str(), O_RDONLY);
-            flock(fd, LOCK_EX);
-            static_cast<void>(write(ready[1], "x", 1) == 1);
-            for (;;)
-                pause();
-        }
-        char byte = 0;
-        static_cast<void>(read(ready[0], &byte, 1) == 1);
-        close(ready[0]);
-        close(ready[1]);
-    }
-    ~ForeignLock() { Kill(); }
-    void Kill()
-    {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGKILL);
-            waitpid(m_Pid, nullptr, 0);
-            m_Pid = -1;
-        }
-    }
-
-private:
-    pid_t m_Pid = -1;
-};
 
 class SharedSaveTest : public ::testing::Test {
 protected:
@@ -250,7 +213,8 @@ TEST_F(SharedSaveTest, SaveRemovesOnlyTemporaryFilesOfEndedProcesses)
 TEST_F(SharedSaveTest, LockWaitsBoundedAndEndsWithItsProcess)
 {
     WriteFile(m_Resource.Catalogue(), kSmall);
-    ForeignLock foreign(m_Resource.Catalogue());
+    testsupport::ForeignLock foreign(m_Resource.Catalogue());
+    ASSERT_TRUE(foreign.Held());
     const Clock::time_point start = Clock::now();
     errno = 0;
     EXPECT_EQ(YFileLock::Acquire(m_Resource.Catalogue(), false, std::chrono::milliseconds(200)),
@@ -261,7 +225,7 @@ TEST_F(SharedSaveTest, LockWaitsBoundedAndEndsWithItsProcess)
     EXPECT_LT(waited, std::chrono::seconds(3));
 
     // The system releases the lock of a killed process.
-    foreign.Kill();
+    foreign.Release();
     EXPECT_NE(YFileLock::Acquire(m_Resource.Catalogue(), false, std::chrono::milliseconds(500)),
               nullptr);
 }

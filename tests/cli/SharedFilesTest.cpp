@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +15,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "tests/support/ForeignLock.h"
 
 using namespace clitest;
 
@@ -81,23 +79,10 @@ TEST(SharedCatalogue, LockHeldTooLongIsAClearFailure) {
     ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4326", "WGS 84"}).status, 0);
     const std::string before = ReadFile(file);
     // Another program holds the catalogue's lock and never lets go.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const int fd = open(file.c_str(), O_RDONLY);
-        flock(fd, LOCK_EX);
-        static_cast<void>(write(ready[1], "x", 1) == 1);
-        for (;;)
-            pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    testsupport::ForeignLock holder(file);
+    ASSERT_TRUE(holder.Held());
     const ToolResult r = install.Run({"catalogue", "add", "GCS", "--code", "4258", "ETRS89"});
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    holder.Release();
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("could not be written (it is unchanged): another program kept it "
                          "locked"),
