@@ -14,6 +14,7 @@
 
 #include "driver/epsg/EpsgTableNames.h"
 #include "facade/YRDccGlobal.h"
+#include "facade/YRDccLoadStatus.h"
 #include "runtime/YRDGlobal.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YToolError.h"
@@ -32,16 +33,6 @@ void CaptureHandler(CPLErr level, CPLErrorNum, const char* message) {
         return;
     const std::lock_guard<std::mutex> lock(g_ErrorMutex);
     g_LastGdalError = message;
-}
-
-// The first entry point the table lacks, or null when it holds them all.
-const char* FirstMissingEntryPoint(const YRDccGlobal& table) {
-#define YRDCC_CHECK_SLOT(slot, name, result, params) \
-    if (table.name == nullptr)                       \
-        return #name;
-    YRD_CC_ENTRY_POINTS(YRDCC_CHECK_SLOT)
-#undef YRDCC_CHECK_SLOT
-    return nullptr;
 }
 
 // Where the install folder came from, for the resource folder's message.
@@ -115,14 +106,20 @@ YRDccGlobal& YDriverSession::RequireDriver() {
                                        kRebuildHint);
     if (table->m_bInitialized)
         return *table;
-    const std::string library = folder + kYRDccDriverFolder + kYRDccDriverFileName;
-    if (table->m_hDriver == nullptr)
-        throw YToolError::Installation("the driver library " + library + " could not be loaded; " +
-                                       kRebuildHint);
-    const char* missing = FirstMissingEntryPoint(*table);
-    throw YToolError::Installation("the driver library " + library + " lacks the entry point " +
-                                   (missing != nullptr ? missing : "eYRDccHandleInitialize") +
-                                   " (an incomplete build); " + kRebuildHint);
+    // The facade names the library it looked for (beside the executable or in the install
+    // folder) and the first entry point that library lacks.
+    const YRDccLoadStatus status = GetYRDccLoadStatus();
+    const std::string library = status.m_File.IsEmpty()
+                                    ? folder + kYRDccDriverFolder + kYRDccDriverFileName
+                                    : std::string(status.m_File.c_str());
+    if (status.m_nProblem == YRDccLoadProblem::kMissingEntryPoint)
+        throw YToolError::Installation("the driver library " + library +
+                                       " lacks the entry point " + status.m_Name.c_str() +
+                                       " (an incomplete build); " + kRebuildHint);
+    const std::string reason =
+        status.m_Reason.IsEmpty() ? "" : std::string(" (") + status.m_Reason.c_str() + ")";
+    throw YToolError::Installation("the driver library " + library + " could not be loaded" +
+                                   reason + "; " + kRebuildHint);
 }
 
 std::string YDriverSession::RequireResources() {
