@@ -43,24 +43,23 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/resource/CoordSystems.ini
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/resource/YRDConfiguration.xml DESTINATION Config)
 
 # Headers, under the same relative paths the sources include them by.
-install(DIRECTORY facade runtime DESTINATION include/yrd FILES_MATCHING PATTERN "*.h"
+install(DIRECTORY abi facade runtime DESTINATION include/yrd FILES_MATCHING PATTERN "*.h"
         PATTERN yglobal EXCLUDE)
-install(DIRECTORY driver DESTINATION include/yrd FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
+install(DIRECTORY driver DESTINATION include/yrd FILES_MATCHING PATTERN "*.h")
 
 # The CMake package: YRDcc::facade (with YRDcc::runtime) and YRDcc::driver.
 set_target_properties(yrd_facade PROPERTIES EXPORT_NAME facade)
 set_target_properties(yrd_runtime PROPERTIES EXPORT_NAME runtime)
-install(TARGETS yrd_facade yrd_runtime EXPORT YRDccTargets
+set_target_properties(yrd_abi PROPERTIES EXPORT_NAME abi)
+install(TARGETS yrd_facade yrd_runtime yrd_abi EXPORT YRDccTargets
         ARCHIVE DESTINATION lib
         INCLUDES DESTINATION include/yrd)
 install(EXPORT YRDccTargets NAMESPACE YRDcc:: DESTINATION ${YRD_INSTALL_CMAKE_DIR})
-if(TARGET YRDccGDALDriver)
-  set_target_properties(YRDccGDALDriver PROPERTIES EXPORT_NAME driver)
-  install(TARGETS YRDccGDALDriver EXPORT YRDccDriverTargets
-          LIBRARY DESTINATION bin/CCDrivers
-          INCLUDES DESTINATION include/yrd)
-  install(EXPORT YRDccDriverTargets NAMESPACE YRDcc:: DESTINATION ${YRD_INSTALL_CMAKE_DIR})
-endif()
+set_target_properties(YRDccGDALDriver PROPERTIES EXPORT_NAME driver)
+install(TARGETS YRDccGDALDriver EXPORT YRDccDriverTargets
+        LIBRARY DESTINATION bin/CCDrivers
+        INCLUDES DESTINATION include/yrd)
+install(EXPORT YRDccDriverTargets NAMESPACE YRDcc:: DESTINATION ${YRD_INSTALL_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/package/YRDccConfig.cmake.in
   ${CMAKE_BINARY_DIR}/package/YRDccConfig.cmake

@@ -13,10 +13,6 @@ constexpr const char kNoMemory[] = "Failed to new YRDccGlobal";
 constexpr const char kAlreadyLoaded[] = "YRDccHandle had been Initialized";
 constexpr const char kNoGlobalWhenLoading[] = "Error : Can't get YRDGlobal";
 
-// Slots of the two initialisation entry points, which the loader resolves first.
-constexpr int kInitializeSlot = 7;
-constexpr int kUnInitializeSlot = 8;
-
 // The loader's message when this module last failed to open the driver library (a plain
 // buffer: no static constructor or destructor in every module that carries the facade).
 constexpr std::size_t kLoadErrorSize = 512;
@@ -37,17 +33,18 @@ bool ResolveEntryPoint(YPlatform::ModuleHandle module, const char* name, Fn& ent
 // the first missing name (the slots resolved so far stay filled).
 bool ResolveEntryPoints(YRDccGlobal& table) {
     void* module = table.m_hDriver;
-    if (!ResolveEntryPoint(module, "eYRDccHandleInitialize", table.eYRDccHandleInitialize) ||
-        !ResolveEntryPoint(module, "eYRDccHandleUnInitialize", table.eYRDccHandleUnInitialize)) {
-        return false;
-    }
-#define YRD_CC_RESOLVE(slot, name, result, params)                                      \
-    if ((slot) != kInitializeSlot && (slot) != kUnInitializeSlot &&                     \
+#define YRD_CC_RESOLVE_IF(wanted, slot, name)                                           \
+    if (IsYRDccInitializationSlot(slot) == (wanted) &&                                  \
         !ResolveEntryPoint(module, #name, table.name)) {                                \
         return false;                                                                   \
     }
-    YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE)
-#undef YRD_CC_RESOLVE
+#define YRD_CC_RESOLVE_INITIALIZATION(slot, name, result, params) YRD_CC_RESOLVE_IF(true, slot, name)
+#define YRD_CC_RESOLVE_OTHER(slot, name, result, params) YRD_CC_RESOLVE_IF(false, slot, name)
+    YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE_INITIALIZATION)
+    YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE_OTHER)
+#undef YRD_CC_RESOLVE_OTHER
+#undef YRD_CC_RESOLVE_INITIALIZATION
+#undef YRD_CC_RESOLVE_IF
     return true;
 }
 
@@ -83,18 +80,19 @@ YString FindDriverLibrary(const YRDGlobal& global) {
 }
 
 const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
-    if (table.eYRDccHandleInitialize == nullptr) {
-        return "eYRDccHandleInitialize";
+#define YRD_CC_FIRST_MISSING_IF(wanted, slot, name)                           \
+    if (IsYRDccInitializationSlot(slot) == (wanted) && table.name == nullptr) { \
+        return #name;                                                         \
     }
-    if (table.eYRDccHandleUnInitialize == nullptr) {
-        return "eYRDccHandleUnInitialize";
-    }
-#define YRD_CC_FIRST_MISSING(slot, name, result, params) \
-    if (table.name == nullptr) {                          \
-        return #name;                                     \
-    }
-    YRD_CC_ENTRY_POINTS(YRD_CC_FIRST_MISSING)
-#undef YRD_CC_FIRST_MISSING
+#define YRD_CC_FIRST_MISSING_INITIALIZATION(slot, name, result, params) \
+    YRD_CC_FIRST_MISSING_IF(true, slot, name)
+#define YRD_CC_FIRST_MISSING_OTHER(slot, name, result, params) \
+    YRD_CC_FIRST_MISSING_IF(false, slot, name)
+    YRD_CC_ENTRY_POINTS(YRD_CC_FIRST_MISSING_INITIALIZATION)
+    YRD_CC_ENTRY_POINTS(YRD_CC_FIRST_MISSING_OTHER)
+#undef YRD_CC_FIRST_MISSING_OTHER
+#undef YRD_CC_FIRST_MISSING_INITIALIZATION
+#undef YRD_CC_FIRST_MISSING_IF
     return nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "driver/sref/YSpatialReference.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

@@ -18,8 +18,7 @@
 #include <ogr_srs_api.h>
 
 #include "driver/Ycc.h"
-#include "driver/epsg/EpsgTableNames.h"
-#include "driver/sref/YSpatialReference.h"
+#include "driver/tables/EpsgTableNames.h"
 
 namespace CCPlugIns {
 
@@ -504,7 +503,7 @@ int EPSGGetProjCSInfo(int pcsCode, char** name, int* linearUnitCode, int* angleU
     return 1;
 }
 
-OGRErr SetEPSGGeogAxes(YSpatialReference* srs, int csCode) {
+OGRErr SetEPSGGeogAxes(OGRSpatialReference* srs, int csCode) {
     if (!srs)
         return OGRERR_FAILURE;
     OGRSpatialReference& ogr = *srs;
@@ -545,7 +544,7 @@ OGRErr SetEPSGGeogAxes(YSpatialReference* srs, int csCode) {
     return result;
 }
 
-OGRErr SetGeogCSFromEPSG(YSpatialReference* srs, int gcsCode) {
+OGRErr SetGeogCSFromEPSG(OGRSpatialReference* srs, int gcsCode) {
     if (!srs)
         return OGRERR_UNSUPPORTED_SRS;
     OwnedStrings strings;

@@ -10,9 +10,10 @@
 
 #include <ogr_core.h>
 
+class OGRSpatialReference;
+
 namespace CCPlugIns {
 
-class YSpatialReference;
 
 // Number of parameters a projected system's table row holds.
 constexpr int kEPSGProjParameterCount = 7;
@@ -45,9 +46,9 @@ int EPSGGetProjCSInfo(int pcsCode, char** name, int* linearUnitCode, int* angleU
                       int* geogCode, int* operationCode, int* coordSysCode);
 
 // Sets the two axes of the GEOGCS of srs from an EPSG coordinate system; GDAL's error code.
-OGRErr SetEPSGGeogAxes(YSpatialReference* srs, int csCode);
+OGRErr SetEPSGGeogAxes(OGRSpatialReference* srs, int csCode);
 // Replaces the geographic part of srs with the EPSG geographic system gcsCode; 0, or 7 when
 // the system or one of its parts is not found (srs is then unchanged).
-OGRErr SetGeogCSFromEPSG(YSpatialReference* srs, int gcsCode);
+OGRErr SetGeogCSFromEPSG(OGRSpatialReference* srs, int gcsCode);
 
 }  // namespace CCPlugIns

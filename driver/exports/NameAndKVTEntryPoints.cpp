@@ -6,7 +6,7 @@
 // return storage and belongs to the caller, whose module may free it (the character block
 // comes from the SDK's shared allocator).
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #include "ogr_core.h"
 

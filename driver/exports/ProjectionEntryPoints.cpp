@@ -2,7 +2,7 @@
 // and its parameters, plus the state-plane importers. Each calls GDAL's setter of the same
 // name with the same arguments in the same order and passes GDAL's code through.
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #include "ogr_core.h"
 #include "ogr_spatialref.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #include "ogr_core.h"
 #include "ogr_spatialref.h"

@@ -3,7 +3,7 @@
 // parameters. Each calls GDAL's operation of the same name on the handle and passes GDAL's
 // result through; texts returned as const char* are borrowed from the definition.
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #include "ogr_core.h"
 #include "ogr_spatialref.h"

@@ -2,7 +2,7 @@
 // GDAL OGR_SRSNode: a free-standing node made here, or a node inside a definition's tree.
 // GDAL's tree ownership applies unchanged: a child added or inserted belongs to its parent.
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #include "ogr_core.h"
 #include "ogr_spatialref.h"

@@ -3,7 +3,7 @@
 // for a pair of spatial references, or the driver's own CCPlugIns::YCoordinateTransformation.
 // Only GDAL's virtual interface is used, so both kinds are accepted.
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #include "ogr_spatialref.h"
 

@@ -11,15 +11,13 @@
 #include <unistd.h>
 
 #include "driver/Ycc.h"
-#include "driver/epsg/EpsgTableNames.h"
-#include "driver/epsg/ResourceFile.h"
-#include "facade/YRDccEntryPoints.h"
+#include "driver/tables/EpsgTableNames.h"
+#include "driver/tables/ResourceFile.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 
 namespace CCPlugIns {
-
-YString Ycc::m_ResourcePath;
 
 namespace {
 

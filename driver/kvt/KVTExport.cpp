@@ -13,8 +13,8 @@
 
 #include "driver/Ycc.h"
 #include "driver/catalogue/YCSFileManager.h"
-#include "driver/epsg/EpsgTableNames.h"
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/EpsgTableNames.h"
+#include "driver/tables/KVTTables.h"
 #include "driver/sref/YProjSafeReference.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "driver/Ycc.h"
-#include "driver/epsg/EpsgTableNames.h"
-#include "driver/epsg/YCsvAccess.h"
+#include "driver/tables/EpsgTableNames.h"
+#include "driver/tables/YCsvAccess.h"
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/kvt/KVTPCSInfo.h"
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"
 

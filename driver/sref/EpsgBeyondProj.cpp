@@ -8,9 +8,9 @@
 #include <cpl_error.h>
 
 #include "driver/Ycc.h"
-#include "driver/epsg/EpsgTableNames.h"
+#include "driver/tables/EpsgTableNames.h"
 #include "driver/epsg/Yogr_fromepsg.h"
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 
 namespace CCPlugIns {

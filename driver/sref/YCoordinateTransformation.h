@@ -66,9 +66,75 @@ public:
     // this object's GDAL part).
     using CC::YCoordinateTransformation::GetDriverObject;
 
-#include "driver/geodesy/YCoordinateTransformation_geodesy.inc"
+    // ---- UTM, MGRS and the Lambert grid (defined in geodesy/) ----
+    //
+    // Geographic coordinates come longitude first, latitude second. UTM is fixed to WGS 84 and
+    // the central scale factor 0.9996; eastings carry the 500 000 m false easting, northings are
+    // signed (negative south of the equator) and carry no false northing.
+    // Geographic (WGS 84) to UTM. unit: 1 radians, 2 decimal degrees, 3 packed D.MMSSsss.
+    // The zone is chosen from the longitude alone (no Norway or Svalbard exceptions) and is
+    // output only. Returns false, writing nothing, for any other unit code, a packed value
+    // that cannot be unpacked, a coordinate that is not finite or a latitude beyond the poles.
+    static bool WGP_TO_UTM(double lon, double lat, int unit, double& easting,
+                           double& northing, int& zone);
+    // UTM to geographic decimal degrees; the zone is not validated. False, writing nothing,
+    // where the series gives no point on the globe (not finite, or beyond the poles).
+    static bool UTM_TO_WGP(double easting, double northing, int zone, double& lon, double& lat);
+    // Degrees, minutes and seconds to decimal degrees; a negative sign on any part makes the
+    // whole angle negative.
+    static double DMS_TO_DEG(int degrees, int minutes, double seconds);
+
+    // UTM to a 15-character MGRS reference at 1 m ("33TWN0000000000") whose letters and
+    // digits name the square of the rounded position. A point of band X in zone 32, 34 or 36
+    // is written in the grid zone of Svalbard that holds it (31X, 33X, 35X or 37X). False,
+    // mgrs untouched, when a coordinate is not finite, the zone lies outside 1...60, or the
+    // point lies outside the latitude bands (at or below -80.5 or at or above 84.5 degrees)
+    // or the lettering.
+    static bool UTM_TO_MGRS(double easting, double northing, int zone, YString& mgrs);
+    // Geographic decimal degrees to MGRS through WGP_TO_UTM, in the grid zones of Svalbard
+    // between 72 and 84.5 degrees north; as UTM_TO_MGRS.
+    static bool WGP_TO_MGRS(double lon, double lat, YString& mgrs);
+    // MGRS reference to UTM: a zone of one or two digits (1...60), the band letter, the two
+    // letters of the 100 km square (any case) and 0, 2, 4, 6, 8 or 10 digits; a shorter
+    // reference gives the south-west corner of its square. False with rejected = 1 for
+    // anything else, the coordinates untouched: other characters, letters outside the zone's
+    // sets, a row letter whose square lies outside the band, and polar (UPS) references,
+    // which are reported as not supported. The grid zones 32X, 34X and 36X, which do not
+    // exist, give the zone, zero easting and northing and rejected = 1.
+    static bool MGRS_TO_UTM(YString mgrs, double& easting, double& northing, int& zone,
+                            int& rejected);
+    // MGRS reference to geographic decimal degrees; false (outputs untouched) when
+    // MGRS_TO_UTM or UTM_TO_WGP fails.
+    static bool MGRS_TO_WGP(YString mgrs, double& lon, double& lat);
+
+    // Geographic degrees to cell coordinates of a grid on a Lambert conformal conic
+    // projection of a sphere of radius 6371.00877 km; the origin point is cell (43, 109).
+    // gridSpacing in km per cell; the int and the eighth arguments are accepted and unused.
+    static void WGP_TO_LCCPXY(double gridSpacing, int, int, int, int, double originLat,
+                              double originLon, double, double standardParallel,
+                              double coneConstant, double lat, double lon, double& x,
+                              double& y);
+    // Grid cell coordinates back to geographic degrees; always measured from the north pole.
+    // The longitude is not brought into -180...180.
+    static void LCCPXY_TO_WGP(double gridSpacing, int, int, int, int, double originLat,
+                              double originLon, double, double standardParallel,
+                              double coneConstant, double x, double y, double& lat,
+                              double& lon);
 
 private:
+    // MGRS lettering rules.
+    static int sgn(double x);
+    // Column letters (A = 1) and row offset of the zone's column set; flag is cleared.
+    static bool utmset(int zone, int& firstColumn, int& lastColumn, double& rowOffset,
+                       int& flag);
+    // Latitude band (A = 1; derived from lat when 0 on entry) and the limits of the grid
+    // zone cell, all in radians.
+    static bool utmlim(double lat, int zone, int& band, double& southLat, double& northLat,
+                       double& eastLon, double& westLon);
+    // The older reference generator built on utmset and utmlim; lat in radians.
+    static bool milref(int, double, double lat, double easting, double northing, int zone,
+                       YString& mgrs);
+
     std::unique_ptr<OGRCoordinateTransformation> m_poWrapped;
 };
 

@@ -270,12 +270,76 @@ public:
     using OGRSpatialReference::ImportFromESRIStatePlaneWKT;
     using OGRSpatialReference::ImportFromESRIWisconsinWKT;
 
-    // KVT codes in both directions (kvt/).
-#include "driver/kvt/YSpatialReference_kvt.inc"
-    // Descriptive names, unit codes and sameness (names.inc, beside this header).
-#include "driver/sref/YSpatialReference_names.inc"
+    // ---- KVT codes in both directions (defined in kvt/) ----
+    // Definition from the current KVT code set: an EPSG geographic or projected code (0 for an
+    // unnamed projected system), a unit code, the base geographic code, the projection-method
+    // code and seven parameters in the order of the method's tabProjection row. Results are
+    // GDAL codes: 0, 6 (EPSG tables missing), 7 (unresolved code or unsupported method). The
+    // coordinate type is left alone.
+    int importFromKVT(int nCode, int nUnitCode, int nGeogCode, int nMethod, double dfParam1,
+                      double dfParam2, double dfParam3, double dfParam4, double dfParam5,
+                      double dfParam6, double dfParam7) override;
+    // Definition from the old KVT code set (projection, datum, UTM zone and hemisphere,
+    // linear unit for table-driven projections); keeps the coordinate type.
+    int importFromOldKVT(int nProjection, int nDatum, int nZone, int nHemisphere,
+                         int nUnitCode) override;
+    // Geographic builder: the system `nCode` of the EPSG tables with the angular unit
+    // `nUnitCode` (0: the table's own). 0 or 7.
+    int SetGeogCSFromKVT(int nCode, int nUnitCode);
+    // Projected builder: see importFromKVT. 0 or 7 (or the geographic builder's code).
+    int SetProjCSFromKVT(int nCode, int nUnitCode, int nGeogCode, int nMethod, double dfParam1,
+                         double dfParam2, double dfParam3, double dfParam4, double dfParam5,
+                         double dfParam6, double dfParam7);
+
+    // The projected KVT code set: geographic code, ellipsoid code, linear unit code, method
+    // code and seven parameters (positions beyond the method's layout 0). 0, or 6 for an
+    // empty or unprojected definition (codes written before the failure stay written).
+    int exportToPcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode, int* pnMethod,
+                       double* padfParams) override;
+    // The geographic KVT code set: geographic code, ellipsoid code, angular unit code. 0 or 6.
+    int exportToGcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode) override;
+    // EPSG (or catalogue) code of the whole system. 0 or 6.
+    int GetRefSysCode(int* pnCode) override;
+    // EPSG code of the geographic system. 0 or 6; 0 without writing for a definition that is
+    // neither geographic nor projected.
+    int GetGeoRefSysCode(int* pnCode);
+    // EPSG code of the datum. 0 or 6.
+    int GetDatumCode(int* pnCode);
+    // Old KVT projection code: 0 geographic, 1 UTM, 2-415 from the table, -1 not projected or
+    // not in the table, -2 projected without a code.
+    int GetOldProjID();
+    // Old KVT datum code; 118 (WGS 84) when none is found.
+    int GetOldDatumID();
+
+    // ---- Descriptive names, unit codes and sameness (defined in names/) ----
+    // Descriptive names. Coordinate type 0 gives empty text, 1 "Not Georeferenced" and
+    // 2 "Unknown"; otherwise the name comes from the definition:
+    //   projection: "Geographic Lat/Lon" for a geographic system, else the PROJCS (or LOCAL_CS)
+    //               name, "[NONE]" when there is neither;
+    //   datum:      the GEOGCS name (the DATUM name when the GEOGCS is "unnamed" or absent).
+    // A name whose EPSG code pcs.csv (gcs.csv for datums) flags as deprecated or customized
+    // gets "(DEPRECATED)" or "(CUSTOMIZED)" appended.
+    YString GetProjectionName() override;
+    YString GetDatumName() override;
+    // Unit name, whatever the coordinate type: the EPSG name of a coded linear unit ("metre"),
+    // "meter" for an uncoded one; the angular-unit table's name of a coded angular unit
+    // ("Degree"), "Degree" for an uncoded one; empty for other definitions or unknown codes.
+    YString GetUnitName() override;
+    // EPSG code of GetUnitName(): the angular-unit table first, then unit_of_measure.csv by
+    // name; -1 when neither lists it.
+    int GetUnitCode() override;
+    // 1 when GDAL finds the two definitions the same and the coordinate types and unit names
+    // are equal; 0 otherwise (GDAL's own result when that is not positive). A null other is 0.
+    int IsSame(const YSpatialReference* other) const;
+
+    // GDAL's EPSG importer that keeps the authority's axis order, extended to the codes only
+    // the resource tables hold (see EpsgBeyondProj.h). Applies the importer rule of the facade:
+    // type 0 on failure, else 3 with a definition and 2 without.
+    int importFromEPSGA(int code) override;
 
 private:
+    YString UnitNameOfDefinition() const;
+
     // Set after an importer that can leave the definition empty.
     int KeepTypeAfterImportMayEmpty(int code);
     // Set after an importer that only marks success.

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "driver/epsg/EpsgTableNames.h"
+#include "driver/tables/EpsgTableNames.h"
 
 namespace clitest {
 

@@ -8,8 +8,8 @@
 
 #include "EpsgTestSupport.h"
 #include "driver/Ycc.h"
-#include "driver/epsg/YCsvAccess.h"
-#include "facade/YRDccEntryPoints.h"
+#include "driver/tables/YCsvAccess.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

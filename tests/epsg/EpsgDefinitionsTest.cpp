@@ -12,7 +12,7 @@
 #include "EpsgTestSupport.h"
 #include "driver/Ycc.h"
 #include "driver/epsg/Yogr_fromepsg.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

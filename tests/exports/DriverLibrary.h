@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 namespace yrdtest {
 

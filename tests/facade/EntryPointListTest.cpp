@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 namespace {
 

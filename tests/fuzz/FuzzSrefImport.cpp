@@ -10,7 +10,7 @@
 #include <cpl_conv.h>
 
 #include "FuzzSupport.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

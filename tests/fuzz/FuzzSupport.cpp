@@ -5,7 +5,7 @@
 
 #include <cpl_error.h>
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 #include "tests/support/TempFolder.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "driver/Ycc.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

@@ -12,11 +12,11 @@
 #include "HardeningSupport.h"
 #include "driver/Ycc.h"
 #include "driver/catalogue/YCSFileManager.h"
-#include "driver/geodesy/YWarp2D.h"
+#include "driver/warp/YWarp2D.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCSRSNode.h"
 #include "facade/CCSpatialReference.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 #include "facade/YRDccGlobal.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/Ycc.h"
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "tests/kvt/KvtTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/Ycc.h"
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/KVTTables.h"
 
 using CCPlugIns::Ycc;
 namespace kvt = CCPlugIns::kvt;

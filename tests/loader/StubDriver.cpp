@@ -2,7 +2,7 @@
 // nothing but count its calls. Built complete, and (with YRD_STUB_WITHOUT_LAST_ENTRY) without
 // its last entry point, whose symbol is then exported under another name.
 
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 #ifdef YRD_STUB_WITHOUT_LAST_ENTRY
 #define eYSRCT_TransformEx eYSRCT_TransformEx_left_out

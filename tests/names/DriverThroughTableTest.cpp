@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "facade/CCSpatialReference.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 #include "facade/YRDccGlobal.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/sref/YSpatialReference.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 #include "tests/names/NamesTestSupport.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()

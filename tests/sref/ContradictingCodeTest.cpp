@@ -14,7 +14,7 @@
 #include "driver/Ycc.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

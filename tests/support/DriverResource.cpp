@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/Ycc.h"
-#include "facade/YRDccEntryPoints.h"
+#include "abi/YRDccEntryPoints.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 

@@ -7,7 +7,7 @@
 #include <ogr_spatialref.h>
 
 #include "driver/Ycc.h"
-#include "driver/geodesy/YWarp2D.h"
+#include "driver/warp/YWarp2D.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
 

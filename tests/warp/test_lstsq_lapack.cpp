@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "driver/geodesy/MTLeastSquares.h"
-#include "driver/geodesy/MTMatrix.h"
-#include "driver/geodesy/MTSolve.h"
-#include "driver/geodesy/MTVector.h"
+#include "driver/matrix/MTLeastSquares.h"
+#include "driver/matrix/MTMatrix.h"
+#include "driver/matrix/MTSolve.h"
+#include "driver/matrix/MTVector.h"
 
 extern "C" void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a,
                        const int* lda, double* b, const int* ldb, double* work, const int* lwork,

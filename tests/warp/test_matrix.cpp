@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/geodesy/MTMatrix.h"
-#include "driver/geodesy/MTOperations.h"
-#include "driver/geodesy/MTSolve.h"
-#include "driver/geodesy/MTVector.h"
+#include "driver/matrix/MTMatrix.h"
+#include "driver/matrix/MTOperations.h"
+#include "driver/matrix/MTSolve.h"
+#include "driver/matrix/MTVector.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "driver/geodesy/WarpFit.h"
-#include "driver/geodesy/YWarp2D.h"
-#include "driver/geodesy/YWarpCoeff.h"
+#include "driver/warp/WarpFit.h"
+#include "driver/warp/YWarp2D.h"
+#include "driver/warp/YWarpCoeff.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/Ycc.h"
-#include "driver/geodesy/YWarp2D.h"
+#include "driver/warp/YWarp2D.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCSpatialReference.h"
 #include "tools/yrdcc/YExitCode.h"

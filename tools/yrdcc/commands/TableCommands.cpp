@@ -9,8 +9,8 @@
 #include <ogr_spatialref.h>
 
 #include "driver/Ycc.h"
-#include "driver/epsg/EpsgTableNames.h"
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/EpsgTableNames.h"
+#include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCCoordinateTransformation.h"
 #include "facade/CCSpatialReference.h"

@@ -9,7 +9,7 @@
 
 #include <ogr_spatialref.h>
 
-#include "driver/kvt/KVTTables.h"
+#include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCSpatialReference.h"
 #include "tools/yrdcc/commands/YDriverSession.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "driver/epsg/EpsgTableNames.h"
+#include "driver/tables/EpsgTableNames.h"
 #include "facade/YRDccGlobal.h"
 #include "facade/YRDccLoadStatus.h"
 #include "runtime/YRDGlobal.h"

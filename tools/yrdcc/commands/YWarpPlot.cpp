@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/geodesy/YWarp2D.h"
+#include "driver/warp/YWarp2D.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YToolError.h"
 

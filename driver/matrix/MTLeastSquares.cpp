@@ -1,0 +1,347 @@
+#include "driver/matrix/MTLeastSquares.h"
+#include "driver/matrix/MTLeastSquaresStream.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace MT {
+
+namespace {
+
+// ---- Any row width -------------------------------------------------------------------------
+
+// The sums a reflection of column c needs, over rows c..m-1: the square of the column's norm
+// (rows c and below) and its products with every column (rows below c only).
+void ColumnSums(const double* a, int m, int stride, int c, double& norm2, double* gram) {
+    double sum = 0.0;
+    for (int j = 0; j < stride; ++j) gram[j] = 0.0;
+    for (int k = c; k < m; ++k) {
+        const double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
+        sum += row[c] * row[c];
+        if (k > c)
+            for (int j = 0; j < stride; ++j) gram[j] += row[c] * row[j];
+    }
+    norm2 = sum;
+}
+
+// Applies the reflection of column i to rows i+1..m-1 (row k moves by a[k][i] * scale * w)
+// and, when gather is set, gathers the sums of column i + 1 from the reflected rows.
+void ReflectRows(double* a, int m, int stride, int i, double scale, const double* w,
+                 bool gather, double& norm2, double* gram) {
+    const int next = i + 1;
+    double sum = 0.0;
+    for (int j = 0; j < stride; ++j) gram[j] = 0.0;
+    for (int k = i + 1; k < m; ++k) {
+        double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
+        const double moved = row[i] * scale;
+        for (int j = 0; j < stride; ++j) row[j] -= moved * w[j];
+        if (!gather) continue;
+        const double s = row[next];
+        sum += s * s;
+        if (k > next)
+            for (int j = 0; j < stride; ++j) gram[j] += s * row[j];
+    }
+    norm2 = sum;
+}
+
+// The reflection of column i from its gathered sums (norm2 over rows i..m-1, gram over the rows
+// below i): v = (1, a[i+1][i] / divisor, ...), beta = (h + |lead|) / h. Its products with the
+// columns, w[j] = a[i][j] + gram[j] / divisor for j > i and 0 up to i, are applied to the pivot
+// row here; `scale` = beta / divisor is what the rows below move by. False when the column has
+// nothing left to eliminate.
+bool FormReflection(double* pivotRow, int i, int stride, double norm2, const double* gram,
+                    double* w, double& scale) {
+    const double h = std::sqrt(norm2);
+    if (h <= 0.0) return false;
+    const double lead = pivotRow[i];
+    const double divisor = lead >= 0.0 ? h + lead : lead - h;
+    const double beta = (h + std::fabs(lead)) / h;
+    const double inverse = 1.0 / divisor;
+    for (int j = 0; j < stride; ++j) w[j] = j > i ? pivotRow[j] + gram[j] * inverse : 0.0;
+    for (int j = 0; j < stride; ++j) pivotRow[j] -= beta * w[j];
+    pivotRow[i] = lead >= 0.0 ? -h : h;  // the reflected column: only R(i, i) is read later
+    scale = beta * inverse;
+    return true;
+}
+
+// Reduces columns 0..n-1 to upper triangular form, applying every reflection to all columns.
+void Triangulate(double* a, int m, int stride, int n, double* gram, double* w) {
+    double norm2 = 0.0;
+    if (n > 0) ColumnSums(a, m, stride, 0, norm2, gram);
+    for (int i = 0; i < n; ++i) {
+        const int next = i + 1;
+        double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * stride;
+        double scale;
+        if (!FormReflection(pivotRow, i, stride, norm2, gram, w, scale)) {
+            if (next < n) ColumnSums(a, m, stride, next, norm2, gram);
+            continue;
+        }
+        ReflectRows(a, m, stride, i, scale, w, next < n, norm2, gram);
+    }
+}
+
+// ---- The fast width ------------------------------------------------------------------------
+
+// Rows of the fast width are handled as vectors of kLanes doubles (GCC vector extensions): one
+// column per lane, so every sum still runs over the rows in ascending order and the two widths
+// below give the same numbers to the bit.
+template <int kLanes>
+struct YLanes;
+template <>
+struct YLanes<2> {
+    using Vector = double __attribute__((vector_size(16), aligned(8), may_alias));
+};
+template <>
+struct YLanes<4> {
+    using Vector = double __attribute__((vector_size(32), aligned(8), may_alias));
+};
+
+template <int kLanes>
+class YFastTriangulation {
+public:
+    // Triangulate for rows of the fast width.
+    static void Run(double* a, int m, int n) {
+        double gram[kWidth];
+        double w[kWidth];
+        double norm2 = n > 0 ? ColumnSums(a, m, 0, gram) : 0.0;
+        for (int i = 0; i < n; ++i) {
+            const int next = i + 1;
+            double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * kWidth;
+            double scale;
+            if (!FormReflection(pivotRow, i, norm2, gram, w, scale)) {
+                if (next < n) norm2 = ColumnSums(a, m, next, gram);
+                continue;
+            }
+            norm2 = Reflect(a, m, i, scale, w, next < n, gram);
+        }
+    }
+
+private:
+    using Vector = typename YLanes<kLanes>::Vector;
+    static constexpr int kWidth = kLeastSquaresFastWidth;
+    static constexpr int kVectors = kWidth / kLanes;
+
+    // The vectors are passed by reference only: the 32-byte ones exist only inside
+    // TriangulateFastAvx, into which all of this is inlined.
+    static void Load(Vector& v, const double* p) { v = *reinterpret_cast<const Vector*>(p); }
+    static void Store(double* p, const Vector& v) { *reinterpret_cast<Vector*>(p) = v; }
+    static void Broadcast(Vector& v, double s) {
+        if constexpr (kLanes == 2)
+            v = Vector{s, s};
+        else
+            v = Vector{s, s, s, s};
+    }
+
+    // FormReflection for the fast width, a vector at a time.
+    static bool FormReflection(double* pivotRow, int i, double norm2, const double* gram,
+                               double* w, double& scale) {
+        const double h = std::sqrt(norm2);
+        if (h <= 0.0) return false;
+        const double lead = pivotRow[i];
+        const double divisor = lead >= 0.0 ? h + lead : lead - h;
+        const double beta = (h + std::fabs(lead)) / h;
+        const double inverse = 1.0 / divisor;
+        Vector inverses, betas, values, sums;
+        Broadcast(inverses, inverse);
+        Broadcast(betas, beta);
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) {
+            Load(values, pivotRow + q * kLanes);
+            Load(sums, gram + q * kLanes);
+            Store(w + q * kLanes, values + sums * inverses);
+        }
+        for (int j = 0; j <= i; ++j) w[j] = 0.0;
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) {
+            Load(values, pivotRow + q * kLanes);
+            Load(sums, w + q * kLanes);
+            Store(pivotRow + q * kLanes, values - betas * sums);
+        }
+        pivotRow[i] = lead >= 0.0 ? -h : h;
+        scale = beta * inverse;
+        return true;
+    }
+
+    // ColumnSums for the fast width; returns norm2.
+    static double ColumnSums(const double* a, int m, int c, double* gram) {
+        Vector acc[kVectors] = {};
+        for (int k = c + 1; k < m; ++k) {
+            const double* row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+            Vector s, values;
+            Broadcast(s, row[c]);
+#pragma GCC unroll 8
+            for (int q = 0; q < kVectors; ++q) {
+                Load(values, row + q * kLanes);
+                acc[q] += s * values;
+            }
+        }
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) Store(gram + q * kLanes, acc[q]);
+        const double lead = c < m ? a[static_cast<std::ptrdiff_t>(c) * kWidth + c] : 0.0;
+        return gram[c] + lead * lead;
+    }
+
+    // ReflectRows for the fast width. The vectors before the one holding column i + 1 hold
+    // finished columns only and are skipped.
+    static double Reflect(double* a, int m, int i, double scale, const double* w, bool gather,
+                          double* gram) {
+        return ReflectFromVector<0>((i + 1) / kLanes, a, m, i, scale, w, gather, gram);
+    }
+
+    template <int kFirst>
+    static double ReflectFromVector(int first, double* a, int m, int i, double scale,
+                                    const double* w, bool gather, double* gram) {
+        if constexpr (kFirst < kVectors) {
+            if (first != kFirst)
+                return ReflectFromVector<kFirst + 1>(first, a, m, i, scale, w, gather, gram);
+            return gather ? ReflectFrom<kFirst, true>(a, m, i, scale, w, gram)
+                          : ReflectFrom<kFirst, false>(a, m, i, scale, w, gram);
+        } else {
+            return 0.0;  // every column is finished: nothing left to reflect
+        }
+    }
+
+    // Reflects rows i+1..m-1 from vector kFirst on; with kGather, the sums of column i + 1
+    // (products over the rows below i + 1, its norm squared returned).
+    template <int kFirst, bool kGather>
+    static double ReflectFrom(double* a, int m, int i, double scale, const double* w,
+                              double* gram) {
+        const int next = i + 1;
+        Vector wv[kVectors];
+        Vector acc[kVectors] = {};
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) Load(wv[q], w + q * kLanes);
+        // Row k moves by a[k][i] * scale * w; returns the moved row's vectors in values.
+        const auto reflect = [&](double* row, Vector* values) {
+            Vector moved;
+            Broadcast(moved, row[i] * scale);
+#pragma GCC unroll 8
+            for (int q = kFirst; q < kVectors; ++q) {
+                Load(values[q], row + q * kLanes);
+                values[q] -= moved * wv[q];
+                Store(row + q * kLanes, values[q]);
+            }
+        };
+        Vector values[kVectors];
+        if (next >= m) return 0.0;
+        // The first row below the pivot holds the next pivot; the products are over the rows
+        // below it.
+        double* row = a + static_cast<std::ptrdiff_t>(next) * kWidth;
+        reflect(row, values);
+        const double lead = row[next];
+        for (int k = next + 1; k < m; ++k) {
+            row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+            reflect(row, values);
+            if (!kGather) continue;
+            Vector s;
+            Broadcast(s, row[next]);
+#pragma GCC unroll 8
+            for (int q = kFirst; q < kVectors; ++q) acc[q] += s * values[q];
+        }
+        // A gather always has a next column.
+        if (!kGather || next >= kWidth) return 0.0;
+#pragma GCC unroll 8
+        for (int q = 0; q < kVectors; ++q) Store(gram + q * kLanes, acc[q]);
+        return gram[next] + lead * lead;
+    }
+};
+
+// The widest vectors the processor offers; both give the same results.
+__attribute__((target("avx"), flatten)) void TriangulateFastAvx(double* a, int m, int n) {
+    YFastTriangulation<4>::Run(a, m, n);
+}
+
+void TriangulateFastSse2(double* a, int m, int n) { YFastTriangulation<2>::Run(a, m, n); }
+
+using YFastTriangulate = void (*)(double*, int, int);
+
+YFastTriangulate ChooseFastTriangulate() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") ? TriangulateFastAvx : TriangulateFastSse2;
+}
+
+// Triangulate for rows of the fast width.
+void TriangulateFast(double* a, int m, int n, YLeastSquaresLanes lanes) {
+    static const YFastTriangulate widest = ChooseFastTriangulate();
+    (lanes == YLeastSquaresLanes::kPairs ? TriangulateFastSse2 : widest)(a, m, n);
+}
+
+// x[t * n + i] from R (the upper triangle of columns 0..n-1) and the reflected right-hand sides.
+void BackSubstitute(const double* a, int stride, int n, int count, double* x) {
+    for (int t = 0; t < count; ++t) {
+        double* solution = x + static_cast<std::ptrdiff_t>(t) * n;
+        for (int i = n - 1; i >= 0; --i) {
+            const double* row = a + static_cast<std::ptrdiff_t>(i) * stride;
+            double sum = 0.0;
+            for (int k = i + 1; k < n; ++k) sum += row[k] * solution[k];
+            solution[i] = (row[n + t] - sum) / row[i];
+        }
+    }
+}
+
+}  // namespace
+
+bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
+                              YLeastSquaresLanes lanes) {
+    const int m = system.Rows();
+    const int stride = system.Cols();
+    if (n < 0 || count < 0 || m < n || stride < n + count) return false;
+    double* a = system.Data();
+
+    if (stride == kLeastSquaresFastWidth && m >= kLeastSquaresStreamFrom) {
+        // Tall systems go through the cache a block of rows at a time.
+        YLeastSquaresStream stream(n, count, lanes);
+        for (int r = 0; r < m; ++r)
+            std::memcpy(stream.NextRow(), system.Row(r), sizeof(double) * kLeastSquaresFastWidth);
+        return stream.Solve(x);
+    }
+    if (stride == kLeastSquaresFastWidth) {
+        TriangulateFast(a, m, n, lanes);
+    } else {
+        std::vector<double> gram;
+        std::vector<double> w;
+        try {
+            gram.resize(stride);
+            w.resize(stride);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        Triangulate(a, m, stride, n, gram.data(), w.data());
+    }
+    BackSubstitute(a, stride, n, count, x);
+    return true;
+}
+
+YLeastSquaresStream::YLeastSquaresStream(int n, int count, YLeastSquaresLanes lanes)
+    : m_nUnknowns(n), m_nCount(count), m_eLanes(lanes), m_nRows(0), m_nBuffered(0) {
+    // R starts as zero rows: folding the first block into it is the plain QR of that block.
+    std::memset(m_Buffer, 0, sizeof(double) * kWidth * kWidth);
+}
+
+double* YLeastSquaresStream::NextRow() {
+    if (m_nBuffered == kBlockRows) Fold();
+    ++m_nRows;
+    return m_Buffer + static_cast<std::ptrdiff_t>(kWidth + m_nBuffered++) * kWidth;
+}
+
+void YLeastSquaresStream::Fold() {
+    const int rows = m_nBuffered;
+    m_nBuffered = 0;
+    if (rows == 0 || !HasValidShape()) return;
+    // The first kWidth rows hold R, exactly upper triangular, with zero rows from m_nUnknowns
+    // on; R's row i is the pivot row of reflection i, and the rows of R below it have zeros in
+    // column i, so each reflection leaves them as they are and R stays triangular.
+    TriangulateFast(m_Buffer, kWidth + rows, m_nUnknowns, m_eLanes);
+}
+
+bool YLeastSquaresStream::Solve(double* x) {
+    if (!HasValidShape() || m_nRows < m_nUnknowns) return false;
+    Fold();
+    BackSubstitute(m_Buffer, kWidth, m_nUnknowns, m_nCount, x);
+    return true;
+}
+
+}  // namespace MT

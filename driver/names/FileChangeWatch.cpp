@@ -1,0 +1,231 @@
+#include "driver/names/FileChangeWatch.h"
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace CCPlugIns {
+
+namespace {
+
+// What makes a watched file's content differ: writes, truncation, attribute changes (touch),
+// and the file itself going away or moving.
+constexpr std::uint32_t kFileEvents =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
+// What makes a folder's name refer to another file: creation, removal and renames.
+constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                        IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Notifications that end a watch.
+constexpr std::uint32_t kWatchGone = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF;
+// Notifications after which the folder's name refers to another file, or none.
+constexpr std::uint32_t kNameRebound = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+constexpr size_t kReadBufferSize = 4096;
+
+bool Later(const timespec& a, const timespec& b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+bool Equal(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsSymbolicLink(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+}  // namespace
+
+// --- FileStamp ------------------------------------------------------------------------------
+
+FileStamp FileStamp::Of(const char* path)
+{
+    FileStamp stamp;
+    struct stat info;
+    if (path == nullptr || stat(path, &info) != 0)
+        return stamp;
+    stamp.m_bExists = true;
+    stamp.m_device = info.st_dev;
+    stamp.m_inode = info.st_ino;
+    stamp.m_size = info.st_size;
+    stamp.m_modified = info.st_mtim;
+    stamp.m_changed = info.st_ctim;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec& last = Later(info.st_mtim, info.st_ctim) ? info.st_mtim : info.st_ctim;
+    stamp.m_bSettled = now.tv_sec - last.tv_sec >= kSettleSeconds;
+    return stamp;
+}
+
+bool FileStamp::SameAs(const FileStamp& other) const
+{
+    if (m_bExists != other.m_bExists)
+        return false;
+    return !m_bExists ||
+           (m_device == other.m_device && m_inode == other.m_inode && m_size == other.m_size &&
+            Equal(m_modified, other.m_modified) && Equal(m_changed, other.m_changed));
+}
+
+// --- FileChangeWatch ------------------------------------------------------------------------
+
+FileChangeWatch& FileChangeWatch::ForProcess()
+{
+    static FileChangeWatch watch;
+    return watch;
+}
+
+FileChangeWatch::FileChangeWatch() : m_nNotifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+FileChangeWatch::~FileChangeWatch()
+{
+    if (m_nNotifications >= 0)
+        close(m_nNotifications);
+}
+
+FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    PollLocked();
+    Entry& entry = EntryFor(path);
+    StartWatching(entry);
+
+    Mark mark;
+    mark.m_nEntry = static_cast<size_t>(&entry - m_entries.data());
+    mark.m_nChanges = entry.changes;
+    mark.m_bNotified = entry.notified;
+    if (!mark.m_bNotified)
+        mark.m_stamp = FileStamp::Of(path.c_str());
+    return mark;
+}
+
+void FileChangeWatch::Poll()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    PollLocked();
+}
+
+bool FileChangeWatch::ChangedSince(const Mark& mark)
+{
+    std::string path;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (mark.m_nEntry >= m_entries.size())
+            return true;
+        const Entry& entry = m_entries[mark.m_nEntry];
+        if (mark.m_bNotified)
+            return entry.changes != mark.m_nChanges || !entry.notified;
+        path = entry.path;
+    }
+    return !mark.m_stamp.Settled() || !mark.m_stamp.SameAs(FileStamp::Of(path.c_str()));
+}
+
+FileChangeWatch::Entry& FileChangeWatch::EntryFor(const std::string& path)
+{
+    for (Entry& entry : m_entries)
+        if (entry.path == path)
+            return entry;
+    Entry entry;
+    entry.path = path;
+    entry.name = NameOf(path);
+    m_entries.push_back(std::move(entry));
+    return m_entries.back();
+}
+
+void FileChangeWatch::StartWatching(Entry& entry)
+{
+    if (m_nNotifications < 0)
+        return;
+    // The folder first: a file replaced between the two calls is then noticed.
+    if (entry.folderWatch < 0)
+        entry.folderWatch =
+            inotify_add_watch(m_nNotifications, FolderOf(entry.path).c_str(), kFolderEvents);
+    // A link's target may be replaced in another folder, unseen: links are compared by stamp.
+    bool missing = false;
+    if (entry.fileWatch < 0 && !IsSymbolicLink(entry.path)) {
+        entry.fileWatch = inotify_add_watch(m_nNotifications, entry.path.c_str(), kFileEvents);
+        missing = entry.fileWatch < 0 && errno == ENOENT;
+    }
+    entry.notified = entry.folderWatch >= 0 && (entry.fileWatch >= 0 || missing);
+}
+
+void FileChangeWatch::DropFileWatch(Entry& entry)
+{
+    const int watch = entry.fileWatch;
+    entry.fileWatch = -1;
+    if (watch < 0)
+        return;
+    for (const Entry& other : m_entries)
+        if (other.fileWatch == watch)
+            return;
+    inotify_rm_watch(m_nNotifications, watch);
+}
+
+void FileChangeWatch::PollLocked()
+{
+    if (m_nNotifications < 0)
+        return;
+    alignas(inotify_event) char buffer[kReadBufferSize];
+    for (;;) {
+        const ssize_t length = read(m_nNotifications, buffer, sizeof(buffer));
+        if (length <= 0) {
+            if (length < 0 && errno == EINTR)
+                continue;
+            return;  // nothing pending (EAGAIN), or the descriptor failed
+        }
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            TakeIn(event->wd, event->mask, event->len > 0 ? event->name : nullptr);
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+void FileChangeWatch::TakeIn(int watch, std::uint32_t mask, const char* name)
+{
+    for (Entry& entry : m_entries) {
+        if (mask & IN_Q_OVERFLOW) {
+            // Notifications were lost: every file may have changed.
+            ++entry.changes;
+        } else if (watch == entry.fileWatch) {
+            ++entry.changes;
+            if (mask & kWatchGone) {
+                DropFileWatch(entry);  // the kernel has ended it, or the file moved away
+                entry.notified = false;
+            }
+        } else if (watch == entry.folderWatch) {
+            if (mask & kWatchGone) {
+                ++entry.changes;
+                entry.folderWatch = -1;
+                entry.notified = false;
+            } else if (name != nullptr && entry.name == name && (mask & kNameRebound)) {
+                // The name now refers to another file, or to none.
+                ++entry.changes;
+                DropFileWatch(entry);
+                entry.notified = false;
+            }
+        }
+    }
+}
+
+}  // namespace CCPlugIns

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "driver/warp/YWarp2D.h"
+#include "driver/warp/YWarpCoeff.h"
+
+namespace MT {
+
+// Fits w by least squares so that it maps (x[i], y[i]) to (u[i], v[i]) for the points whose
+// mask byte is non-zero (all points when mask is null). Points with a non-finite coordinate
+// take no part. w is reset first; orders -1 and 0 leave it unfitted and succeed, other orders
+// outside -1..5 fail. The fit fails (w unfitted) with fewer points than terms, when the
+// solve fails, or when the points do not determine finite coefficients. On success the
+// residuals are those of w evaluated (virtually) at the fit points.
+bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const double* y,
+                  const double* u, const double* v, const char* mask);
+
+// Fits the global warp over all points, then, when cols * rows > 1, one local warp per cell of
+// a cols x rows grid over the bounding box of the (x, y) points. A cell includes the points on
+// its edges, which therefore belong to both neighbours. The residuals of w are finally those of
+// the whole warp. When the global fit fails w is empty; when the grid cannot be obtained w
+// keeps the global fit only.
+void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y,
+               const double* u, const double* v, int cols, int rows);
+
+}  // namespace MT
