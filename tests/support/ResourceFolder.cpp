@@ -1,0 +1,40 @@
+#include "tests/support/ResourceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cpl_csv.h>
+
+#include "driver/Ycc.h"
+#include "facade/YRDccEntryPoints.h"
+#include "tests/support/TestFiles.h"
+
+YRD_CC_DECLARE_ENTRY_POINTS()
+
+namespace testsupport {
+
+void UseResourceFolder(const std::string& folder)
+{
+    ASSERT_TRUE(eYRDccHandleInitialize(YString(folder.c_str()), nullptr)) << folder;
+    ForgetCsvTables();
+}
+
+void ForgetCsvTables()
+{
+    CCPlugIns::Ycc::CleanupCoord();
+    CSVDeaccess(nullptr);
+}
+
+ResourceFolder::ResourceFolder(const std::string& prefix, const std::vector<std::string>& sources)
+    : m_Folder(prefix), m_Previous(CCPlugIns::Ycc::m_ResourcePath.c_str())
+{
+    for (const std::string& source : sources)
+        CopyFiles(source, Path());
+    Use();
+}
+
+ResourceFolder::~ResourceFolder()
+{
+    UseResourceFolder(m_Previous);
+}
+
+}  // namespace testsupport
