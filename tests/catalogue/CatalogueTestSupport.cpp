@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
-#include "driver/Ycc.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "facade/YRDccGlobal.h"
 
@@ -14,20 +15,6 @@ namespace cattest {
 using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCoordNode;
-
-ResourceFolder::ResourceFolder() : m_Folder("yrd-catalogue")
-{
-    // The first driver object of the process loads and initialises the driver with the
-    // install's resource folder; do that now, so it cannot replace the test's folder later.
-    GetYRDccGlobal();
-    m_Previous = CCPlugIns::Ycc::m_ResourcePath.c_str();
-    CCPlugIns::Ycc::m_ResourcePath = Path().c_str();
-}
-
-ResourceFolder::~ResourceFolder()
-{
-    CCPlugIns::Ycc::m_ResourcePath = m_Previous.c_str();
-}
 
 std::set<std::string> FolderContents(const std::string& folder)
 {
@@ -121,3 +108,17 @@ std::string GdalWkt(int code)
 }
 
 }  // namespace cattest
+
+namespace {
+
+// The first driver object of the process loads and initialises the driver with the install's
+// resource folder; doing that before any test keeps a test's folder in place.
+class DriverHandleLoaded : public ::testing::Environment {
+public:
+    void SetUp() override { GetYRDccGlobal(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kDriverHandleLoaded =
+    ::testing::AddGlobalTestEnvironment(new DriverHandleLoaded);
+
+}  // namespace

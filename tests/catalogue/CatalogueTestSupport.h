@@ -6,7 +6,7 @@
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFolder.h"
 #include "tests/support/QuietGdal.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ResourceFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace cattest {
@@ -15,24 +15,11 @@ using testsupport::QuietGdal;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-// A fresh folder under the system's temporary folder that serves as the driver's resource
-// folder while the object lives; removed with its contents at the end, and the previous
-// resource folder restored.
-class ResourceFolder {
+// An empty folder of its own that serves as the driver's resource folder while the object
+// lives.
+class ResourceFolder : public testsupport::ResourceFolder {
 public:
-    ResourceFolder();
-    ~ResourceFolder();
-    ResourceFolder(const ResourceFolder&) = delete;
-    ResourceFolder& operator=(const ResourceFolder&) = delete;
-
-    const std::string& Path() const { return m_Folder.Path(); }
-    std::string File(const std::string& name) const { return m_Folder.File(name); }
-    std::string Catalogue() const { return File("CoordSystems.ini"); }
-    std::string Proj4() const { return File("proj4.dat"); }
-
-private:
-    testsupport::TempFolder m_Folder;
-    std::string m_Previous;
+    ResourceFolder() : testsupport::ResourceFolder("yrd-catalogue") {}
 };
 
 // A fixture under tests/data/catalogue/.

@@ -22,10 +22,6 @@ using Strings = std::vector<std::string>;
 
 class CsvAccess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
-        epsgtest::UseResourceFolder(m_folder.Path());
-    }
     Strings Column(const char* table, const char* column) {
         YArray<YString> values;
         Ycc::GetColomnCSV(table, column, values);
@@ -38,7 +34,7 @@ protected:
     }
     std::string File(const char* name) const { return m_folder.File(name); }
 
-    epsgtest::TempFolder m_folder;
+    epsgtest::FixtureTables m_folder;
 };
 
 TEST_F(CsvAccess, ColumnListsOverrideRowsFirstAndSkipsComments) {

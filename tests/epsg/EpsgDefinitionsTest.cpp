@@ -51,11 +51,7 @@ private:
 
 class EpsgDefinitions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
-        epsgtest::UseResourceFolder(m_folder.Path());
-    }
-    epsgtest::TempFolder m_folder;
+    epsgtest::FixtureTables m_folder;
 };
 
 TEST(EpsgAngles, TextInUnitToDegrees) {
@@ -149,8 +145,7 @@ TEST_F(EpsgDefinitions, AngleAndLengthUnits) {
 }
 
 TEST_F(EpsgDefinitions, MetreAndGreenwichNeedNoTable) {
-    epsgtest::TempFolder empty;
-    epsgtest::UseResourceFolder(empty.Path());
+    const testsupport::ResourceFolder empty("yrd-epsg");
     OwnedText metre, greenwich;
     double size = 0, longitude = 1;
     EXPECT_EQ(EPSGGetLengthUnit(9001, &metre.text, &size), 1);

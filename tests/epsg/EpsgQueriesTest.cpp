@@ -23,10 +23,6 @@ constexpr double kAbsent = -999999;
 
 class Catalogue : public ::testing::Test {
 protected:
-    void SetUp() override {
-        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
-        epsgtest::UseResourceFolder(m_folder.Path());
-    }
     std::string PcsText() const { return epsgtest::ReadFile(m_folder.File("pcs.csv")); }
     // The last line of pcs.csv, without its line end.
     std::string LastPcsLine() const {
@@ -34,7 +30,7 @@ protected:
         text.pop_back();
         return text.substr(text.rfind('\n') + 1);
     }
-    epsgtest::TempFolder m_folder;
+    epsgtest::FixtureTables m_folder;
 };
 
 // The generated tables of the build tree.
@@ -71,8 +67,7 @@ TEST_F(Catalogue, SavedRecordsGetCodesFrom60000) {
 TEST(CatalogueFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparators) {
     for (const char* suffix : {"", "/", "//", "\\"}) {
         SCOPED_TRACE(testing::Message() << "folder + \"" << suffix << "\"");
-        epsgtest::TempFolder folder;
-        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), folder.Path());
+        const epsgtest::FixtureTables folder;
         epsgtest::UseResourceFolder(folder.Path() + suffix);
         int codes[kEPSGProjParameterCount];
         double values[kEPSGProjParameterCount];

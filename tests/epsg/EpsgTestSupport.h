@@ -5,8 +5,8 @@
 
 #include "runtime/YArray.h"
 #include "runtime/YString.h"
-#include "tests/support/DriverResource.h"
 #include "tests/support/QuietGdal.h"
+#include "tests/support/ResourceFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -27,6 +27,13 @@ public:
 
 // The folder of a hand-made fixture under tests/data/epsg/.
 std::string FixtureFolder(const std::string& name);
+
+// The driver's resource folder for one test: copies of the hand-made tables of
+// tests/data/epsg/tables/.
+class FixtureTables : public testsupport::ResourceFolder {
+public:
+    FixtureTables() : testsupport::ResourceFolder("yrd-epsg", {FixtureFolder("tables")}) {}
+};
 
 std::vector<std::string> ToVector(const YArray<YString>& values);
 

@@ -97,11 +97,9 @@ TEST_F(GeogCSFromEpsg, AxesFromTheAxisTable) {
 class AxesFromFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
-        epsgtest::UseResourceFolder(m_folder.Path());
         ASSERT_EQ(SetGeogCSFromEPSG(&m_srs, 4230), OGRERR_NONE);
     }
-    epsgtest::TempFolder m_folder;
+    epsgtest::FixtureTables m_folder;
     YSpatialReference m_srs;
 };
 

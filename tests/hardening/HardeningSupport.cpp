@@ -2,27 +2,13 @@
 
 #include <unistd.h>
 
-#include <cpl_csv.h>
-
 #include <cstdio>
-
-#include "driver/Ycc.h"
-#include "abi/YRDccEntryPoints.h"
-
-YRD_CC_DECLARE_ENTRY_POINTS()
 
 namespace hardening {
 
-ResourceFolder::ResourceFolder() : m_Folder("yrd-hardening")
+ResourceFolder::ResourceFolder()
+    : testsupport::ResourceFolder("yrd-hardening", {testsupport::TestDataPath("hardening/tables")})
 {
-    testsupport::CopyFiles(testsupport::TestDataPath("hardening/tables"), Path());
-    eYRDccHandleInitialize(YString(Path().c_str()), nullptr);
-    ForgetCsvTables();
-}
-
-ResourceFolder::~ResourceFolder()
-{
-    ForgetCsvTables();
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
@@ -38,12 +24,6 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_Previous);
     std::signal(SIGXFSZ, m_PreviousHandler);
-}
-
-void ForgetCsvTables()
-{
-    CCPlugIns::Ycc::CleanupCoord();
-    CSVDeaccess(nullptr);
 }
 
 long ResidentBytes()

@@ -10,28 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/ResourceFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace hardening {
 
+using testsupport::ForgetCsvTables;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-// A temporary resource folder holding copies of tests/data/hardening/tables/, handed to the
-// driver as its resource folder for the object's lifetime. Removed with everything in it.
-class ResourceFolder {
+// The driver's resource folder for one test: copies of tests/data/hardening/tables/.
+class ResourceFolder : public testsupport::ResourceFolder {
 public:
     ResourceFolder();
-    ~ResourceFolder();
-    ResourceFolder(const ResourceFolder&) = delete;
-    ResourceFolder& operator=(const ResourceFolder&) = delete;
-
-    const std::string& Path() const { return m_Folder.Path(); }
-    std::string File(const std::string& name) const { return m_Folder.File(name); }
-
-private:
-    testsupport::TempFolder m_Folder;
 };
 
 // While alive, no file may grow past `bytes` bytes: a write that would is cut short and the
@@ -47,10 +38,6 @@ private:
     rlimit m_Previous{};
     void (*m_PreviousHandler)(int) = nullptr;
 };
-
-// Forgets every CSV table the driver and GDAL hold for this thread, so the next look-up reads
-// the files as they are now.
-void ForgetCsvTables();
 
 // The resident set size of the process, in bytes (from /proc/self/statm).
 long ResidentBytes();

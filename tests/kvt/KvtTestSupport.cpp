@@ -2,50 +2,53 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
+#include <vector>
 
-#include "tests/support/DriverResource.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ResourceFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace kvttest {
 
-namespace fs = std::filesystem;
-
 namespace {
 
+std::unique_ptr<testsupport::ResourceFolder> g_tables;
+std::unique_ptr<testsupport::ResourceFolder> g_empty;
 std::string g_current;
 
-void MakeCurrent(const std::string& folder) {
-    g_current = folder;
-    testsupport::UseResourceFolder(folder);
+const std::string& MakeCurrent(const testsupport::ResourceFolder& folder) {
+    g_current = folder.Path();
+    folder.Use();
+    return folder.Path();
 }
+
+// The folders go when the last test has run, while the driver and GDAL are still whole.
+class FoldersRemoved : public ::testing::Environment {
+public:
+    void TearDown() override {
+        g_empty.reset();
+        g_tables.reset();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kFoldersRemoved =
+    ::testing::AddGlobalTestEnvironment(new FoldersRemoved);
 
 }  // namespace
 
 const std::string& KvtResource::Use() {
-    static testsupport::TempFolder folder("yrd-kvt-resource");
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        for (const auto& entry : fs::directory_iterator(YRD_TEST_RESOURCE_DIR))
-            if (entry.path().extension() == ".csv")
-                fs::create_symlink(entry.path(), fs::path(folder.Path()) / entry.path().filename());
-        const std::string fixture = testsupport::TestDataPath("kvt/resource");
-        for (const auto& entry : fs::directory_iterator(fixture)) {
-            const fs::path target = fs::path(folder.Path()) / entry.path().filename();
-            fs::remove(target);
-            fs::copy_file(entry.path(), target);
-        }
-    }
-    MakeCurrent(folder.Path());
-    return folder.Path();
+    if (!g_tables)
+        g_tables = std::make_unique<testsupport::ResourceFolder>(
+            "yrd-kvt-resource",
+            std::vector<std::string>{YRD_TEST_RESOURCE_DIR,
+                                     testsupport::TestDataPath("kvt/resource")});
+    return MakeCurrent(*g_tables);
 }
 
 const std::string& KvtResource::UseEmpty() {
-    static testsupport::TempFolder folder("yrd-kvt-empty");
-    MakeCurrent(folder.Path());
-    return folder.Path();
+    if (!g_empty)
+        g_empty = std::make_unique<testsupport::ResourceFolder>("yrd-kvt-empty");
+    return MakeCurrent(*g_empty);
 }
 
 std::string KvtResource::File(const std::string& name) { return g_current + "/" + name; }

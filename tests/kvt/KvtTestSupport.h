@@ -8,10 +8,11 @@ namespace kvttest {
 
 using testsupport::QuietGdal;
 
-// A resource folder for the KVT tests: the generated EPSG tables of the build beside the
-// maker's own override records of tests/data/kvt/resource (a geographic system 5000 and a
-// projected system 40017 on it). Created once per test program under the temporary folder,
-// removed at exit; the driver resolves table names in it as its initialisation makes it do.
+// A resource folder for the KVT tests: copies of the generated EPSG tables of the build with
+// the maker's own override records of tests/data/kvt/resource laid over them (a geographic
+// system 5000 and a projected system 40017 on it). Created on first use under the temporary
+// folder, removed after the last test; the driver resolves table names in it as its
+// initialisation makes it do.
 class KvtResource {
 public:
     // The folder, creating it on first use, and makes it the driver's resource folder.

@@ -3,21 +3,26 @@
 #include <cpl_error.h>
 #include <gtest/gtest.h>
 
-#include "driver/Ycc.h"
+#include <vector>
+
 
 namespace namestest {
 
-ResourceFolder::ResourceFolder(const std::string& fixture) : m_folder("yrd-names")
+namespace {
+
+std::vector<std::string> TablesWith(const std::string& fixture)
 {
-    testsupport::CopyFiles(YRD_TEST_RESOURCE_DIR, Path());
+    std::vector<std::string> sources = {YRD_TEST_RESOURCE_DIR};
     if (!fixture.empty())
-        testsupport::CopyFiles(testsupport::TestDataPath("names/" + fixture), Path());
-    UseResourceFolder(Path());
+        sources.push_back(testsupport::TestDataPath("names/" + fixture));
+    return sources;
 }
 
-ResourceFolder::~ResourceFolder()
+}  // namespace
+
+ResourceFolder::ResourceFolder(const std::string& fixture)
+    : testsupport::ResourceFolder("yrd-names", TablesWith(fixture))
 {
-    CCPlugIns::Ycc::CleanupCoord();
 }
 
 void RewriteFile(const std::string& path, const std::string& text)

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "driver/sref/YSpatialReference.h"
-#include "tests/support/DriverResource.h"
 #include "tests/support/QuietGdal.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ResourceFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace namestest {
@@ -15,22 +14,12 @@ using testsupport::QuietGdal;
 using testsupport::ReadFile;
 using testsupport::UseResourceFolder;
 
-// A resource folder of its own under the system's temporary folder: the generated EPSG tables
-// with the files of a fixture folder under tests/data/names/ laid over them. Removed with its
-// contents at the end. The driver resolves table names in it while it lives.
-class ResourceFolder {
+// The driver's resource folder for one test: copies of the generated EPSG tables with the files
+// of a fixture folder under tests/data/names/ laid over them (`fixture` empty: the generated
+// tables alone).
+class ResourceFolder : public testsupport::ResourceFolder {
 public:
-    // `fixture` empty: the generated tables alone.
     explicit ResourceFolder(const std::string& fixture = "");
-    ~ResourceFolder();
-    ResourceFolder(const ResourceFolder&) = delete;
-    ResourceFolder& operator=(const ResourceFolder&) = delete;
-
-    const std::string& Path() const { return m_folder.Path(); }
-    std::string File(const std::string& name) const { return m_folder.File(name); }
-
-private:
-    testsupport::TempFolder m_folder;
 };
 
 // Rewrites the file in place (same inode), as an editor saving over it does.
