@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, ASan + UBSan) and runs each on its seed corpus for a
-# bounded time. Any finding fails the run; the input that caused it is kept under
+# Builds the libFuzzer targets (preset fuzz: clang, ASan + UBSan) and runs each on its seed
+# corpus for a bounded time. Any finding fails the run; the input that caused it is kept under
 # <build>/fuzz-artifacts/.
 #
 # Usage: scripts/fuzz.sh [seconds-per-target] [extra libFuzzer flags...]
@@ -17,9 +17,8 @@ build=${YRD_FUZZ_BUILD:-$root/build-fuzz}
 
 "$root/scripts/setup.sh"
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DYRD_FUZZ=ON -DYRD_BUILD_BENCH=OFF \
-  >"$build/fuzz-configure.log" 2>&1 || { cat "$build/fuzz-configure.log"; exit 1; }
+cmake -S "$root" --preset fuzz -B "$build" >"$build/fuzz-configure.log" 2>&1 ||
+  { cat "$build/fuzz-configure.log"; exit 1; }
 cmake --build "$build" --target yrd_fuzz >"$build/fuzz-build.log" 2>&1 ||
   { tail -50 "$build/fuzz-build.log"; exit 1; }
 

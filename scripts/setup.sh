@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeographiclib-dev liblapack-dev
   librsvg2-dev librsvg2-bin
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format clang-tidy
   valgrind python3
   locales
 )
