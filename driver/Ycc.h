@@ -3,33 +3,32 @@
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
 
-// Declarations the static members below need; each subsystem's fragment may include more.
+// Forward declarations of the types the static members below name.
 #include "driver/YccTypes.h"
 
 namespace CCPlugIns {
 
 // Ycc: static members only (CSV access, EPSG queries, code tables, distances, warp fitting,
-// pixel sizes, the resource path). Each subsystem declares its members in the fragment kept in
-// its own folder, so the whole class reads as one list grouped by subsystem.
+// pixel sizes, the resource path), grouped by the part of driver/ that defines them.
 class YRD_EXPORT Ycc {
 public:
     // Assignment does nothing: the class has no per-object state.
     Ycc& operator=(const Ycc&) { return *this; }
 
-    // ---- Resource folder ----
-
+    // ---- Resource folder (defined in tables/) ----
     // The SDK resource folder handed over by eYRDccHandleInitialize (a folder path without a
     // trailing separator); empty until then. GDAL's CSV tables are looked for in it once the
     // driver is initialised.
     static YString m_ResourcePath;
-    // ---- Coordinate transformations (sref/) ----
+
+    // ---- Coordinate transformations (defined in sref/) ----
     // A new transformation wrapping GDAL's transformation from `source` to `target` (none when
     // GDAL cannot build one; the object is returned all the same). Null only when memory runs
     // out. The caller owns the result; source and target stay the caller's.
     static YCoordinateTransformation* CreateCoordTrans(YSpatialReference* source,
                                                        YSpatialReference* target);
-    // ---- CSV tables and EPSG queries ----
 
+    // ---- CSV tables (defined in tables/) ----
     // CSV tables by bare name, resolved with GDAL's CSVFilename. For "gcs.csv" and "pcs.csv"
     // the rows of their override files come first.
     // Appends the column's value of every data row (comment rows skipped); appends nothing
@@ -45,6 +44,7 @@ public:
     // Releases GDAL's caches and the CSV tables of the calling thread; cannot fail.
     static void CleanupCoord();
 
+    // ---- EPSG queries (defined in epsg/) ----
     // The seven parameter values of a projected system (degrees, metres, plain scale);
     // nothing is written when the code is not found or values is null.
     static void GetProjTRFInfo(int pcsCode, double* values);
@@ -65,8 +65,8 @@ public:
     static int SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
                              double p1, double p2, double p3, double p4, double p5, double p6,
                              double p7);
-    // ---- KVT code tables ----
 
+    // ---- KVT code tables (defined in tables/; KVTGetPCSInfo in kvt/) ----
     // The 25 projection-method records and the 4 angular-unit records; constant data that
     // lives as long as the library (never null).
     static const tabProjection* GetProjectionTable();
@@ -80,8 +80,8 @@ public:
     // CCPlugIns::GetKVTPCSInfo. 1 when the system is found, else 0 with nothing written.
     static int KVTGetPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidCode,
                              int* pnMethod, double* padfParams);
-    // ---- Distances (geodesy/) ----
 
+    // ---- Distances (defined in geodesy/) ----
     // Length of the shortest path on the ellipsoid (a, f) between two points given as
     // latitude, longitude in decimal degrees; in the unit of a, never negative. Closed forms
     // on a meridian and along the equator, Vincenty's formula elsewhere, and GeographicLib's
@@ -95,7 +95,8 @@ public:
     // of a. It never fails: every input gives a distance.
     static double CalcMark2MarkDistance(double lat1, double lon1, double h1, double lat2,
                                         double lon2, double h2, double a, double f);
-    // ---- Pixel sizes and warp fitting ----
+
+    // ---- Warp fitting (defined in warp/) and pixel sizes (in geodesy/) ----
     // Polynomials of the given order (1 to 5) that approximate the transformation from `source`
     // to `target` over the rectangle (x0, y0)-(x1, y1) of the source (or, when `inverse` is
     // set, from target back to source coordinates). The rectangle is sampled on a grid of
