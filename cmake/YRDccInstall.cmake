@@ -24,16 +24,10 @@ foreach(target_and_rpath
   string(REPLACE "|" ";" pair "${target_and_rpath}")
   list(GET pair 0 target)
   list(SUBLIST pair 1 -1 rpath)
-  if(TARGET ${target})
-    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${rpath}")
-  endif()
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${rpath}")
 endforeach()
 
-foreach(target YGlobal yrdcc yrdcc-commands)
-  if(TARGET ${target})
-    install(TARGETS ${target} RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
-  endif()
-endforeach()
+install(TARGETS YGlobal yrdcc yrdcc-commands RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
 
 # The resource folder: the generated tables and the user's files, empty.
 install(DIRECTORY ${YRD_RESOURCE_DIR}/ DESTINATION Resource FILES_MATCHING PATTERN "*.csv")

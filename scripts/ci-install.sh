@@ -62,8 +62,8 @@ check_layout "$prefix"
 [ "$("$prefix/bin/yrdcc" transform EPSG:4326 EPSG:32633 15 0)" = $'500000.000\t0.000' ] ||
   fail "yrdcc in the installed bin/ does not transform"
 
-# 2. The facade and runtime headers compile without GDAL's.
-for header in "$prefix"/include/yrd/facade/*.h "$prefix"/include/yrd/runtime/*.h; do
+# 2. The contract, facade and runtime headers compile without GDAL's.
+for header in "$prefix"/include/yrd/{abi,facade,runtime}/*.h; do
   g++ -std=c++17 -fsyntax-only -I"$prefix/include/yrd" -include "$header" -x c++ /dev/null ||
     fail "$header does not compile on its own"
 done
