@@ -1,4 +1,4 @@
-// Ycc's catalogue queries over the EPSG tables and the KVT code tables, and the user's own
+// Ycc's EPSG queries over the EPSG tables and the KVT code tables, and the user's own
 // projected systems appended to pcs.csv.
 
 #include <fcntl.h>

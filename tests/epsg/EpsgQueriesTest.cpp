@@ -1,4 +1,4 @@
-// Catalogue queries over the EPSG and KVT tables, and user projected systems appended to
+// EPSG queries over the EPSG and KVT tables, and user projected systems appended to
 // pcs.csv.
 
 #include <sys/stat.h>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kAbsent = -999999;
 
-class Catalogue : public ::testing::Test {
+class EpsgQueries : public ::testing::Test {
 protected:
     std::string PcsText() const { return epsgtest::ReadFile(m_folder.File("pcs.csv")); }
     // The last line of pcs.csv, without its line end.
@@ -34,12 +34,12 @@ protected:
 };
 
 // The generated tables of the build tree.
-class GeneratedCatalogue : public ::testing::Test {
+class GeneratedEpsgQueries : public ::testing::Test {
 protected:
     void SetUp() override { epsgtest::UseResourceFolder(YRD_TEST_RESOURCE_DIR); }
 };
 
-TEST_F(Catalogue, NamesOfProjectedAndGeographicSystems) {
+TEST_F(EpsgQueries, NamesOfProjectedAndGeographicSystems) {
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(32633)), "WGS 84 / UTM zone 33N (override)");
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(27700)), "OSGB36 / British National Grid");
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(4230)), "ED50");  // falls back to gcs.csv
@@ -52,7 +52,7 @@ TEST_F(Catalogue, NamesOfProjectedAndGeographicSystems) {
     EXPECT_EQ(std::string(Ycc::GetDatumEPSGString(4907)), "");
 }
 
-TEST_F(Catalogue, SavedRecordsGetCodesFrom60000) {
+TEST_F(EpsgQueries, SavedRecordsGetCodesFrom60000) {
     EXPECT_EQ(Ycc::SavePCSRecord("First", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, kAbsent,
                                  kAbsent),
               60000);
@@ -64,7 +64,7 @@ TEST_F(Catalogue, SavedRecordsGetCodesFrom60000) {
 
 // GDAL's look-ups see a saved system at once, whatever trailing separators the resource folder
 // was given with: the table has one spelling, so saving drops GDAL's cached copy.
-TEST(CatalogueFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparators) {
+TEST(EpsgQueriesFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparators) {
     for (const char* suffix : {"", "/", "//", "\\"}) {
         SCOPED_TRACE(testing::Message() << "folder + \"" << suffix << "\"");
         const epsgtest::FixtureTables folder;
@@ -82,7 +82,7 @@ TEST(CatalogueFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparators)
     }
 }
 
-TEST_F(Catalogue, HostileNameRoundTripsThroughEveryLookUp) {
+TEST_F(EpsgQueries, HostileNameRoundTripsThroughEveryLookUp) {
     const char* hostile = "Mine, \"quoted\"\r\nand broken";
     const char* stored = "Mine, \"quoted\"  and broken";
     const int code =
@@ -119,7 +119,7 @@ TEST_F(Catalogue, HostileNameRoundTripsThroughEveryLookUp) {
               std::vector<double>({1.5, 15, 0.9996, 500000, -10, 0, 0}));
 }
 
-TEST_F(Catalogue, PackedAnglesAndUnknownMethods) {
+TEST_F(EpsgQueries, PackedAnglesAndUnknownMethods) {
     // Lambert Conformal Conic 1SP keeps its angles in the packed D.MMSS unit 9110.
     ASSERT_EQ(Ycc::SavePCSRecord("Packed", 9001, 4326, 9801, 45.5, -73.25, 1, 0, 0, kAbsent,
                                  kAbsent),
@@ -140,7 +140,7 @@ TEST_F(Catalogue, PackedAnglesAndUnknownMethods) {
                              "0,2.500000,0");
 }
 
-TEST_F(Catalogue, NumbersUseAPointUnderADecimalCommaLocale) {
+TEST_F(EpsgQueries, NumbersUseAPointUnderADecimalCommaLocale) {
     locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
     if (!comma)
         GTEST_SKIP() << "no de_DE.UTF-8 locale installed";
@@ -167,7 +167,7 @@ TEST_F(Catalogue, NumbersUseAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(values[3], 1000.5);
 }
 
-TEST_F(Catalogue, NothingIsWrittenWithoutAWritableTable) {
+TEST_F(EpsgQueries, NothingIsWrittenWithoutAWritableTable) {
     std::remove(m_folder.File("pcs.csv").c_str());
     EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
     struct stat st;
@@ -183,7 +183,7 @@ TEST_F(Catalogue, NothingIsWrittenWithoutAWritableTable) {
     }
 }
 
-TEST_F(Catalogue, RecordStartsOnItsOwnLineAfterAnUnterminatedLastLine) {
+TEST_F(EpsgQueries, RecordStartsOnItsOwnLineAfterAnUnterminatedLastLine) {
     std::string text = PcsText();
     text.pop_back();
     epsgtest::WriteFile(m_folder.File("pcs.csv"), text);
@@ -193,7 +193,7 @@ TEST_F(Catalogue, RecordStartsOnItsOwnLineAfterAnUnterminatedLastLine) {
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60000)), "After");
 }
 
-TEST_F(GeneratedCatalogue, ProjectionListHasOneEntryPerKvtCode) {
+TEST_F(GeneratedEpsgQueries, ProjectionListHasOneEntryPerKvtCode) {
     YArray<YString> names;
     YArray<int> datums;
     names.Add("stale");
@@ -226,7 +226,7 @@ TEST_F(GeneratedCatalogue, ProjectionListHasOneEntryPerKvtCode) {
     EXPECT_EQ(onlyNames.GetSize(), 416);
 }
 
-TEST_F(GeneratedCatalogue, DatumListHasOneNamePerKvtDatum) {
+TEST_F(GeneratedEpsgQueries, DatumListHasOneNamePerKvtDatum) {
     YArray<YString> names;
     Ycc::GetDatumArray(&names);
     ASSERT_EQ(names.GetSize(), 128);
