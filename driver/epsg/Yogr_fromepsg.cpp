@@ -18,6 +18,7 @@
 #include <ogr_srs_api.h>
 
 #include "driver/Ycc.h"
+#include "driver/tables/Constants.h"
 #include "driver/tables/EpsgTableNames.h"
 
 namespace CCPlugIns {
@@ -73,10 +74,6 @@ constexpr int kFirstCartesianCS = 4400;
 constexpr int kLastCartesianCS = 4410;
 constexpr int kFirstEllipsoidalCS = 6400;
 constexpr int kLastEllipsoidalCS = 6423;
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kPi = 3.14159265358979323846;
-const char* const kDegreeInRadians = "0.0174532925199433";
 
 // A copy of one table row found by its integer key. Owns the copy.
 class EpsgRecord {
@@ -172,7 +169,7 @@ struct KnownAngleUnit {
     double inDegrees;
 };
 constexpr KnownAngleUnit kKnownAngleUnits[] = {
-    {kUnitRadian, "radian", kDegreesPerRadian},
+    {kUnitRadian, "radian", constants::kDegreesPerRadian},
     {kUnitDegree, "degree", 1.0},
     {kUnitDMS, "degree", 1.0},
     {kUnitDMSHemisphere, "degree", 1.0},
@@ -291,7 +288,7 @@ double EPSGAngleToDegrees(const char* text, int uomCode) {
     case kUnitGon:
         return CPLAtof(text) / 200.0 * 180.0;
     case kUnitRadian:
-        return CPLAtof(text) / kPi * 180.0;
+        return CPLAtof(text) / constants::kPi * 180.0;
     case kUnitArcMinute:
         return CPLAtof(text) / 60.0;
     case kUnitArcSecond:
@@ -309,7 +306,7 @@ int EPSGGetAngleUnit(int code, char** name, double* inDegrees) {
         unitName = unit.Text("UNIT_OF_MEAS_NAME");
         const double factorC = unit.Number("FACTOR_C");
         if (factorC != 0.0)
-            size = unit.Number("FACTOR_B") / factorC * kDegreesPerRadian;
+            size = unit.Number("FACTOR_B") / factorC * constants::kDegreesPerRadian;
         if (IsDegreeAlias(code))
             unitName = "degree";
         if (code == kUnitGrad)
@@ -571,7 +568,7 @@ OGRErr SetGeogCSFromEPSG(OGRSpatialReference* srs, int gcsCode) {
         inDegrees = 1.0;
         angleUnit = -1;
     }
-    double unitInRadians = CPLAtof(kDegreeInRadians);
+    double unitInRadians = constants::kDegreeWktKept;
     if (inDegrees != 1.0)
         unitInRadians *= inDegrees;
 

@@ -5,13 +5,12 @@
 #include <memory>
 
 #include "driver/Ycc.h"
+#include "driver/tables/Constants.h"
 
 namespace CCPlugIns {
 
 namespace {
 
-// Degree in radians of the general case and of the chord distance.
-constexpr double kDegree10 = 0.01745329252;
 // Vincenty's longitude iteration has settled when a pass moves it by no more than this
 // (radians).
 constexpr double kLambdaTolerance = 5e-12;
@@ -94,7 +93,7 @@ double MeridianArc(double lat1, double lat2, double a, double e2, double pi)
 // Reduced latitude (sin U, cos U) of a latitude in degrees.
 void ReducedLatitude(double lat, double f, double& sinU, double& cosU)
 {
-    const double phi = lat * kDegree10;
+    const double phi = lat * constants::kDegreeTenDigitsKept;
     double c = std::cos(phi);
     // 90 degrees times the ten-digit degree lies 5e-12 beyond a right angle, so the cosine
     // of a pole comes out slightly negative rather than 0, which would put the point on the
@@ -148,7 +147,8 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
     YReducedPair u;
     ReducedLatitude(lat1, f, u.sinU1, u.cosU1);
     ReducedLatitude(lat2, f, u.sinU2, u.cosU2);
-    const double L = lon2 * kDegree10 - lon1 * kDegree10;
+    const double L =
+        lon2 * constants::kDegreeTenDigitsKept - lon1 * constants::kDegreeTenDigitsKept;
 
     double lambda = L;
     double previousStep = 0.0;
@@ -192,8 +192,7 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
 // each thread; null for an ellipsoid GeographicLib cannot take (a or b not positive).
 const GeographicLib::Geodesic* GeodesicOf(double a, double f)
 {
-    constexpr double kWgs84Flattening = 1.0 / 298.257223563;
-    if (a == 6378137.0 && f == kWgs84Flattening)
+    if (a == constants::kWgs84SemiMajorAxis && f == constants::kWgs84Flattening)
         return &GeographicLib::Geodesic::WGS84();
     thread_local std::unique_ptr<GeographicLib::Geodesic> geodesic;
     thread_local double cachedA = 0.0, cachedF = 0.0;
@@ -231,7 +230,7 @@ double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double l
     if (lat1 == lat2 && lon1 == lon2)
         return 0.0;
 
-    const double pi = std::acos(-1.0);
+    const double pi = constants::kPi;
     const double e2 = (f + f) - f * f;
     // A meridian is a geodesic: its arc, whichever way it runs. -180 and 180 are one meridian.
     if (lon1 == lon2 || std::fabs(lon1 - lon2) == 360.0)
@@ -266,8 +265,8 @@ double Ycc::CalcMark2MarkDistance(double lat1, double lon1, double h1, double la
     const double e2 = (f + f) - f * f;
     const auto cartesian = [&](double lat, double lon, double h, double& X, double& Y,
                                double& Z) {
-        const double phi = lat * kDegree10;
-        const double lambda = lon * kDegree10;
+        const double phi = lat * constants::kDegreeTenDigitsKept;
+        const double lambda = lon * constants::kDegreeTenDigitsKept;
         const double s = std::sin(phi);
         const double N = a / std::sqrt(1.0 - e2 * s * s);
         X = std::cos(lambda) * std::cos(phi) * (N + h);

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "driver/sref/YCoordinateTransformation.h"
+#include "driver/tables/Constants.h"
 
 namespace CCPlugIns {
 
 namespace {
 
 constexpr double kSphereRadiusKm = 6371.00877;
-constexpr double kDegPerRad = 57.29577951308238;
+constexpr double kDegPerRad = constants::kDegreesPerRadianLambertKept;
 constexpr double kOriginColumn = 43.0;
 constexpr double kOriginRow = 109.0;
 

@@ -10,6 +10,7 @@
 #include "driver/geodesy/MgrsGrid.h"
 #include "driver/geodesy/UtmConstants.h"
 #include "driver/sref/YCoordinateTransformation.h"
+#include "driver/tables/Constants.h"
 
 namespace CCPlugIns {
 
@@ -17,7 +18,6 @@ namespace mgrs {
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;  // radians
 constexpr double kBandSouthEdge = 1.3962634015954636;  // 80 degrees
 constexpr double kBandHeight = 0.13962634015954636;    // 8 degrees
 constexpr double kBandXHeight = 0.20943951023931956;   // 12 degrees
@@ -108,19 +108,19 @@ void BandLimits(double lat, int zone, int& band, double& southLat, double& north
         southDeg -= 8.0;
     if (band > 14)
         southDeg -= 8.0;
-    southLat = southDeg * kDegree;
+    southLat = southDeg * constants::kDegree;
     northLat = southLat + (band == kBandX ? kBandXHeight : kBandHeight);
 
-    const double lambda0 = utm::CentralMeridianDeg(zone) * kDegree;
+    const double lambda0 = utm::CentralMeridianDeg(zone) * constants::kDegree;
     eastLon = lambda0 + kHalfZoneWidth;
     westLon = lambda0 - kHalfZoneWidth;
 
     // Southwest Norway and Svalbard.
     if (band == kBandV) {
         if (zone == 31)
-            eastLon = 3.0 * kDegree;
+            eastLon = 3.0 * constants::kDegree;
         else if (zone == 32)
-            westLon = 3.0 * kDegree;
+            westLon = 3.0 * constants::kDegree;
     } else if (band >= kBandX) {
         switch (zone) {
         case 31: eastLon = k9Degrees; break;
@@ -217,7 +217,6 @@ constexpr int kBandIndexM = 9;   // the last band south of the equator
 constexpr int kBandIndexV = 17;
 constexpr int kBandIndexX = 19;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr double kLatDegPerRad = 57.29577951308232;
 constexpr double kBandXNorthDeg = 84.5;
 constexpr double kBandCSouthDeg = -80.5;
 constexpr double kBandXSouthDeg = 72.0;
@@ -233,9 +232,6 @@ constexpr char kRowLetters[] = "ABCDEFGHJKLMNPQRSTUV";
 constexpr int kRowCount = 20;
 // Digits of a reference at 1 m, for each of easting and northing.
 constexpr int kMaxDigitsPerAxis = 5;
-
-// Degrees to radians, for points moved into the grid zones of Svalbard.
-constexpr double kRadiansPerDegree = utm::kPi / 180.0;
 
 // The grid zones of band X between 0 and 42 degrees east are 31X (0-9), 33X (9-21), 35X
 // (21-33) and 37X (33-42); there are no 32X, 34X or 36X.
@@ -351,7 +347,7 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
 // band X and the bands' limits come up as often as the points ask for them.
 int BandIndex(double phi)
 {
-    const double latDeg = phi * kLatDegPerRad;
+    const double latDeg = phi * constants::kDegreesPerRadian;
     const bool inX = (latDeg >= kBandXSouthDeg) & (latDeg < kBandXNorthDeg);
     const bool belowX = (latDeg > kBandCSouthDeg) & (latDeg < kBandXSouthDeg);
     // Below X the quotient lies in (-0.07, 19.1); truncated and limited to the table.
@@ -386,7 +382,7 @@ int BandOfLatitude(double latDeg)
             return below < 0 ? 0 : below > kBandIndexX ? kBandIndexX : below;
         }
     }
-    return BandIndex(latDeg / 180.0 * utm::kPi);
+    return BandIndex(latDeg / 180.0 * constants::kPi);
 }
 
 // "00" ... "99", two characters each.
@@ -439,8 +435,8 @@ void MoveToSvalbardZone(double& easting, double& northing, int& zone)
     double lonDeg, latDeg;
     utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
     zone = SvalbardZone(lonDeg);
-    utm::Forward(latDeg * kRadiansPerDegree,
-                 (lonDeg - utm::CentralMeridianDeg(zone)) * kRadiansPerDegree, easting, northing);
+    utm::Forward(latDeg * constants::kDegree,
+                 (lonDeg - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting, northing);
 }
 
 // The reference of a UTM position; see UTM_TO_MGRS. A position of band X in zone 32, 34 or
@@ -619,8 +615,8 @@ bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgr
     if (lat >= kBandXSouthDeg && lat < kBandXNorthDeg &&
         (zone == 32 || zone == 34 || zone == 36)) {
         zone = SvalbardZone(lon);
-        utm::Forward(lat * kRadiansPerDegree,
-                     (lon - utm::CentralMeridianDeg(zone)) * kRadiansPerDegree, easting,
+        utm::Forward(lat * constants::kDegree,
+                     (lon - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting,
                      northing);
     }
     return UTM_TO_MGRS(easting, northing, zone, mgrs);

@@ -6,6 +6,7 @@
 
 #include "driver/geodesy/UtmConstants.h"
 #include "driver/sref/YCoordinateTransformation.h"
+#include "driver/tables/Constants.h"
 
 namespace CCPlugIns {
 
@@ -67,15 +68,14 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
     bool inRange = false;
     // Degrees to radians as one product: the written lat / 180 * pi differs from it by a unit
     // in the last place at most, far below a micrometre.
-    constexpr double kRadiansPerDegree = kPi / 180.0;
     switch (unit) {
     case kRadians:
         phi = lat;
-        lonDeg = lon / kPi * 180.0;
-        inRange = std::fabs(lat) <= kPi / 2.0;
+        lonDeg = lon / constants::kPi * 180.0;
+        inRange = std::fabs(lat) <= constants::kPi / 2.0;
         break;
     case kDegrees:
-        phi = lat * kRadiansPerDegree;
+        phi = lat * constants::kDegree;
         lonDeg = lon;
         inRange = std::fabs(lat) <= 90.0;
         break;
@@ -83,7 +83,7 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
         double latDeg = 0.0;
         if (!UnpackDms(lon, lonDeg) || !UnpackDms(lat, latDeg))
             return false;
-        phi = latDeg * kRadiansPerDegree;
+        phi = latDeg * constants::kDegree;
         inRange = std::fabs(latDeg) <= 90.0;
         break;
     }
@@ -99,8 +99,8 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
     const int z = ZoneOfLongitude(lonDeg);
     // Measured from the central meridian in degrees first, so that a point on it has an
     // offset of exactly 0 and an easting of exactly 500000.
-    const double dLambda = unit == kRadians ? lon - CentralMeridianDeg(z) * kRadiansPerDegree
-                                            : (lonDeg - CentralMeridianDeg(z)) * kRadiansPerDegree;
+    const double dLambda = unit == kRadians ? lon - CentralMeridianDeg(z) * constants::kDegree
+                                            : (lonDeg - CentralMeridianDeg(z)) * constants::kDegree;
     double e, n;
     Forward(phi, dLambda, e, n);
     // Far beyond the zone the powers of the longitude offset overflow.
@@ -278,7 +278,7 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     const double phi = f.phi - t * nuOverR * x2 * series;
     // Negated in the south (northing 0 included, which gives -0), without a branch on a sign
     // that is as good as random.
-    latDeg = phi * (180.0 / kPi) * (south ? -1.0 : 1.0);
+    latDeg = phi * constants::kDegreesPerRadian * (south ? -1.0 : 1.0);
     if (!lonDeg)
         return;
 
@@ -296,7 +296,7 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     const double lambda =
         lambda0 + x * invC * (1.0 - x2 * (P15 * (1.0 / 6.0) -
                                  x2 * (P16 * (1.0 / 120.0) - x2 * P17 * (1.0 / 5040.0))));
-    *lonDeg = lambda * (180.0 / kPi);
+    *lonDeg = lambda * constants::kDegreesPerRadian;
 }
 
 }  // namespace utm

@@ -6,11 +6,12 @@
 
 #include <cmath>
 
+#include "driver/tables/Constants.h"
+
 namespace CCPlugIns {
 namespace utm {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kSemiMajor = 6378137.0;          // a, metres
+constexpr double kSemiMajor = constants::kWgs84SemiMajorAxis;  // a, metres
 constexpr double kSemiMinor = 6356752.314245179;  // b = a (1 - 1/298.257223563)
 constexpr double kEccentricity2 = 0.006694379990141316;        // e^2 = (a^2 - b^2) / a^2
 constexpr double kSecondEccentricity2 = 0.006739496742276434;  // e'^2 = (a^2 - b^2) / b^2

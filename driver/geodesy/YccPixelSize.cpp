@@ -4,19 +4,19 @@
 #include "driver/Ycc.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
+#include "driver/tables/Constants.h"
 
 namespace CCPlugIns {
 
 namespace {
 
-// One arc-second, in degrees.
-constexpr double kArcSecond = 0.0002777777777777778;
-constexpr double kSecondsPerDegree = 3600.0;
+using constants::kArcSecond;
+using constants::kSecondsPerDegree;
 // Degrees to radians.
-constexpr double kDegreeInRadians = 0.01745329251994328;
-// The ellipsoid on which arc-second lengths are measured (WGS 84).
-constexpr double kSemiMajorAxis = 6378137.0;
-constexpr double kFlattening = 0.003352810665;
+using constants::kDegreePixelSizeKept;
+// The ellipsoid on which arc-second lengths are measured: WGS 84, its flattening to ten digits.
+constexpr double kSemiMajorAxis = constants::kWgs84SemiMajorAxis;
+constexpr double kFlattening = constants::kWgs84FlatteningTenDigitsKept;
 // EPSG code of WGS 84 geographic coordinates, where arc-seconds are measured.
 constexpr int kWgs84 = 4326;
 // The unit name of systems whose angles are packed as D.MMSSsss.
@@ -93,8 +93,8 @@ void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, do
             sizeX *= factor;
             sizeY *= factor;
         } else {
-            const double secondsX = sizeX * toRadians / kDegreeInRadians * kSecondsPerDegree;
-            const double secondsY = sizeY * toRadians / kDegreeInRadians * kSecondsPerDegree;
+            const double secondsX = sizeX * toRadians / kDegreePixelSizeKept * kSecondsPerDegree;
+            const double secondsY = sizeY * toRadians / kDegreePixelSizeKept * kSecondsPerDegree;
             double lengthNS, lengthEW;
             ArcSecondLengths(target, y, x, lengthNS, lengthEW);
             const double metresPerUnit = target->GetLinearUnits();
@@ -113,7 +113,7 @@ void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, do
         }
         double lengthNS, lengthEW;
         ArcSecondLengths(target, y, x, lengthNS, lengthEW);
-        const double toTargetUnits = kDegreeInRadians / target->GetAngularUnits();
+        const double toTargetUnits = kDegreePixelSizeKept / target->GetAngularUnits();
         sizeX = sizeX / lengthEW / kSecondsPerDegree * toTargetUnits;
         sizeY = sizeY / lengthNS / kSecondsPerDegree * toTargetUnits;
     }

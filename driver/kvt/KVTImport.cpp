@@ -17,6 +17,7 @@
 #include "driver/tables/YCsvAccess.h"
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/kvt/KVTPCSInfo.h"
+#include "driver/tables/Constants.h"
 #include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"
@@ -39,7 +40,6 @@ using epsg::kUnitCodeColumn;
 // The geographic system whose presence shows that the EPSG tables can be read (NAD83).
 const char* const kProbeCode = "4269";
 
-constexpr double kDegreeInRadians = 0.0174532925199433;
 constexpr int kUnknownUnit = -1;
 
 constexpr int kKVTProjectionUnknown = 92;
@@ -218,7 +218,8 @@ int YSpatialReference::SetGeogCSFromKVT(int nCode, int nUnitCode) {
         inDegrees = 1.0;
         unit = kUnknownUnit;
     }
-    const double unitInRadians = inDegrees == 1.0 ? kDegreeInRadians : kDegreeInRadians * inDegrees;
+    const double unitInRadians = inDegrees == 1.0 ? constants::kDegreeWktKept
+                                                  : constants::kDegreeWktKept * inDegrees;
 
     OGRSpatialReference::SetGeogCS(name.Get(), datumName.Get(), ellipsoidName.Get(), semiMajor,
                                    invFlattening, meridianName.Get(), meridianLongitude,
