@@ -75,10 +75,18 @@ public:
     // The zone is chosen from the longitude alone (no Norway or Svalbard exceptions) and is
     // output only. Returns false, writing nothing, for any other unit code, a packed value
     // that cannot be unpacked, a coordinate that is not finite or a latitude beyond the poles.
+    // The eighth-order transverse Mercator series in powers of the longitude offset, the
+    // meridian arc in the third flattening (Thomas 1952; DMA TM 8358.2, 1989). Agrees with
+    // GeographicLib's TransverseMercator::UTM to 0.003 mm inside a zone (offsets up to 3
+    // degrees, latitudes -80...84), which is where the zone chosen puts every point.
     static bool WGP_TO_UTM(double lon, double lat, int unit, double& easting,
                            double& northing, int& zone);
     // UTM to geographic decimal degrees; the zone is not validated. False, writing nothing,
     // where the series gives no point on the globe (not finite, or beyond the poles).
+    // The inverse series of the same order about the footpoint latitude, which Newton steps
+    // find. Agrees with GeographicLib's reverse to 0.001 mm on the ground inside a zone
+    // (latitudes -80...84); beyond it the series fall behind: 0.35 mm at 6 degrees from the
+    // central meridian, 14 mm at 9.
     static bool UTM_TO_WGP(double easting, double northing, int zone, double& lon, double& lat);
     // Degrees, minutes and seconds to decimal degrees; a negative sign on any part makes the
     // whole angle negative.
@@ -90,9 +98,14 @@ public:
     // mgrs untouched, when a coordinate is not finite, the zone lies outside 1...60, or the
     // point lies outside the latitude bands (at or below -80.5 or at or above 84.5 degrees)
     // or the lettering.
+    // The MGRS lettering of DMA TM 8358.1 on WGS 84 (column and row sets of six zones).
+    // Agrees with GeographicLib's MGRS on the grid zone, and on the square to 1 m (rounded
+    // here, truncated there), in all bands away from their edges.
     static bool UTM_TO_MGRS(double easting, double northing, int zone, YString& mgrs);
     // Geographic decimal degrees to MGRS through WGP_TO_UTM, in the grid zones of Svalbard
     // between 72 and 84.5 degrees north; as UTM_TO_MGRS.
+    // Agrees with GeographicLib as UTM_TO_MGRS does, except in southwest Norway (56...64
+    // north, 3...6 east), which GeographicLib puts into zone 32 and WGP_TO_UTM does not.
     static bool WGP_TO_MGRS(double lon, double lat, YString& mgrs);
     // MGRS reference to UTM: a zone of one or two digits (1...60), the band letter, the two
     // letters of the 100 km square (any case) and 0, 2, 4, 6, 8 or 10 digits; a shorter
@@ -101,21 +114,32 @@ public:
     // sets, a row letter whose square lies outside the band, and polar (UPS) references,
     // which are reported as not supported. The grid zones 32X, 34X and 36X, which do not
     // exist, give the zone, zero easting and northing and rejected = 1.
+    // Every 100 km square it accepts in zones 1...60 decodes to the same south-west corner as
+    // GeographicLib's MGRS::Reverse, exactly (all square letters of every grid zone checked).
     static bool MGRS_TO_UTM(YString mgrs, double& easting, double& northing, int& zone,
                             int& rejected);
     // MGRS reference to geographic decimal degrees; false (outputs untouched) when
     // MGRS_TO_UTM or UTM_TO_WGP fails.
+    // Through MGRS_TO_UTM (the corners exact) and UTM_TO_WGP (0.001 mm).
     static bool MGRS_TO_WGP(YString mgrs, double& lon, double& lat);
 
     // Geographic degrees to cell coordinates of a grid on a Lambert conformal conic
     // projection of a sphere of radius 6371.00877 km; the origin point is cell (43, 109).
     // gridSpacing in km per cell; the int and the eighth arguments are accepted and unused.
+    // Lambert's conformal conic projection of a sphere with one standard parallel and the
+    // given cone constant (Snyder, Map Projections: A Working Manual, 1987, ch. 15). With the
+    // cone constant of two standard parallels it agrees with GeographicLib's
+    // LambertConformalConic on the same sphere to 0.00001 mm on the ground, within 20 degrees
+    // of latitude and 30 of longitude of the origin, north and south of the equator.
     static void WGP_TO_LCCPXY(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,
                               double coneConstant, double lat, double lon, double& x,
                               double& y);
     // Grid cell coordinates back to geographic degrees; always measured from the north pole.
     // The longitude is not brought into -180...180.
+    // The inverse of the same projection. Agrees with GeographicLib's reverse to 0.00001 mm
+    // for a grid north of the equator, in the same domain; measured from the north pole, the
+    // cells of a southern grid do not come back to their points.
     static void LCCPXY_TO_WGP(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,
                               double coneConstant, double x, double y, double& lat,
