@@ -36,6 +36,7 @@ class OGR_SRSNode;
 template <class TYPE>
 class YArray;
 
+// clang-format off
 #define YRD_CC_ENTRY_POINTS(X)                                                                  \
     /* Driver utilities and initialisation */                                                   \
     X(2, eYRDccCreateCoordTrans, OGRCoordinateTransformation*,                                  \
@@ -429,6 +430,7 @@ class YArray;
     X(202, eYSRCT_TransformEx, int,                                                             \
       (OGRCoordinateTransformation * hCT, int nCount, double* x, double* y, double* z,          \
        int* pabSuccess))
+// clang-format on
 
 // Slot layout of the driver handle.
 constexpr int kYRDccFlagSlot = 0;          // m_bInitialized

@@ -18,6 +18,7 @@ constexpr int kUnity = 9201;
 
 // The 24 projection methods, then the geographic row. Fields: method code, name, parameter
 // count, parameter codes, unit codes, parameter display names.
+// clang-format off
 const tabProjection kProjectionMethods[kProjectionMethodRows] = {
     {9801, "Lambert Conformal Conic 1SP", 5,
      {8801, 8802, 8805, 8806, 8807}, {kPackedDMS, kPackedDMS, kUnity, kMetre, kMetre},
@@ -106,6 +107,7 @@ const tabProjection kProjectionMethods[kProjectionMethodRows] = {
      {"false easting", "false northing", "PolarLatStdParallel", "PolarLongOrigin"}},
     {0, "Geographic(Long/Lat)", 0, {}, {}, {}},
 };
+// clang-format on
 
 const tabAngleUnits kAngleUnits[kAngleUnitRows] = {
     {9122, "Degree"},

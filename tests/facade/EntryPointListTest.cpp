@@ -18,6 +18,7 @@ struct SlotRow {
     const char* pszNames;
 };
 
+// clang-format off
 const SlotRow kPublishedSlotTable[] = {
     {2, ""},
     {2, "eYRDccCreateCoordTrans eYRDccGetColomnCSV eYRDccGetRecordCSV eYRDccGetIndexCSV eYRDccGetProjTRFInfo eYRDccHandleInitialize eYRDccHandleUnInitialize eYSRSNode_Create eYSRSNode_Destory eYSRSNode_IsLeafNode"},
@@ -42,6 +43,7 @@ const SlotRow kPublishedSlotTable[] = {
     {192, "eYSRef_GetProjectionName eYSRef_GetDatumName eYSRef_GetUnitName eYSRef_GetUnitCode eYSRCT_Create eYSRCT_Destory eYSRCT_DestroyCT eYSRCT_GetSourceCS eYSRCT_GetTargetCS eYSRCT_Transform"},
     {202, "eYSRCT_TransformEx"},
 };
+// clang-format on
 
 std::vector<std::pair<int, std::string>> PublishedEntries() {
     std::vector<std::pair<int, std::string>> entries;
