@@ -433,9 +433,9 @@ class YArray;
 // clang-format on
 
 // Slot layout of the driver handle.
-constexpr int kYRDccFlagSlot = 0;          // m_bInitialized
-constexpr int kYRDccModuleSlot = 1;        // m_hDriver
-constexpr int kYRDccFirstEntrySlot = 2;    // first entry point
+constexpr int kYRDccFlagSlot = 0;        // m_bInitialized
+constexpr int kYRDccModuleSlot = 1;      // m_hDriver
+constexpr int kYRDccFirstEntrySlot = 2;  // first entry point
 constexpr int kYRDccEntryPointCount = 201;
 constexpr int kYRDccSlotCount = kYRDccFirstEntrySlot + kYRDccEntryPointCount;
 
@@ -448,8 +448,7 @@ YRD_CC_ENTRY_POINTS(YRD_CC_DEFINE_SLOT_CONSTANT)
 // The initialisation pair, which the loader resolves before the others: a library without
 // them is not a driver.
 constexpr bool IsYRDccInitializationSlot(int slot) {
-    return slot == kYRDccSlot_eYRDccHandleInitialize ||
-           slot == kYRDccSlot_eYRDccHandleUnInitialize;
+    return slot == kYRDccSlot_eYRDccHandleInitialize || slot == kYRDccSlot_eYRDccHandleUnInitialize;
 }
 
 // Function-pointer types: PFN_<name>.
@@ -464,11 +463,10 @@ YRD_CC_ENTRY_POINTS(YRD_CC_DEFINE_PFN)
 // is C++ built with the same compiler, so clang's warning about that is silenced here.
 #define YRD_CC_DECLARE_ONE_ENTRY_POINT(slot, name, result, params) YRD_EXTERN_C result name params;
 #if defined(__clang__)
-#define YRD_CC_DECLARE_ENTRY_POINTS()                                                  \
-    _Pragma("clang diagnostic push")                                                   \
-    _Pragma("clang diagnostic ignored \"-Wreturn-type-c-linkage\"")                    \
-    YRD_CC_ENTRY_POINTS(YRD_CC_DECLARE_ONE_ENTRY_POINT)                                \
-    _Pragma("clang diagnostic pop")
+#define YRD_CC_DECLARE_ENTRY_POINTS()                                   \
+    _Pragma("clang diagnostic push")                                    \
+        _Pragma("clang diagnostic ignored \"-Wreturn-type-c-linkage\"") \
+            YRD_CC_ENTRY_POINTS(YRD_CC_DECLARE_ONE_ENTRY_POINT) _Pragma("clang diagnostic pop")
 #else
 #define YRD_CC_DECLARE_ENTRY_POINTS() YRD_CC_ENTRY_POINTS(YRD_CC_DECLARE_ONE_ENTRY_POINT)
 #endif

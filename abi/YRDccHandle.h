@@ -19,7 +19,7 @@ struct YRDccGlobal {
 
 static_assert(sizeof(YRDccGlobal) == kYRDccSlotCount * sizeof(void*),
               "the driver handle is 203 pointer-sized slots");
-#define YRD_CC_CHECK_SLOT(slot, name, result, params)                                      \
+#define YRD_CC_CHECK_SLOT(slot, name, result, params) \
     static_assert(offsetof(YRDccGlobal, name) == (slot) * sizeof(void*), #name " slot");
 YRD_CC_ENTRY_POINTS(YRD_CC_CHECK_SLOT)
 #undef YRD_CC_CHECK_SLOT

@@ -39,8 +39,7 @@ public:
     // Appends the fields of the first row whose column equals value (override record first,
     // given the main table's column numbering). The record should be empty on entry; it stays
     // empty when the table, the column or the row is missing.
-    static void GetRecordCSV(YString name, YString column, YString value,
-                             YArray<YString>& record);
+    static void GetRecordCSV(YString name, YString column, YString value, YArray<YString>& record);
     // Releases GDAL's caches and the CSV tables of the calling thread; cannot fail.
     static void CleanupCoord();
 
@@ -62,9 +61,8 @@ public:
     // order of its table row (angles in degrees, lengths in the linear unit, scales plain).
     // Returns its code (60000 upwards), or 0 when the table cannot be written. A value of
     // -999999 marks an absent parameter.
-    static int SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
-                             double p1, double p2, double p3, double p4, double p5, double p6,
-                             double p7);
+    static int SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode, double p1,
+                             double p2, double p3, double p4, double p5, double p6, double p7);
 
     // ---- KVT code tables (defined in tables/; KVTGetPCSInfo in kvt/) ----
     // The 25 projection-method records and the 4 angular-unit records; constant data that
@@ -92,8 +90,8 @@ public:
     // (constants::kDegreeTenDigitsKept); Karney, J. Geodesy 87 (2013). Agrees with
     // GeographicLib's Geodesic::WGS84 to 0.15 mm over the whole globe and to 0.006 mm for
     // points within half a degree of each other.
-    static double CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2,
-                                       double a, double f);
+    static double CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
+                                       double f);
     // Straight-line (chord) distance between two points given as latitude, longitude in decimal
     // degrees with ellipsoidal heights in the unit of a, on the ellipsoid (a, f); in the unit
     // of a. It never fails: every input gives a distance.
@@ -111,10 +109,9 @@ public:
     // with more than one cell each gets a local fit of its own besides the global one.
     // The empty warp for order 0, a reference without a definition, the same system on both
     // sides, a transformation that cannot be created, or a grid too large to sample.
-    static MT::YWarp2D CalcWarpCoeffInterProj(int order, double x0, double y0, double x1,
-                                              double y1, YSpatialReference* source,
-                                              YSpatialReference* target, bool inverse, int nx,
-                                              int ny);
+    static MT::YWarp2D CalcWarpCoeffInterProj(int order, double x0, double y0, double x1, double y1,
+                                              YSpatialReference* source, YSpatialReference* target,
+                                              bool inverse, int nx, int ny);
 
     // Converts a pixel size (sizeX east-west, sizeY north-south) from the units of `source`
     // into those of `target` at the location (y, x) given in target coordinates, northing or

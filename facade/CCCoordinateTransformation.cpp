@@ -27,19 +27,16 @@ YCoordinateTransformation::~YCoordinateTransformation() {
 }
 
 int YCoordinateTransformation::Transform(int nCount, double* x, double* y, double* z) {
-    return CallOn<&G::eYSRCT_Transform>(m_pDriver, kFailureCode, m_hDriverObject, nCount, x, y,
-                                        z);
+    return CallOn<&G::eYSRCT_Transform>(m_pDriver, kFailureCode, m_hDriverObject, nCount, x, y, z);
 }
 
 int YCoordinateTransformation::TransformEx(int nCount, double* x, double* y, double* z,
                                            int* pabSuccess) {
-    return CallOn<&G::eYSRCT_TransformEx>(m_pDriver, kFailureCode, m_hDriverObject, nCount, x, y,
-                                          z, pabSuccess);
+    return CallOn<&G::eYSRCT_TransformEx>(m_pDriver, kFailureCode, m_hDriverObject, nCount, x, y, z,
+                                          pabSuccess);
 }
 
-void YCoordinateTransformation::TransformPt(double& x, double& y) {
-    Transform(1, &x, &y, nullptr);
-}
+void YCoordinateTransformation::TransformPt(double& x, double& y) { Transform(1, &x, &y, nullptr); }
 
 void YCoordinateTransformation::TransformPt(double x, double y, double& outX, double& outY) {
     outX = x;

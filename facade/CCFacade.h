@@ -21,8 +21,8 @@ inline constexpr YDriverClassTag kDriverClass{};
 inline constexpr const char kDriverNotLoaded[] = "Error: YRDcc Ext driver not loaded";
 
 // Failure values when the driver or one of its entry points is missing.
-inline constexpr int kFailureCode = -1;      // error codes and integer queries
-inline constexpr int kFailureFlag = 0;       // int flags
+inline constexpr int kFailureCode = -1;        // error codes and integer queries
+inline constexpr int kFailureFlag = 0;         // int flags
 inline constexpr double kFailureValue = -1.0;  // doubles
 
 // GDAL's general failure code, for calls that lack a required argument.

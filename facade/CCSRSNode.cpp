@@ -113,13 +113,11 @@ OGR_SRSNode* YSRSNode::Clone() const {
 }
 
 int YSRSNode::importFromWkt(char** ppszInput) {
-    return CallOn<&G::eYSRSNode_importFromWkt>(m_pDriver, kFailureCode, m_hDriverObject,
-                                               ppszInput);
+    return CallOn<&G::eYSRSNode_importFromWkt>(m_pDriver, kFailureCode, m_hDriverObject, ppszInput);
 }
 
 int YSRSNode::exportToWkt(char** ppszResult) const {
-    return CallOn<&G::eYSRSNode_exportToWkt>(m_pDriver, kFailureCode, m_hDriverObject,
-                                             ppszResult);
+    return CallOn<&G::eYSRSNode_exportToWkt>(m_pDriver, kFailureCode, m_hDriverObject, ppszResult);
 }
 
 int YSRSNode::exportToPrettyWkt(char** ppszResult, int bSimplify) const {

@@ -136,8 +136,7 @@ public:
                               double* padfPrjParams = nullptr);
     virtual int importFromUSGS(long iProjSys, long iZone, double* padfPrjParams, long iDatum,
                                int bAnglesInPackedDMSFormat = 1);
-    virtual int importFromPanorama(long iProjSys, long iDatum, long iEllips,
-                                   double* padfPrjParams);
+    virtual int importFromPanorama(long iProjSys, long iDatum, long iEllips, double* padfPrjParams);
     virtual int importFromOzi(const char* const* papszLines);
     virtual int importFromOzi(const char* pszDatum, const char* pszProj, const char* pszProjParms);
     virtual int importFromWMSAUTO(const char* pszAutoDef);
@@ -148,9 +147,9 @@ public:
     virtual int importFromERM(const char* pszProj, const char* pszDatum, const char* pszUnits);
     virtual int importFromUrl(const char* pszURL);
     virtual int importFromMICoordSys(const char* pszCoordSys);
-    virtual int importFromKVT(int nCode, int nUnitCode, int nGeogCode, int nMethod,
-                              double dfParam1, double dfParam2, double dfParam3, double dfParam4,
-                              double dfParam5, double dfParam6, double dfParam7);
+    virtual int importFromKVT(int nCode, int nUnitCode, int nGeogCode, int nMethod, double dfParam1,
+                              double dfParam2, double dfParam3, double dfParam4, double dfParam5,
+                              double dfParam6, double dfParam7);
     virtual int importFromOldKVT(int nProjection, int nDatum, int nZone, int nHemisphere,
                                  int nUnitCode);
 
@@ -184,8 +183,8 @@ public:
     virtual const char* GetAxis(const char* pszTargetKey, int iAxis,
                                 int* peOrientation = nullptr) const;
     // Sets the two AXIS nodes of the node pszTargetKey. GDAL's code; -1 without a driver.
-    virtual int SetAxes(const char* pszTargetKey, const char* pszXAxisName,
-                        int eXAxisOrientation, const char* pszYAxisName, int eYAxisOrientation);
+    virtual int SetAxes(const char* pszTargetKey, const char* pszXAxisName, int eXAxisOrientation,
+                        const char* pszYAxisName, int eYAxisOrientation);
 
     // The root node of the definition, a driver node handle owned by the definition; null for an
     // empty definition and without a driver.
@@ -223,8 +222,7 @@ public:
     // The length of the linear unit in metres (1.0 when none is given), with its name borrowed into
     // ppszName when given; -1.0 without a driver.
     virtual double GetLinearUnits(char** ppszName = nullptr) const;
-    virtual double GetTargetLinearUnits(const char* pszTargetKey,
-                                        char** ppszName = nullptr) const;
+    virtual double GetTargetLinearUnits(const char* pszTargetKey, char** ppszName = nullptr) const;
     // Sets the angular unit: its name and size in radians. GDAL's code; -1 without a driver.
     virtual int SetAngularUnits(const char* pszName, double dfInRadians);
     // The size of the angular unit in radians (that of a degree when none is given), and the prime
@@ -259,10 +257,9 @@ public:
     virtual int SetProjection(const char* pszProjection);
     virtual int SetGeocCS(const char* pszGeocName);
     virtual int SetGeogCS(const char* pszGeogName, const char* pszDatumName,
-                          const char* pszEllipsoidName, double dfSemiMajor,
-                          double dfInvFlattening, const char* pszPMName = nullptr,
-                          double dfPMOffset = 0.0, const char* pszUnits = nullptr,
-                          double dfConvertToRadians = 0.0);
+                          const char* pszEllipsoidName, double dfSemiMajor, double dfInvFlattening,
+                          const char* pszPMName = nullptr, double dfPMOffset = 0.0,
+                          const char* pszUnits = nullptr, double dfConvertToRadians = 0.0);
     // Sets a geographic system by name ("WGS84", "WGS72", "NAD27", "NAD83", "EPSG:n") and the
     // coordinate type: 3 on success, 0 otherwise (also without a driver). GDAL's code; -1 without a
     // driver.
@@ -308,8 +305,7 @@ public:
     virtual const char* GetExtension(const char* pszTargetKey, const char* pszName,
                                      const char* pszDefault = nullptr) const;
     // Sets the EXTENSION pszName of the node pszTargetKey. GDAL's code; -1 without a driver.
-    virtual int SetExtension(const char* pszTargetKey, const char* pszName,
-                             const char* pszValue);
+    virtual int SetExtension(const char* pszTargetKey, const char* pszName, const char* pszValue);
 
     // The index of the PARAMETER child pszParameter of the PROJCS node (poPROJCS, or the
     // definition's); -1 when there is none, and -1 without a driver.
@@ -348,19 +344,18 @@ public:
                             double dfFalseNorthing);
     virtual int SetEckertVI(double dfCentralMeridian, double dfFalseEasting,
                             double dfFalseNorthing);
-    virtual int SetEquirectangular(double dfCenterLat, double dfCenterLong,
-                                   double dfFalseEasting, double dfFalseNorthing);
+    virtual int SetEquirectangular(double dfCenterLat, double dfCenterLong, double dfFalseEasting,
+                                   double dfFalseNorthing);
     virtual int SetEquirectangular2(double dfCenterLat, double dfCenterLong,
                                     double dfPseudoStdParallel1, double dfFalseEasting,
                                     double dfFalseNorthing);
-    virtual int SetGEOS(double dfCentralMeridian, double dfSatelliteHeight,
-                        double dfFalseEasting, double dfFalseNorthing);
+    virtual int SetGEOS(double dfCentralMeridian, double dfSatelliteHeight, double dfFalseEasting,
+                        double dfFalseNorthing);
     virtual int SetGH(double dfCentralMeridian, double dfFalseEasting, double dfFalseNorthing);
     virtual int SetIGH();
     virtual int SetGS(double dfCentralMeridian, double dfFalseEasting, double dfFalseNorthing);
-    virtual int SetGaussSchreiberTMercator(double dfCenterLat, double dfCenterLong,
-                                           double dfScale, double dfFalseEasting,
-                                           double dfFalseNorthing);
+    virtual int SetGaussSchreiberTMercator(double dfCenterLat, double dfCenterLong, double dfScale,
+                                           double dfFalseEasting, double dfFalseNorthing);
     virtual int SetGnomonic(double dfCenterLat, double dfCenterLong, double dfFalseEasting,
                             double dfFalseNorthing);
     virtual int SetHOM(double dfCenterLat, double dfCenterLong, double dfAzimuth,
@@ -398,8 +393,8 @@ public:
                              double dfFalseNorthing);
     virtual int SetNZMG(double dfCenterLat, double dfCenterLong, double dfFalseEasting,
                         double dfFalseNorthing);
-    virtual int SetOS(double dfOriginLat, double dfCMeridian, double dfScale,
-                      double dfFalseEasting, double dfFalseNorthing);
+    virtual int SetOS(double dfOriginLat, double dfCMeridian, double dfScale, double dfFalseEasting,
+                      double dfFalseNorthing);
     virtual int SetOrthographic(double dfCenterLat, double dfCenterLong, double dfFalseEasting,
                                 double dfFalseNorthing);
     virtual int SetPolyconic(double dfCenterLat, double dfCenterLong, double dfFalseEasting,
@@ -407,12 +402,11 @@ public:
     virtual int SetPS(double dfCenterLat, double dfCenterLong, double dfScale,
                       double dfFalseEasting, double dfFalseNorthing);
     virtual int SetRobinson(double dfCenterLong, double dfFalseEasting, double dfFalseNorthing);
-    virtual int SetSinusoidal(double dfCenterLong, double dfFalseEasting,
-                              double dfFalseNorthing);
+    virtual int SetSinusoidal(double dfCenterLong, double dfFalseEasting, double dfFalseNorthing);
     virtual int SetStereographic(double dfCenterLat, double dfCenterLong, double dfScale,
                                  double dfFalseEasting, double dfFalseNorthing);
-    virtual int SetSOC(double dfLatitudeOfOrigin, double dfCentralMeridian,
-                       double dfFalseEasting, double dfFalseNorthing);
+    virtual int SetSOC(double dfLatitudeOfOrigin, double dfCentralMeridian, double dfFalseEasting,
+                       double dfFalseNorthing);
     virtual int SetTM(double dfCenterLat, double dfCenterLong, double dfScale,
                       double dfFalseEasting, double dfFalseNorthing);
     virtual int SetTMVariant(const char* pszVariantName, double dfCenterLat, double dfCenterLong,

@@ -33,12 +33,13 @@ bool ResolveEntryPoint(YPlatform::ModuleHandle module, const char* name, Fn& ent
 // the first missing name (the slots resolved so far stay filled).
 bool ResolveEntryPoints(YRDccGlobal& table) {
     void* module = table.m_hDriver;
-#define YRD_CC_RESOLVE_IF(wanted, slot, name)                                           \
-    if (IsYRDccInitializationSlot(slot) == (wanted) &&                                  \
-        !ResolveEntryPoint(module, #name, table.name)) {                                \
-        return false;                                                                   \
+#define YRD_CC_RESOLVE_IF(wanted, slot, name)            \
+    if (IsYRDccInitializationSlot(slot) == (wanted) &&   \
+        !ResolveEntryPoint(module, #name, table.name)) { \
+        return false;                                    \
     }
-#define YRD_CC_RESOLVE_INITIALIZATION(slot, name, result, params) YRD_CC_RESOLVE_IF(true, slot, name)
+#define YRD_CC_RESOLVE_INITIALIZATION(slot, name, result, params) \
+    YRD_CC_RESOLVE_IF(true, slot, name)
 #define YRD_CC_RESOLVE_OTHER(slot, name, result, params) YRD_CC_RESOLVE_IF(false, slot, name)
     YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE_INITIALIZATION)
     YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE_OTHER)
@@ -70,8 +71,8 @@ YString FindDriverLibrary(const YRDGlobal& global) {
     }
     YString install = InstallFolderOf(global);
     if (!install.IsEmpty()) {
-        YString installed = install + kYRDccInstallBinFolder + kYRDccDriverFolder +
-                            kYRDccDriverFileName;
+        YString installed =
+            install + kYRDccInstallBinFolder + kYRDccDriverFolder + kYRDccDriverFileName;
         if (YPlatform::FileExists(installed)) {
             return installed;
         }
@@ -80,9 +81,9 @@ YString FindDriverLibrary(const YRDGlobal& global) {
 }
 
 const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
-#define YRD_CC_FIRST_MISSING_IF(wanted, slot, name)                           \
+#define YRD_CC_FIRST_MISSING_IF(wanted, slot, name)                             \
     if (IsYRDccInitializationSlot(slot) == (wanted) && table.name == nullptr) { \
-        return #name;                                                         \
+        return #name;                                                           \
     }
 #define YRD_CC_FIRST_MISSING_INITIALIZATION(slot, name, result, params) \
     YRD_CC_FIRST_MISSING_IF(true, slot, name)
@@ -96,9 +97,7 @@ const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
     return nullptr;
 }
 
-YString LastDriverLoadError() {
-    return YString(g_LastDriverLoadError);
-}
+YString LastDriverLoadError() { return YString(g_LastDriverLoadError); }
 
 YRDccGlobal* GetYRDccGlobal() {
     if (!LoadGlobalRegistry()) {

@@ -9,24 +9,18 @@
 namespace {
 
 // Numbers and schemas are kept in void* map values.
-void* AsValue(std::uint32_t nNumber)
-{
+void* AsValue(std::uint32_t nNumber) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(nNumber));
 }
 
-std::uint32_t FromValue(void* value)
-{
+std::uint32_t FromValue(void* value) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(value));
 }
 
-void* AsKey(const YRuntimeClass* cls)
-{
-    return const_cast<YRuntimeClass*>(cls);
-}
+void* AsKey(const YRuntimeClass* cls) { return const_cast<YRuntimeClass*>(cls); }
 
 // Big-endian byte order, or the machine's own.
-void PutValue(std::uint8_t* pTo, std::uint32_t nValue, int nBytes, bool bNative)
-{
+void PutValue(std::uint8_t* pTo, std::uint32_t nValue, int nBytes, bool bNative) {
     if (bNative) {
         if (nBytes == 4) {
             std::memcpy(pTo, &nValue, 4);
@@ -42,8 +36,7 @@ void PutValue(std::uint8_t* pTo, std::uint32_t nValue, int nBytes, bool bNative)
     }
 }
 
-std::uint32_t GetValue(const std::uint8_t* pFrom, int nBytes, bool bNative)
-{
+std::uint32_t GetValue(const std::uint8_t* pFrom, int nBytes, bool bNative) {
     if (bNative) {
         if (nBytes == 4) {
             std::uint32_t value;
@@ -60,12 +53,14 @@ std::uint32_t GetValue(const std::uint8_t* pFrom, int nBytes, bool bNative)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 YArchive::YArchive(YFile* file, std::uint8_t nMode, int nBufferSize, const YString& fileName)
-    : m_bDirectBuffer(false), m_FileName(fileName), m_nMode(nMode),
-      m_nBufferSize(nBufferSize > 0 ? nBufferSize : kDefaultBufferSize), m_pFile(file)
-{
+    : m_bDirectBuffer(false),
+      m_FileName(fileName),
+      m_nMode(nMode),
+      m_nBufferSize(nBufferSize > 0 ? nBufferSize : kDefaultBufferSize),
+      m_pFile(file) {
     m_bDirectBuffer = m_pFile->GetBufferPtr(YFile::kBufferCheck, 0, nullptr, nullptr) != 0;
     if (m_bDirectBuffer) {
         if (IsStoring()) {
@@ -85,8 +80,7 @@ YArchive::YArchive(YFile* file, std::uint8_t nMode, int nBufferSize, const YStri
     m_pEnd = IsLoading() ? m_pStart : m_pStart + m_nBufferSize;
 }
 
-YArchive::~YArchive()
-{
+YArchive::~YArchive() {
     if (IsStoring()) {
         try {
             Flush();
@@ -96,8 +90,7 @@ YArchive::~YArchive()
     }
 }
 
-std::uint32_t YArchive::ReadFromFile(std::uint8_t* pDestination, std::uint32_t nCount)
-{
+std::uint32_t YArchive::ReadFromFile(std::uint8_t* pDestination, std::uint32_t nCount) {
     std::uint32_t total = 0;
     while (total < nCount) {
         const std::uint32_t got = m_pFile->Read(pDestination + total, nCount - total);
@@ -108,8 +101,7 @@ std::uint32_t YArchive::ReadFromFile(std::uint8_t* pDestination, std::uint32_t n
     return total;
 }
 
-void YArchive::RequestReadBuffer()
-{
+void YArchive::RequestReadBuffer() {
     void* start = nullptr;
     void* end = nullptr;
     m_pFile->GetBufferPtr(YFile::kBufferRead, static_cast<std::uint32_t>(m_nBufferSize), &start,
@@ -121,8 +113,7 @@ void YArchive::RequestReadBuffer()
     m_pCur = m_pStart;
 }
 
-void YArchive::FillBuffer(std::uint32_t nNeeded)
-{
+void YArchive::FillBuffer(std::uint32_t nNeeded) {
     const std::uint32_t unread = Unread();
     if (m_bDirectBuffer) {
         if (unread > 0)
@@ -153,8 +144,7 @@ void YArchive::FillBuffer(std::uint32_t nNeeded)
         RaiseArchiveError(YArchiveException::kEndOfFile, YString());
 }
 
-void YArchive::Flush()
-{
+void YArchive::Flush() {
     if (IsLoading()) {
         const std::uint32_t unread = Unread();
         if (unread > 0)
@@ -172,8 +162,7 @@ void YArchive::Flush()
     m_pCur = m_pStart;
 }
 
-std::uint32_t YArchive::Read(void* pDestination, std::uint32_t nCount)
-{
+std::uint32_t YArchive::Read(void* pDestination, std::uint32_t nCount) {
     std::uint8_t* destination = static_cast<std::uint8_t*>(pDestination);
     std::uint32_t taken = nCount < Unread() ? nCount : Unread();
     if (taken > 0) {
@@ -219,8 +208,7 @@ std::uint32_t YArchive::Read(void* pDestination, std::uint32_t nCount)
     return taken + last;
 }
 
-void YArchive::Write(const void* pSource, std::uint32_t nCount)
-{
+void YArchive::Write(const void* pSource, std::uint32_t nCount) {
     const std::uint8_t* source = static_cast<const std::uint8_t*>(pSource);
     const std::uint32_t room = static_cast<std::uint32_t>(m_pEnd - m_pCur);
     const std::uint32_t first = nCount < room ? nCount : room;
@@ -249,8 +237,7 @@ void YArchive::Write(const void* pSource, std::uint32_t nCount)
     }
 }
 
-void YArchive::WriteValue(std::uint32_t nValue, std::uint32_t nBytes)
-{
+void YArchive::WriteValue(std::uint32_t nValue, std::uint32_t nBytes) {
     std::uint8_t bytes[4];
     PutValue(bytes, nValue, static_cast<int>(nBytes), (m_nMode & kNativeByteOrder) != 0);
     if (Room() < nBytes)
@@ -264,8 +251,7 @@ void YArchive::WriteValue(std::uint32_t nValue, std::uint32_t nBytes)
     }
 }
 
-std::uint32_t YArchive::ReadValue(std::uint32_t nBytes)
-{
+std::uint32_t YArchive::ReadValue(std::uint32_t nBytes) {
     std::uint8_t bytes[4];
     const std::uint8_t* from = m_pCur;
     if (Unread() < nBytes) {
@@ -283,8 +269,7 @@ std::uint32_t YArchive::ReadValue(std::uint32_t nBytes)
     return GetValue(from, static_cast<int>(nBytes), (m_nMode & kNativeByteOrder) != 0);
 }
 
-void YArchive::Unread4()
-{
+void YArchive::Unread4() {
     if (m_pCur - m_pStart >= 4) {
         m_pCur -= 4;
         return;
@@ -302,8 +287,7 @@ std::uint32_t YArchive::ReadUInt32() { return ReadValue(4); }
 
 std::uint16_t YArchive::ReadUInt16() { return static_cast<std::uint16_t>(ReadValue(2)); }
 
-void YArchive::WriteClassReference(const YRuntimeClass* cls)
-{
+void YArchive::WriteClassReference(const YRuntimeClass* cls) {
     const std::size_t length = std::strlen(cls->m_pszClassName);
     // A longer name could not be read back.
     if (length > static_cast<std::size_t>(kMaxClassNameLength))
@@ -313,8 +297,7 @@ void YArchive::WriteClassReference(const YRuntimeClass* cls)
     Write(cls->m_pszClassName, static_cast<std::uint32_t>(length));
 }
 
-YRuntimeClass* YArchive::ReadClassReference(std::uint32_t& nSchema)
-{
+YRuntimeClass* YArchive::ReadClassReference(std::uint32_t& nSchema) {
     nSchema = ReadUInt32();
     const std::uint16_t length = ReadUInt16();
     if (length > kMaxClassNameLength)
@@ -333,8 +316,7 @@ YRuntimeClass* YArchive::ReadClassReference(std::uint32_t& nSchema)
     return static_cast<YRuntimeClass*>(record);
 }
 
-void YArchive::InitMaps()
-{
+void YArchive::InitMaps() {
     if (IsStoring()) {
         if (m_pStoreMap)
             return;
@@ -351,8 +333,7 @@ void YArchive::InitMaps()
     m_nMapCount = 1;
 }
 
-void YArchive::WriteClassBlock(const YRuntimeClass* cls)
-{
+void YArchive::WriteClassBlock(const YRuntimeClass* cls) {
     InitMaps();
     void* number = nullptr;
     std::uint32_t count = 0;
@@ -373,8 +354,7 @@ void YArchive::WriteClassBlock(const YRuntimeClass* cls)
     }
 }
 
-const YRuntimeClass* YArchive::ReadClassBlock(const YRuntimeClass* cls)
-{
+const YRuntimeClass* YArchive::ReadClassBlock(const YRuntimeClass* cls) {
     InitMaps();
     if (!m_pSchemaMap)
         m_pSchemaMap.reset(new YMap<void*, void*>(kSchemaMapBuckets, kSchemaMapBlockSize));
@@ -407,8 +387,7 @@ const YRuntimeClass* YArchive::ReadClassBlock(const YRuntimeClass* cls)
     return first;
 }
 
-bool YArchive::GetLoadedSchema(const YRuntimeClass* cls, std::uint32_t& nSchema) const
-{
+bool YArchive::GetLoadedSchema(const YRuntimeClass* cls, std::uint32_t& nSchema) const {
     void* value = nullptr;
     if (!m_pSchemaMap || !m_pSchemaMap->Lookup(AsKey(cls), value))
         return false;

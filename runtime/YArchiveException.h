@@ -14,9 +14,7 @@ public:
     static constexpr std::int32_t kEndOfFile = 4;  // the stream ended early
 
     YArchiveException(std::int32_t nCause, const YString& fileName)
-        : YException(nCause), m_FileName(fileName)
-    {
-    }
+        : YException(nCause), m_FileName(fileName) {}
 
     // The file's title, "> ", then the cause's name, e.g. "grid> endOfFile".
     YString GetErrorMessage() const override;

@@ -25,8 +25,7 @@ public:
 
     YArray() = default;
     YArray(const YArray& other) : YObject(other) { CopyFrom(other); }
-    YArray& operator=(const YArray& other)
-    {
+    YArray& operator=(const YArray& other) {
         if (this != &other) {
             RemoveAll();
             CopyFrom(other);
@@ -65,32 +64,26 @@ public:
     void RemoveAll() { SetSize(0); }
 
 private:
-    static void Construct(T* pFirst, int nCount)
-    {
+    static void Construct(T* pFirst, int nCount) {
         for (int i = 0; i < nCount; ++i)
             new (static_cast<void*>(pFirst + i)) T();
     }
-    static void Destroy(T* pFirst, int nCount)
-    {
+    static void Destroy(T* pFirst, int nCount) {
         for (int i = 0; i < nCount; ++i)
             pFirst[i].~T();
     }
-    static void MoveBytes(T* pTo, const T* pFrom, int nCount)
-    {
+    static void MoveBytes(T* pTo, const T* pFrom, int nCount) {
         if (nCount > 0)
             std::memmove(static_cast<void*>(pTo), static_cast<const void*>(pFrom),
                          static_cast<std::size_t>(nCount) * sizeof(T));
     }
-    static T* AllocateStorage(int nCount)
-    {
+    static T* AllocateStorage(int nCount) {
         return static_cast<T*>(YAllocate(static_cast<std::size_t>(nCount) * sizeof(T)));
     }
-    bool Contains(const T* element) const
-    {
+    bool Contains(const T* element) const {
         return element >= m_pData && element < m_pData + m_nSize;
     }
-    void CopyFrom(const YArray& other)
-    {
+    void CopyFrom(const YArray& other) {
         SetSize(other.m_nSize, other.m_nGrowBy);
         for (int i = 0; i < m_nSize; ++i)
             m_pData[i] = other.m_pData[i];
@@ -103,8 +96,7 @@ private:
 };
 
 template <typename T>
-void YArray<T>::SetSize(int nNewSize, int nGrowBy)
-{
+void YArray<T>::SetSize(int nNewSize, int nGrowBy) {
     if (nNewSize < 0)
         return;
     if (nGrowBy >= 0)
@@ -164,8 +156,7 @@ void YArray<T>::SetSize(int nNewSize, int nGrowBy)
 }
 
 template <typename T>
-int YArray<T>::Add(const T& element)
-{
+int YArray<T>::Add(const T& element) {
     const int index = m_nSize;
     if (Contains(&element)) {
         // The element lives in this array's storage, which growing may move.
@@ -182,8 +173,7 @@ int YArray<T>::Add(const T& element)
 }
 
 template <typename T>
-void YArray<T>::InsertAt(int nIndex, const T& element)
-{
+void YArray<T>::InsertAt(int nIndex, const T& element) {
     if (nIndex < 0)
         return;
     T copy(element);
@@ -204,8 +194,7 @@ void YArray<T>::InsertAt(int nIndex, const T& element)
 }
 
 template <typename T>
-void YArray<T>::RemoveAt(int nIndex, int nCount)
-{
+void YArray<T>::RemoveAt(int nIndex, int nCount) {
     if (nIndex < 0 || nIndex >= m_nSize || nCount <= 0)
         return;
     if (nCount > m_nSize - nIndex)

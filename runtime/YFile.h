@@ -26,8 +26,7 @@ public:
     virtual void Write(const void* pSource, std::uint32_t nCount) = 0;
     // Direct buffer access (commands above). Files that do not hand out buffers return 0.
     virtual std::uint32_t GetBufferPtr(unsigned nCommand, std::uint32_t nCount, void** ppStart,
-                                       void** ppEnd)
-    {
+                                       void** ppEnd) {
         (void)nCommand;
         (void)nCount;
         (void)ppStart;

@@ -72,8 +72,7 @@ int OpenFile(const std::string& path, bool create, bool& created) {
 
 // Locks the file at path against other processes, trying until the deadline; the
 // descriptor holding the lock, or -1 with errno set.
-int LockBefore(const std::string& path, bool create, Clock::time_point deadline,
-               bool& created) {
+int LockBefore(const std::string& path, bool create, Clock::time_point deadline, bool& created) {
     std::chrono::milliseconds pause = kFirstPause;
     for (;;) {
         const int fd = OpenFile(path, create, created);
@@ -83,8 +82,7 @@ int LockBefore(const std::string& path, bool create, Clock::time_point deadline,
             // The file may have been replaced (or removed) while this process waited.
             struct stat locked;
             struct stat now;
-            if (fstat(fd, &locked) == 0 && stat(path.c_str(), &now) == 0 &&
-                SameFile(locked, now))
+            if (fstat(fd, &locked) == 0 && stat(path.c_str(), &now) == 0 && SameFile(locked, now))
                 return fd;
             close(fd);
             continue;

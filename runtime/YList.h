@@ -26,9 +26,7 @@ public:
     static constexpr int kDefaultBlockSize = 10;
 
     explicit YList(int nBlockSize = kDefaultBlockSize)
-        : m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize)
-    {
-    }
+        : m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize) {}
     YList(const YList&) = delete;
     YList& operator=(const YList&) = delete;
     ~YList() override { RemoveAll(); }
@@ -40,22 +38,19 @@ public:
     Position GetHeadPosition() const { return m_pHead; }
     Position GetTailPosition() const { return m_pTail; }
     // The value at position, then position moves to the next (or previous) node.
-    T& GetNext(Position& position) const
-    {
+    T& GetNext(Position& position) const {
         Node* node = position;
         position = node->pNext;
         return node->data;
     }
-    T& GetPrev(Position& position) const
-    {
+    T& GetPrev(Position& position) const {
         Node* node = position;
         position = node->pPrev;
         return node->data;
     }
     T& GetAt(Position position) const { return position->data; }
     // The first position holding value, or null.
-    Position Find(const T& value) const
-    {
+    Position Find(const T& value) const {
         for (Node* node = m_pHead; node != nullptr; node = node->pNext)
             if (node->data == value)
                 return node;
@@ -73,7 +68,6 @@ public:
     void RemoveAll();
 
 private:
-
     Node* NewNode(Node* pPrev, Node* pNext);
     void FreeNode(Node* node);
 
@@ -86,8 +80,7 @@ private:
 };
 
 template <typename T>
-typename YList<T>::Node* YList<T>::NewNode(Node* pPrev, Node* pNext)
-{
+typename YList<T>::Node* YList<T>::NewNode(Node* pPrev, Node* pNext) {
     Node* node = YTakeNode(m_pFreeList, m_pBlocks, m_nBlockSize);
     node->pPrev = pPrev;
     node->pNext = pNext;
@@ -97,8 +90,7 @@ typename YList<T>::Node* YList<T>::NewNode(Node* pPrev, Node* pNext)
 }
 
 template <typename T>
-void YList<T>::FreeNode(Node* node)
-{
+void YList<T>::FreeNode(Node* node) {
     node->data.~T();
     YReturnNode(m_pFreeList, node);
     --m_nCount;
@@ -107,8 +99,7 @@ void YList<T>::FreeNode(Node* node)
 }
 
 template <typename T>
-typename YList<T>::Position YList<T>::AddTail(const T& value)
-{
+typename YList<T>::Position YList<T>::AddTail(const T& value) {
     Node* node = NewNode(m_pTail, nullptr);
     node->data = value;
     if (m_pTail != nullptr)
@@ -120,17 +111,16 @@ typename YList<T>::Position YList<T>::AddTail(const T& value)
 }
 
 template <typename T>
-void YList<T>::AddTail(const YList& other)
-{
+void YList<T>::AddTail(const YList& other) {
     // Counted first, so that appending a list to itself copies each value once.
     int remaining = other.m_nCount;
-    for (Node* node = other.m_pHead; node != nullptr && remaining > 0; node = node->pNext, --remaining)
+    for (Node* node = other.m_pHead; node != nullptr && remaining > 0;
+         node = node->pNext, --remaining)
         AddTail(node->data);
 }
 
 template <typename T>
-typename YList<T>::Position YList<T>::InsertBefore(Position position, const T& value)
-{
+typename YList<T>::Position YList<T>::InsertBefore(Position position, const T& value) {
     if (position == nullptr) {
         Node* node = NewNode(nullptr, m_pHead);
         node->data = value;
@@ -152,8 +142,7 @@ typename YList<T>::Position YList<T>::InsertBefore(Position position, const T& v
 }
 
 template <typename T>
-void YList<T>::RemoveAt(Position position)
-{
+void YList<T>::RemoveAt(Position position) {
     if (position == m_pHead)
         m_pHead = position->pNext;
     else
@@ -166,8 +155,7 @@ void YList<T>::RemoveAt(Position position)
 }
 
 template <typename T>
-void YList<T>::RemoveAll()
-{
+void YList<T>::RemoveAll() {
     for (Node* node = m_pHead; node != nullptr; node = node->pNext)
         node->data.~T();
     m_pHead = nullptr;

@@ -14,10 +14,9 @@ constexpr std::int64_t kMinStdMultiplier = 16807;
 constexpr std::int64_t kSchrageQ = 127773;
 constexpr std::int64_t kSchrageR = 2836;
 
-} // namespace
+}  // namespace
 
-std::uint32_t YHashKey(const YString& key)
-{
+std::uint32_t YHashKey(const YString& key) {
     const int length = key.GetLength();
     const int stride = length / kHashSamples + 1;
     const char* text = key.c_str();
@@ -25,13 +24,13 @@ std::uint32_t YHashKey(const YString& key)
     for (int i = 0; i < length; i += stride) {
         hash *= kFnvPrime;
         // The byte is taken as signed, so one of 0x80 or above also flips the upper 24 bits.
-        hash ^= static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(text[i])));
+        hash ^= static_cast<std::uint32_t>(
+            static_cast<std::int32_t>(static_cast<signed char>(text[i])));
     }
     return hash;
 }
 
-std::uint32_t YHashKey(void* key)
-{
+std::uint32_t YHashKey(void* key) {
     const std::int64_t k = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(key)));
     const std::int64_t q = k / kSchrageQ;

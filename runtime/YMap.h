@@ -13,8 +13,7 @@ std::uint32_t YHashKey(const YString& key);
 std::uint32_t YHashKey(void* key);
 
 // Keys compare byte-wise (strings) or by value (pointers).
-inline bool YKeysEqual(const YString& a, const YString& b)
-{
+inline bool YKeysEqual(const YString& a, const YString& b) {
     return a.GetLength() == b.GetLength() && a.Compare(b.c_str()) == 0;
 }
 inline bool YKeysEqual(void* a, void* b) { return a == b; }
@@ -36,9 +35,7 @@ public:
     explicit YMap(int nBlockSize = kDefaultBlockSize) : YMap(kDefaultBucketCount, nBlockSize) {}
     YMap(std::uint32_t nBucketCount, int nBlockSize)
         : m_nBucketCount(nBucketCount != 0 ? nBucketCount : kDefaultBucketCount),
-          m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize)
-    {
-    }
+          m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize) {}
     YMap(const YMap&) = delete;
     YMap& operator=(const YMap&) = delete;
     ~YMap() override { RemoveAll(); }
@@ -49,8 +46,7 @@ public:
     int GetBlockSize() const { return m_nBlockSize; }
 
     // True, and the value, when the key is present.
-    bool Lookup(const K& key, V& value) const
-    {
+    bool Lookup(const K& key, V& value) const {
         const Node* node = Find(key);
         if (node == nullptr)
             return false;
@@ -102,8 +98,7 @@ private:
 };
 
 template <typename K, typename V>
-typename YMap<K, V>::Node* YMap<K, V>::Find(const K& key) const
-{
+typename YMap<K, V>::Node* YMap<K, V>::Find(const K& key) const {
     if (m_ppBuckets == nullptr)
         return nullptr;
     for (Node* node = m_ppBuckets[BucketOf(key)]; node != nullptr; node = node->pNext)
@@ -113,8 +108,7 @@ typename YMap<K, V>::Node* YMap<K, V>::Find(const K& key) const
 }
 
 template <typename K, typename V>
-typename YMap<K, V>::Node* YMap<K, V>::NewNode()
-{
+typename YMap<K, V>::Node* YMap<K, V>::NewNode() {
     Node* node = YTakeNode(m_pFreeList, m_pBlocks, m_nBlockSize);
     new (static_cast<void*>(&node->key)) K();
     new (static_cast<void*>(&node->value)) V();
@@ -123,8 +117,7 @@ typename YMap<K, V>::Node* YMap<K, V>::NewNode()
 }
 
 template <typename K, typename V>
-void YMap<K, V>::FreeNode(Node* node)
-{
+void YMap<K, V>::FreeNode(Node* node) {
     node->key.~K();
     node->value.~V();
     YReturnNode(m_pFreeList, node);
@@ -132,8 +125,7 @@ void YMap<K, V>::FreeNode(Node* node)
 }
 
 template <typename K, typename V>
-V& YMap<K, V>::operator[](const K& key)
-{
+V& YMap<K, V>::operator[](const K& key) {
     if (Node* node = Find(key))
         return node->value;
     if (m_ppBuckets == nullptr) {
@@ -151,8 +143,7 @@ V& YMap<K, V>::operator[](const K& key)
 }
 
 template <typename K, typename V>
-bool YMap<K, V>::RemoveKey(const K& key)
-{
+bool YMap<K, V>::RemoveKey(const K& key) {
     if (m_ppBuckets == nullptr)
         return false;
     for (Node** link = &m_ppBuckets[BucketOf(key)]; *link != nullptr; link = &(*link)->pNext) {
@@ -167,8 +158,7 @@ bool YMap<K, V>::RemoveKey(const K& key)
 }
 
 template <typename K, typename V>
-void YMap<K, V>::InitBuckets(std::uint32_t nBucketCount)
-{
+void YMap<K, V>::InitBuckets(std::uint32_t nBucketCount) {
     Node* chain = nullptr;
     if (m_ppBuckets != nullptr) {
         // Collect the associations, so that they can move to the new buckets.
@@ -183,8 +173,8 @@ void YMap<K, V>::InitBuckets(std::uint32_t nBucketCount)
         YRelease(m_ppBuckets);
         m_ppBuckets = nullptr;
     }
-    const bool usable = nBucketCount != 0 &&
-                        static_cast<std::uint64_t>(nBucketCount) * sizeof(Node*) <= UINT32_MAX;
+    const bool usable =
+        nBucketCount != 0 && static_cast<std::uint64_t>(nBucketCount) * sizeof(Node*) <= UINT32_MAX;
     if (usable) {
         m_ppBuckets = static_cast<Node**>(YAllocate(nBucketCount * sizeof(Node*)));
         for (std::uint32_t b = 0; b < nBucketCount; ++b)
@@ -206,8 +196,7 @@ void YMap<K, V>::InitBuckets(std::uint32_t nBucketCount)
 }
 
 template <typename K, typename V>
-void YMap<K, V>::RemoveAll()
-{
+void YMap<K, V>::RemoveAll() {
     if (m_ppBuckets != nullptr) {
         for (std::uint32_t b = 0; b < m_nBucketCount; ++b) {
             for (Node* node = m_ppBuckets[b]; node != nullptr; node = node->pNext) {
@@ -223,8 +212,7 @@ void YMap<K, V>::RemoveAll()
 }
 
 template <typename K, typename V>
-typename YMap<K, V>::Node* YMap<K, V>::FirstNodeFrom(std::uint32_t nBucket) const
-{
+typename YMap<K, V>::Node* YMap<K, V>::FirstNodeFrom(std::uint32_t nBucket) const {
     for (std::uint32_t b = nBucket; b < m_nBucketCount; ++b)
         if (m_ppBuckets[b] != nullptr)
             return m_ppBuckets[b];
@@ -232,8 +220,7 @@ typename YMap<K, V>::Node* YMap<K, V>::FirstNodeFrom(std::uint32_t nBucket) cons
 }
 
 template <typename K, typename V>
-void YMap<K, V>::NextEntry(Position& position, K& key, V& value) const
-{
+void YMap<K, V>::NextEntry(Position& position, K& key, V& value) const {
     if (m_ppBuckets == nullptr || position == nullptr)
         return;
     Node* current = position == StartMarker() ? FirstNodeFrom(0) : static_cast<Node*>(position);

@@ -17,8 +17,7 @@ struct YNodeBlock {
 // A node off the free list, refilled with a new block of blockSize nodes when it is empty.
 // The node's storage is raw: the caller constructs its values.
 template <typename Node>
-Node* YTakeNode(Node*& pFreeList, YNodeBlock*& pBlocks, int blockSize)
-{
+Node* YTakeNode(Node*& pFreeList, YNodeBlock*& pBlocks, int blockSize) {
     static_assert(sizeof(YNodeBlock) % alignof(Node) == 0, "nodes follow the block's link word");
     if (pFreeList == nullptr) {
         auto* block = static_cast<YNodeBlock*>(
@@ -39,16 +38,14 @@ Node* YTakeNode(Node*& pFreeList, YNodeBlock*& pBlocks, int blockSize)
 
 // Puts a node whose values are destroyed back onto the free list.
 template <typename Node>
-void YReturnNode(Node*& pFreeList, Node* node)
-{
+void YReturnNode(Node*& pFreeList, Node* node) {
     node->pNext = pFreeList;
     pFreeList = node;
 }
 
 // Frees every block and empties the free list.
 template <typename Node>
-void YReleaseNodeBlocks(Node*& pFreeList, YNodeBlock*& pBlocks)
-{
+void YReleaseNodeBlocks(Node*& pFreeList, YNodeBlock*& pBlocks) {
     pFreeList = nullptr;
     while (pBlocks != nullptr) {
         YNodeBlock* next = pBlocks->pNext;

@@ -25,9 +25,7 @@ void RememberText(const char* text) {
     std::snprintf(t_LastError, sizeof t_LastError, "%s", text != nullptr ? text : "");
 }
 
-void RememberError() {
-    RememberText(dlerror());
-}
+void RememberError() { RememberText(dlerror()); }
 
 }  // namespace
 
@@ -79,9 +77,7 @@ bool FreeModule(ModuleHandle module) {
     return true;
 }
 
-YString LastModuleError() {
-    return YString(t_LastError);
-}
+YString LastModuleError() { return YString(t_LastError); }
 
 YString GetExecutablePath() {
     // readlink does not terminate the text and silently truncates, so a result that fills the

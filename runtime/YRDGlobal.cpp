@@ -26,9 +26,7 @@ constexpr const char kLogDestroyProcName[] = "__Destory";
 // The order in which the module teardown callbacks run, as 1-based positions.
 constexpr int kTeardownOrder[YRDGlobal::kTeardownCount] = {4, 3, 8, 10, 5, 6, 9, 7, 2, 1};
 
-YRDGlobal* RegisteredGlobal() {
-    return static_cast<YRDGlobal*>(GetGlobalSlot(YRegistrySlot::YRD));
-}
+YRDGlobal* RegisteredGlobal() { return static_cast<YRDGlobal*>(GetGlobalSlot(YRegistrySlot::YRD)); }
 
 void LoadLogDriver(YRDGlobal& global) {
     YString path = GetModuleFolder() + kLogDriverName;
@@ -104,9 +102,7 @@ YRDGlobal::YRDGlobal()
       m_pfnLogDestory(nullptr),
       m_hLogDriver(nullptr) {}
 
-YString GetModuleFolder() {
-    return GetPathDirectory(YPlatform::GetExecutablePath());
-}
+YString GetModuleFolder() { return GetPathDirectory(YPlatform::GetExecutablePath()); }
 
 YString GetModuleParentFolder() {
     YString folder = GetModuleFolder();

@@ -29,9 +29,7 @@ struct RegistryState {
 
 RegistryState g_Registry;
 
-int SlotIndex(YRegistrySlot slot) {
-    return static_cast<int>(slot);
-}
+int SlotIndex(YRegistrySlot slot) { return static_cast<int>(slot); }
 
 bool IsValidSlot(YRegistrySlot slot) {
     return SlotIndex(slot) >= 0 && SlotIndex(slot) < kRegistrySlotCount;
@@ -66,9 +64,7 @@ bool ResolveFunctions(RegistryState& state) {
 }
 
 // Makes sure the registry is loaded before a use; a failed load is retried on the next use.
-bool EnsureLoaded() {
-    return g_Registry.module != nullptr || LoadGlobalRegistry();
-}
+bool EnsureLoaded() { return g_Registry.module != nullptr || LoadGlobalRegistry(); }
 
 }  // namespace
 
@@ -95,9 +91,7 @@ bool UnloadGlobalRegistry() {
     return true;
 }
 
-bool IsGlobalRegistryLoaded() {
-    return g_Registry.module != nullptr;
-}
+bool IsGlobalRegistryLoaded() { return g_Registry.module != nullptr; }
 
 void* GetGlobalSlot(YRegistrySlot slot) {
     if (!IsValidSlot(slot) || !EnsureLoaded()) {

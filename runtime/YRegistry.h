@@ -9,17 +9,17 @@
 // all 22 functions, or empty.
 
 // The eleven slots, in the registry's order. X(name, meaning).
-#define YRD_REGISTRY_SLOTS(X)                                   \
-    X(YRD, "SDK global object (YRDGlobal)")                     \
-    X(CC, "coordinate-conversion driver handle (YRDccGlobal)")  \
-    X(MT, "math module")                                        \
-    X(IO, "raster input and output")                            \
-    X(IP, "image processing")                                   \
-    X(VT, "vector data")                                        \
-    X(GR, "graphics and rendering")                             \
-    X(DB, "database access")                                    \
-    X(UI, "user interface")                                     \
-    X(PR, "printing and plotting")                              \
+#define YRD_REGISTRY_SLOTS(X)                                  \
+    X(YRD, "SDK global object (YRDGlobal)")                    \
+    X(CC, "coordinate-conversion driver handle (YRDccGlobal)") \
+    X(MT, "math module")                                       \
+    X(IO, "raster input and output")                           \
+    X(IP, "image processing")                                  \
+    X(VT, "vector data")                                       \
+    X(GR, "graphics and rendering")                            \
+    X(DB, "database access")                                   \
+    X(UI, "user interface")                                    \
+    X(PR, "printing and plotting")                             \
     X(NT, "network services")
 
 enum class YRegistrySlot : int {

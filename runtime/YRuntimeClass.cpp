@@ -8,15 +8,13 @@
 
 namespace {
 
-YObject* CreateYObject()
-{
+YObject* CreateYObject() {
     void* block = YAllocate(sizeof(YObject));
     return block != nullptr ? new (block) YObject() : nullptr;
 }
 
 // Stores the record in the class table when the table does not hold the name yet.
-void RegisterRuntimeClass(YRuntimeClass* record)
-{
+void RegisterRuntimeClass(YRuntimeClass* record) {
     YRDGlobal* global = GetYRDGlobal();
     if (global == nullptr)
         return;
@@ -26,10 +24,9 @@ void RegisterRuntimeClass(YRuntimeClass* record)
         global->m_ClassMap.SetAt(name, record);
 }
 
-} // namespace
+}  // namespace
 
-YRuntimeClass* GetYObjectRuntimeClass()
-{
+YRuntimeClass* GetYObjectRuntimeClass() {
     // Threads that ask for the record at the same time register it once.
     static std::mutex registration;
     const std::lock_guard<std::mutex> lock(registration);
@@ -50,7 +47,4 @@ YRuntimeClass* GetYObjectRuntimeClass()
     return record;
 }
 
-void FreeRuntimeClass(YRuntimeClass* record)
-{
-    YRelease(record);
-}
+void FreeRuntimeClass(YRuntimeClass* record) { YRelease(record); }

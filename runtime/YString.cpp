@@ -30,14 +30,12 @@ constexpr int kMaxLength = INT_MAX - 1;
 // Formats whose output fits here are printed on the stack first, then copied.
 constexpr std::size_t kFormatStackBuffer = 1024;
 
-YStringHeader* HeaderOf(char* pchData)
-{
+YStringHeader* HeaderOf(char* pchData) {
     return reinterpret_cast<YStringHeader*>(pchData - sizeof(YStringHeader));
 }
 
 // The capacity of a block allocated for a requested length (n >= 0, n <= kMaxLength).
-int CapacityFor(int n)
-{
+int CapacityFor(int n) {
     if (n == 0)
         return 0;
     if (n >= kExactCapacityFrom)
@@ -49,8 +47,7 @@ int CapacityFor(int n)
 }
 
 // A new block of the given capacity with length and capacity both set to it.
-char* AllocateBlock(int nCapacity)
-{
+char* AllocateBlock(int nCapacity) {
     void* block = YAllocate(sizeof(YStringHeader) + static_cast<std::size_t>(nCapacity) + 1);
     YStringHeader* header = static_cast<YStringHeader*>(block);
     header->nLength = nCapacity;
@@ -60,13 +57,9 @@ char* AllocateBlock(int nCapacity)
     return pchData;
 }
 
-void ReleaseBlock(char* pchData)
-{
-    YRelease(HeaderOf(pchData));
-}
+void ReleaseBlock(char* pchData) { YRelease(HeaderOf(pchData)); }
 
-int TextLength(const char* text)
-{
+int TextLength(const char* text) {
     if (text == nullptr)
         return 0;
     const std::size_t length = std::strlen(text);
@@ -81,27 +74,37 @@ int TextLength(const char* text)
 // printing that follows.
 enum class ArgSize { Default, Char, Short, Long, LongLong, LongDouble, IntMax, Size, PtrDiff };
 
-long long StringItem(long long itemLength, bool hasPrecision, long long precision, long long width)
-{
+long long StringItem(long long itemLength, bool hasPrecision, long long precision,
+                     long long width) {
     if (hasPrecision && itemLength >= precision)
         itemLength = precision;
     return itemLength > width ? itemLength : width;
 }
 
-void SkipIntegerArgument(ArgSize size, va_list& args)
-{
+void SkipIntegerArgument(ArgSize size, va_list& args) {
     switch (size) {
-    case ArgSize::Long: (void)va_arg(args, long); break;
-    case ArgSize::LongLong: (void)va_arg(args, long long); break;
-    case ArgSize::IntMax: (void)va_arg(args, intmax_t); break;
-    case ArgSize::Size: (void)va_arg(args, size_t); break;
-    case ArgSize::PtrDiff: (void)va_arg(args, ptrdiff_t); break;
-    default: (void)va_arg(args, int); break;
+    case ArgSize::Long:
+        (void)va_arg(args, long);
+        break;
+    case ArgSize::LongLong:
+        (void)va_arg(args, long long);
+        break;
+    case ArgSize::IntMax:
+        (void)va_arg(args, intmax_t);
+        break;
+    case ArgSize::Size:
+        (void)va_arg(args, size_t);
+        break;
+    case ArgSize::PtrDiff:
+        (void)va_arg(args, ptrdiff_t);
+        break;
+    default:
+        (void)va_arg(args, int);
+        break;
     }
 }
 
-long long DecimalNumber(const char*& p)
-{
+long long DecimalNumber(const char*& p) {
     long long value = 0;
     while (*p >= '0' && *p <= '9') {
         if (value < INT_MAX)
@@ -114,8 +117,7 @@ long long DecimalNumber(const char*& p)
 // Estimates the printed length of a format by one pass over it, consuming the arguments
 // the conversions take. Returns -1 for a format the pass cannot follow (positional
 // arguments), where only the exact measurement is used.
-long long EstimateFormatLength(const char* p, va_list& args)
-{
+long long EstimateFormatLength(const char* p, va_list& args) {
     long long total = 0;
     while (*p != '\0') {
         const unsigned char ch = static_cast<unsigned char>(*p);
@@ -194,13 +196,30 @@ long long EstimateFormatLength(const char* p, va_list& args)
                 wide = true;
                 ++p;
                 break;
-            case 'q': size = ArgSize::LongLong; ++p; break;
-            case 'L': size = ArgSize::LongDouble; ++p; break;
-            case 'j': size = ArgSize::IntMax; ++p; break;
+            case 'q':
+                size = ArgSize::LongLong;
+                ++p;
+                break;
+            case 'L':
+                size = ArgSize::LongDouble;
+                ++p;
+                break;
+            case 'j':
+                size = ArgSize::IntMax;
+                ++p;
+                break;
             case 'z':
-            case 'Z': size = ArgSize::Size; ++p; break;
-            case 't': size = ArgSize::PtrDiff; ++p; break;
-            default: more = false; break;
+            case 'Z':
+                size = ArgSize::Size;
+                ++p;
+                break;
+            case 't':
+                size = ArgSize::PtrDiff;
+                ++p;
+                break;
+            default:
+                more = false;
+                break;
             }
         }
 
@@ -285,9 +304,9 @@ long long EstimateFormatLength(const char* p, va_list& args)
 class BoyerMooreSearch {
 public:
     BoyerMooreSearch(const char* pattern, int nLength)
-        : m_Pattern(reinterpret_cast<const unsigned char*>(pattern)), m_nLength(nLength),
-          m_GoodSuffix(static_cast<std::size_t>(nLength) + 1, 0)
-    {
+        : m_Pattern(reinterpret_cast<const unsigned char*>(pattern)),
+          m_nLength(nLength),
+          m_GoodSuffix(static_cast<std::size_t>(nLength) + 1, 0) {
         for (int& shift : m_BadCharacter)
             shift = -1;
         for (int i = 0; i < nLength; ++i)
@@ -296,8 +315,7 @@ public:
     }
 
     // Index of the first occurrence at or after nFrom in text of nTextLength bytes, or -1.
-    int Find(const char* text, int nTextLength, int nFrom) const
-    {
+    int Find(const char* text, int nTextLength, int nFrom) const {
         const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
         int s = nFrom;
         while (s <= nTextLength - m_nLength) {
@@ -315,8 +333,7 @@ public:
 
 private:
     // m_GoodSuffix[j + 1]: the shift after a mismatch at index j of the pattern.
-    void BuildGoodSuffix()
-    {
+    void BuildGoodSuffix() {
         const int m = m_nLength;
         std::vector<int> border(static_cast<std::size_t>(m) + 1, 0);
         int i = m;
@@ -347,35 +364,27 @@ private:
     std::vector<int> m_GoodSuffix;
 };
 
-} // namespace
+}  // namespace
 
 // ---- Shared allocation pair --------------------------------------------------------------
 
-void* YAllocate(std::size_t nBytes)
-{
+void* YAllocate(std::size_t nBytes) {
     void* block = std::malloc(nBytes == 0 ? 1 : nBytes);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
 }
 
-void YRelease(void* pBlock)
-{
-    std::free(pBlock);
-}
+void YRelease(void* pBlock) { std::free(pBlock); }
 
 // ---- Construction, assignment ------------------------------------------------------------
 
-YString::YString() : m_pchData(AllocateBlock(0))
-{
-    HeaderOf(m_pchData)->nLength = 0;
-}
+YString::YString() : m_pchData(AllocateBlock(0)) { HeaderOf(m_pchData)->nLength = 0; }
 
 namespace {
 
 // A block for a copy of nLength bytes of text.
-char* CopyOf(const char* text, int nLength)
-{
+char* CopyOf(const char* text, int nLength) {
     char* pchData = AllocateBlock(CapacityFor(nLength));
     if (nLength > 0)
         std::memcpy(pchData, text, static_cast<std::size_t>(nLength));
@@ -384,37 +393,28 @@ char* CopyOf(const char* text, int nLength)
     return pchData;
 }
 
-} // namespace
+}  // namespace
 
 YString::YString(const char* text) : m_pchData(CopyOf(text, TextLength(text))) {}
 
 YString::YString(const YString& other) : m_pchData(CopyOf(other.m_pchData, other.GetLength())) {}
 
-YString::YString(YString&& other) noexcept : YString()
-{
-    std::swap(m_pchData, other.m_pchData);
-}
+YString::YString(YString&& other) noexcept : YString() { std::swap(m_pchData, other.m_pchData); }
 
-YString::~YString()
-{
-    ReleaseBlock(m_pchData);
-}
+YString::~YString() { ReleaseBlock(m_pchData); }
 
-YString& YString::operator=(const YString& other)
-{
+YString& YString::operator=(const YString& other) {
     if (this != &other)
         *this = other.m_pchData;
     return *this;
 }
 
-YString& YString::operator=(YString&& other) noexcept
-{
+YString& YString::operator=(YString&& other) noexcept {
     std::swap(m_pchData, other.m_pchData);
     return *this;
 }
 
-YString& YString::operator=(const char* text)
-{
+YString& YString::operator=(const char* text) {
     const int length = TextLength(text);
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(text);
     const std::uintptr_t own = reinterpret_cast<std::uintptr_t>(m_pchData);
@@ -432,18 +432,11 @@ YString& YString::operator=(const char* text)
 
 // ---- Size --------------------------------------------------------------------------------
 
-int YString::GetLength() const
-{
-    return HeaderOf(m_pchData)->nLength;
-}
+int YString::GetLength() const { return HeaderOf(m_pchData)->nLength; }
 
-int YString::GetCapacity() const
-{
-    return HeaderOf(m_pchData)->nCapacity;
-}
+int YString::GetCapacity() const { return HeaderOf(m_pchData)->nCapacity; }
 
-bool YString::AllocBuffer(int nLength)
-{
+bool YString::AllocBuffer(int nLength) {
     if (nLength < 0 || nLength > kMaxLength)
         return false;
     const int capacity = CapacityFor(nLength);
@@ -458,8 +451,7 @@ bool YString::AllocBuffer(int nLength)
     return true;
 }
 
-int YString::SetLength(int nLength)
-{
+int YString::SetLength(int nLength) {
     if (nLength < 0 || nLength > GetCapacity())
         return GetLength();
     HeaderOf(m_pchData)->nLength = nLength;
@@ -472,8 +464,7 @@ int YString::SetLength(int nLength)
 namespace {
 
 // Appends nCount bytes (which may lie inside the string's own block) to the string.
-void AppendCharacters(YString& target, const char* text, int nCount)
-{
+void AppendCharacters(YString& target, const char* text, int nCount) {
     const int own = target.GetLength();
     const long long total = static_cast<long long>(own) + nCount;
     if (total > kMaxLength)
@@ -494,22 +485,19 @@ void AppendCharacters(YString& target, const char* text, int nCount)
     target = std::move(grown);
 }
 
-} // namespace
+}  // namespace
 
-YString& YString::operator+=(const YString& other)
-{
+YString& YString::operator+=(const YString& other) {
     AppendCharacters(*this, other.m_pchData, other.GetLength());
     return *this;
 }
 
-YString& YString::operator+=(const char* text)
-{
+YString& YString::operator+=(const char* text) {
     AppendCharacters(*this, text, TextLength(text));
     return *this;
 }
 
-YString& YString::operator+=(char ch)
-{
+YString& YString::operator+=(char ch) {
     // A NUL would end the text early; it appends nothing.
     if (ch != '\0')
         AppendCharacters(*this, &ch, 1);
@@ -518,8 +506,7 @@ YString& YString::operator+=(char ch)
 
 namespace {
 
-YString Concatenate(const char* a, int nLengthA, const char* b, int nLengthB)
-{
+YString Concatenate(const char* a, int nLengthA, const char* b, int nLengthB) {
     const long long total = static_cast<long long>(nLengthA) + nLengthB;
     if (total > kMaxLength)
         throw std::bad_alloc();
@@ -532,15 +519,13 @@ YString Concatenate(const char* a, int nLengthA, const char* b, int nLengthB)
     return result;
 }
 
-} // namespace
+}  // namespace
 
-YString operator+(const YString& a, const YString& b)
-{
+YString operator+(const YString& a, const YString& b) {
     return Concatenate(a.c_str(), a.GetLength(), b.c_str(), b.GetLength());
 }
 
-YString operator+(const YString& a, const char* b)
-{
+YString operator+(const YString& a, const char* b) {
     return Concatenate(a.c_str(), a.GetLength(), b, TextLength(b));
 }
 
@@ -548,23 +533,18 @@ YString operator+(const YString& a, const char* b)
 
 namespace {
 
-YString Substring(const char* text, int nFirst, int nCount)
-{
+YString Substring(const char* text, int nFirst, int nCount) {
     YString result;
     if (result.AllocBuffer(nCount) && nCount > 0)
         std::memcpy(result.GetBuffer(), text + nFirst, static_cast<std::size_t>(nCount));
     return result;
 }
 
-} // namespace
+}  // namespace
 
-YString YString::Mid(int nFirst) const
-{
-    return Mid(nFirst, GetLength() - nFirst);
-}
+YString YString::Mid(int nFirst) const { return Mid(nFirst, GetLength() - nFirst); }
 
-YString YString::Mid(int nFirst, int nCount) const
-{
+YString YString::Mid(int nFirst, int nCount) const {
     const int length = GetLength();
     if (length == 0)
         return YString();
@@ -581,8 +561,7 @@ YString YString::Mid(int nFirst, int nCount) const
     return Substring(m_pchData, nFirst, nCount);
 }
 
-YString YString::Left(int nCount) const
-{
+YString YString::Left(int nCount) const {
     if (nCount < 0)
         nCount = 0;
     if (nCount < GetLength())
@@ -590,8 +569,7 @@ YString YString::Left(int nCount) const
     return *this;
 }
 
-YString YString::Right(int nCount) const
-{
+YString YString::Right(int nCount) const {
     const int length = GetLength();
     if (length <= nCount)
         return *this;
@@ -602,16 +580,14 @@ YString YString::Right(int nCount) const
 
 // ---- Format ------------------------------------------------------------------------------
 
-void YString::Format(const char* format, ...)
-{
+void YString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
     FormatV(format, args);
     va_end(args);
 }
 
-void YString::FormatV(const char* format, va_list args)
-{
+void YString::FormatV(const char* format, va_list args) {
     if (format == nullptr)
         format = "";
 
@@ -633,9 +609,8 @@ void YString::FormatV(const char* format, va_list args)
     }
 
     // Reserve the estimate, or the exact length where the estimate falls short.
-    const int reserve = estimate > printed && estimate <= kMaxLength
-                            ? static_cast<int>(estimate)
-                            : printed;
+    const int reserve =
+        estimate > printed && estimate <= kMaxLength ? static_cast<int>(estimate) : printed;
 
     if (static_cast<std::size_t>(printed) < sizeof stackBuffer) {
         AllocBuffer(reserve);
@@ -659,23 +634,15 @@ void YString::FormatV(const char* format, va_list args)
 
 // ---- Comparison, case --------------------------------------------------------------------
 
-int YString::Compare(const char* text) const
-{
-    return std::strcmp(m_pchData, text ? text : "");
-}
+int YString::Compare(const char* text) const { return std::strcmp(m_pchData, text ? text : ""); }
 
-int YString::CompareNoCase(const char* text) const
-{
+int YString::CompareNoCase(const char* text) const {
     return YLocale::Instance().CompareNoCase(m_pchData, text);
 }
 
-void YString::MakeUpper()
-{
-    YLocale::Instance().MakeUpper(m_pchData, GetLength());
-}
+void YString::MakeUpper() { YLocale::Instance().MakeUpper(m_pchData, GetLength()); }
 
-int YString::Replace(const char* oldText, const char* newText)
-{
+int YString::Replace(const char* oldText, const char* newText) {
     const int length = GetLength();
     const int oldLength = TextLength(oldText);
     if (length == 0 || oldLength == 0)
@@ -702,8 +669,7 @@ int YString::Replace(const char* oldText, const char* newText)
 
 // ---- Path helpers ------------------------------------------------------------------------
 
-int FindPathSeparator(YString path, int nStart, bool bFromEnd)
-{
+int FindPathSeparator(YString path, int nStart, bool bFromEnd) {
     const int length = path.GetLength();
     if (nStart < 0 || nStart >= length)
         return -1;
@@ -720,26 +686,22 @@ int FindPathSeparator(YString path, int nStart, bool bFromEnd)
     return -1;
 }
 
-YString GetPathRoot(YString path)
-{
+YString GetPathRoot(YString path) {
     const int p = FindPathSeparator(path, 0, false);
     return p > 0 ? path.Left(p) : YString();
 }
 
-YString GetPathDirectory(YString path)
-{
+YString GetPathDirectory(YString path) {
     const int p = FindPathSeparator(path, 0, true);
     return p > 0 ? path.Mid(0, p + 1) : YString();
 }
 
-YString GetPathFileName(YString path)
-{
+YString GetPathFileName(YString path) {
     const int p = FindPathSeparator(path, 0, true);
     return p > 0 ? path.Mid(p + 1) : YString();
 }
 
-YString GetPathFileTitle(YString path)
-{
+YString GetPathFileTitle(YString path) {
     const YString fileName = GetPathFileName(path);
     const char* dot = std::strrchr(fileName.c_str(), '.');
     if (dot == nullptr || dot == fileName.c_str())

@@ -28,21 +28,18 @@ const char kGridWkt[] =
 // A resource folder of its own for the whole run, holding the two files.
 class BenchResource {
 public:
-    static BenchResource& Instance()
-    {
+    static BenchResource& Instance() {
         static BenchResource resource;
         return resource;
     }
-    ~BenchResource()
-    {
+    ~BenchResource() {
         std::error_code ignored;
         std::filesystem::remove_all(m_Path, ignored);
     }
     const std::string& LastProj4() const { return m_LastProj4; }
 
 private:
-    BenchResource()
-    {
+    BenchResource() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "yrd-bench-catalogue-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -55,8 +52,7 @@ private:
 
     // Geographic entries by code, projected and favourite entries with their WKT, in folders
     // of kEntriesPerFolder entries.
-    void WriteCatalogue()
-    {
+    void WriteCatalogue() {
         std::ofstream out(m_Path + "/CoordSystems.ini", std::ios::binary);
         const char* roots[] = {"GCS", "PCS", "Favorite"};
         const int perRoot[] = {kEntries * 4 / 10, kEntries * 4 / 10, kEntries * 2 / 10};
@@ -84,8 +80,7 @@ private:
         out << "[END]";
     }
 
-    void WriteProj4()
-    {
+    void WriteProj4() {
         std::ofstream out(m_Path + "/proj4.dat", std::ios::binary);
         for (int i = 0; i < kRecords; ++i) {
             m_LastProj4 = "+proj=tmerc +lat_0=0 +lon_0=" + std::to_string(i) +
@@ -98,8 +93,7 @@ private:
     std::string m_LastProj4;
 };
 
-void BM_LoadCSini(benchmark::State& state)
-{
+void BM_LoadCSini(benchmark::State& state) {
     BenchResource::Instance();
     CCPlugIns::YCSFileManager manager;
     for (auto _ : state)
@@ -108,8 +102,7 @@ void BM_LoadCSini(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCSini)->Unit(benchmark::kMillisecond);
 
-void BM_SaveCSini(benchmark::State& state)
-{
+void BM_SaveCSini(benchmark::State& state) {
     BenchResource::Instance();
     CCPlugIns::YCSFileManager manager;
     if (!manager.LoadCSini()) {
@@ -123,8 +116,7 @@ void BM_SaveCSini(benchmark::State& state)
 BENCHMARK(BM_SaveCSini)->Unit(benchmark::kMillisecond);
 
 // The last record: the whole file is read.
-void BM_IsExist(benchmark::State& state)
-{
+void BM_IsExist(benchmark::State& state) {
     const YString wanted = BenchResource::Instance().LastProj4().c_str();
     CCPlugIns::YCSFileManager manager;
     int code = 0;

@@ -70,8 +70,8 @@ int Run(const std::vector<std::string>& args, const std::string& output = "",
         const int in = viaPipe ? pipeEnds[0] : open(PointsFile().c_str(), O_RDONLY);
         if (viaPipe)
             close(pipeEnds[1]);
-        const int out = open(output.empty() ? "/dev/null" : output.c_str(),
-                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out =
+            open(output.empty() ? "/dev/null" : output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0), dup2(out, 1);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -88,8 +88,8 @@ int Run(const std::vector<std::string>& args, const std::string& output = "",
 const std::vector<std::string> kYrdcc = {BinFolder() + "yrdcc", "transform", "--no-progress",
                                          "EPSG:4326", "EPSG:32633"};
 const std::vector<std::string> kCs2cs = {
-    "cs2cs", "-f", "%.3f", "+proj=longlat", "+datum=WGS84", "+no_defs", "+to",
-    "+proj=utm",  "+zone=33", "+datum=WGS84", "+units=m", "+no_defs"};
+    "cs2cs", "-f",        "%.3f",     "+proj=longlat", "+datum=WGS84", "+no_defs",
+    "+to",   "+proj=utm", "+zone=33", "+datum=WGS84",  "+units=m",     "+no_defs"};
 
 void TimeProgram(benchmark::State& state, const std::vector<std::string>& args,
                  bool viaPipe = false) {
@@ -135,8 +135,14 @@ void BM_YrdccMemoryWithoutLineEnds(benchmark::State& state) {
 void BM_YrdccMemoryOfCommentLines(benchmark::State& state) {
     MeasureMemory(state, "yes '# a comment line that is copied' | head -c 200000000");
 }
-BENCHMARK(BM_YrdccMemoryWithoutLineEnds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_YrdccMemoryOfCommentLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_YrdccMemoryWithoutLineEnds)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_YrdccMemoryOfCommentLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_YrdccTransform(benchmark::State& state) { TimeProgram(state, kYrdcc); }
 void BM_Cs2csTransform(benchmark::State& state) { TimeProgram(state, kCs2cs); }
@@ -161,7 +167,8 @@ int main(int argc, char** argv) {
         std::FILE* b = std::fopen(theirs.c_str(), "r");
         char la[256] = {}, lb[256] = {};
         int differing = 0;
-        for (int i = 0; i < 1000 && std::fgets(la, sizeof(la), a) && std::fgets(lb, sizeof(lb), b); ++i) {
+        for (int i = 0; i < 1000 && std::fgets(la, sizeof(la), a) && std::fgets(lb, sizeof(lb), b);
+             ++i) {
             double xa = 0, ya = 0, xb = 0, yb = 0;
             std::sscanf(la, "%lf %lf", &xa, &ya);
             std::sscanf(lb, "%lf %lf", &xb, &yb);
@@ -169,8 +176,10 @@ int main(int argc, char** argv) {
                 ++differing;
         }
         std::fclose(a), std::fclose(b);
-        std::fprintf(stderr, "bench_cli: %d of the first 1000 points differ from cs2cs by more "
-                             "than 1.5 mm\n", differing);
+        std::fprintf(stderr,
+                     "bench_cli: %d of the first 1000 points differ from cs2cs by more "
+                     "than 1.5 mm\n",
+                     differing);
     } else {
         std::fprintf(stderr, "bench_cli: yrdcc or cs2cs could not run (cs2cs is in proj-bin)\n");
     }

@@ -19,8 +19,7 @@ namespace {
 
 constexpr int kManyPoints = 1000000;
 
-std::string DriverPath()
-{
+std::string DriverPath() {
     char buffer[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
     std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
@@ -28,8 +27,7 @@ std::string DriverPath()
 }
 
 template <class Fn>
-Fn Resolve(const char* name)
-{
+Fn Resolve(const char* name) {
     static void* const module = dlopen(DriverPath().c_str(), RTLD_NOW);
     if (module == nullptr) {
         std::fprintf(stderr, "cannot open the driver: %s\n", dlerror());
@@ -41,12 +39,10 @@ Fn Resolve(const char* name)
 // Geographic WGS 84 to UTM zone 33N, made through the driver's entry points; GDAL's own
 // transformation between plain GDAL references of the same systems.
 struct Transformations {
-    Transformations()
-    {
+    Transformations() {
         const auto create = Resolve<PFN_eYSRef_Create>("eYSRef_Create");
         const auto importFromEPSG = Resolve<PFN_eYSRef_importFromEPSG>("eYSRef_importFromEPSG");
-        const auto createCoordTrans =
-            Resolve<PFN_eYRDccCreateCoordTrans>("eYRDccCreateCoordTrans");
+        const auto createCoordTrans = Resolve<PFN_eYRDccCreateCoordTrans>("eYRDccCreateCoordTrans");
         transform = Resolve<PFN_eYSRCT_Transform>("eYSRCT_Transform");
 
         geog = create(nullptr);
@@ -71,30 +67,26 @@ struct Transformations {
     OGRCoordinateTransformation* gdalCT = nullptr;
 };
 
-Transformations& Fixture()
-{
+Transformations& Fixture() {
     static Transformations* const fixture = new Transformations();  // lives to process exit
     return *fixture;
 }
 
 struct Points {
-    explicit Points(int count) : x(count), y(count), x0(count), y0(count)
-    {
+    explicit Points(int count) : x(count), y(count), x0(count), y0(count) {
         for (int i = 0; i < count; ++i) {
             x0[i] = 12.0 + 6.0 * i / count;
             y0[i] = -60.0 + 140.0 * i / count;
         }
     }
-    void Reset()
-    {
+    void Reset() {
         x = x0;
         y = y0;
     }
     std::vector<double> x, y, x0, y0;
 };
 
-void BM_ManyPoints_EntryPoint(benchmark::State& state)
-{
+void BM_ManyPoints_EntryPoint(benchmark::State& state) {
     Transformations& f = Fixture();
     Points points(kManyPoints);
     for (auto _ : state) {
@@ -107,8 +99,7 @@ void BM_ManyPoints_EntryPoint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kManyPoints);
 }
 
-void BM_ManyPoints_Gdal(benchmark::State& state)
-{
+void BM_ManyPoints_Gdal(benchmark::State& state) {
     Transformations& f = Fixture();
     Points points(kManyPoints);
     for (auto _ : state) {
@@ -121,8 +112,7 @@ void BM_ManyPoints_Gdal(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kManyPoints);
 }
 
-void BM_OnePoint_EntryPoint(benchmark::State& state)
-{
+void BM_OnePoint_EntryPoint(benchmark::State& state) {
     Transformations& f = Fixture();
     for (auto _ : state) {
         double x = 15.0, y = 45.0;
@@ -131,8 +121,7 @@ void BM_OnePoint_EntryPoint(benchmark::State& state)
     }
 }
 
-void BM_OnePoint_Gdal(benchmark::State& state)
-{
+void BM_OnePoint_Gdal(benchmark::State& state) {
     Transformations& f = Fixture();
     for (auto _ : state) {
         double x = 15.0, y = 45.0;

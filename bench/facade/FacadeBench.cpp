@@ -31,7 +31,8 @@ bool DriverLoaded(benchmark::State& state) {
 }
 
 void BM_FacadeTransformPoint(benchmark::State& state) {
-    if (!DriverLoaded(state)) return;
+    if (!DriverLoaded(state))
+        return;
     CC::YSpatialReference source;
     CC::YSpatialReference target;
     source.importFromEPSG(kGeographicCode);
@@ -71,7 +72,8 @@ BENCHMARK(BM_GdalTransformPoint);
 
 // A light query, where the forwarding cost is most of the call.
 void BM_FacadeIsProjected(benchmark::State& state) {
-    if (!DriverLoaded(state)) return;
+    if (!DriverLoaded(state))
+        return;
     CC::YSpatialReference sr;
     sr.importFromEPSG(kUtm33NorthCode);
     for (auto _ : state) {

@@ -30,8 +30,7 @@ struct Point {
     double x, y;
 };
 
-const std::vector<Point>& Points()
-{
+const std::vector<Point>& Points() {
     static const std::vector<Point> points = [] {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> lon(-179.9, 179.9), lat(-79.9, 83.9);
@@ -39,8 +38,7 @@ const std::vector<Point>& Points()
         for (Point& p : v) {
             p.lon = lon(random);
             p.lat = lat(random);
-            YCoordinateTransformation::WGP_TO_UTM(p.lon, p.lat, 2, p.easting, p.northing,
-                                                  p.zone);
+            YCoordinateTransformation::WGP_TO_UTM(p.lon, p.lat, 2, p.easting, p.northing, p.zone);
             int zone;
             GeographicLib::UTMUPS::Forward(p.lat, p.lon, zone, p.northp, p.x, p.y);
             // The driver's zones: the same as GeographicLib's outside Norway and Svalbard.
@@ -55,8 +53,7 @@ struct Pair {
     double lat1, lon1, lat2, lon2;
 };
 
-const std::vector<Pair>& Pairs()
-{
+const std::vector<Pair>& Pairs() {
     static const std::vector<Pair> pairs = [] {
         std::mt19937 random(11);
         std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-89.0, 89.0);
@@ -70,8 +67,7 @@ const std::vector<Pair>& Pairs()
 
 // Second points within a degree of the first's antipode, where Vincenty's iteration settles
 // slowly or not at all.
-const std::vector<Pair>& NearlyAntipodalPairs()
-{
+const std::vector<Pair>& NearlyAntipodalPairs() {
     static const std::vector<Pair> pairs = [] {
         std::mt19937 random(13);
         std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-89.0, 89.0),
@@ -96,8 +92,7 @@ struct References {
     std::vector<std::string> geographicLib;
 };
 
-const References& PointReferences()
-{
+const References& PointReferences() {
     static const References references = [] {
         References r;
         for (const Point& p : Points()) {
@@ -114,8 +109,7 @@ const References& PointReferences()
 }
 
 template <typename F>
-void ForEachPoint(benchmark::State& state, F&& f)
-{
+void ForEachPoint(benchmark::State& state, F&& f) {
     const std::vector<Point>& points = Points();
     for (auto _ : state)
         for (const Point& p : points)
@@ -123,8 +117,7 @@ void ForEachPoint(benchmark::State& state, F&& f)
     state.SetItemsProcessed(state.iterations() * points.size());
 }
 
-void Driver_WGP_TO_UTM(benchmark::State& state)
-{
+void Driver_WGP_TO_UTM(benchmark::State& state) {
     ForEachPoint(state, [](const Point& p) {
         double e, n;
         int zone;
@@ -134,8 +127,7 @@ void Driver_WGP_TO_UTM(benchmark::State& state)
     });
 }
 
-void GeographicLib_UTMUPS_Forward(benchmark::State& state)
-{
+void GeographicLib_UTMUPS_Forward(benchmark::State& state) {
     ForEachPoint(state, [](const Point& p) {
         int zone;
         bool northp;
@@ -146,8 +138,7 @@ void GeographicLib_UTMUPS_Forward(benchmark::State& state)
     });
 }
 
-void Driver_UTM_TO_WGP(benchmark::State& state)
-{
+void Driver_UTM_TO_WGP(benchmark::State& state) {
     ForEachPoint(state, [](const Point& p) {
         double lon, lat;
         YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat);
@@ -156,8 +147,7 @@ void Driver_UTM_TO_WGP(benchmark::State& state)
     });
 }
 
-void GeographicLib_UTMUPS_Reverse(benchmark::State& state)
-{
+void GeographicLib_UTMUPS_Reverse(benchmark::State& state) {
     ForEachPoint(state, [](const Point& p) {
         double lon, lat;
         GeographicLib::UTMUPS::Reverse(p.zone, p.northp, p.x, p.y, lat, lon);
@@ -166,8 +156,7 @@ void GeographicLib_UTMUPS_Reverse(benchmark::State& state)
     });
 }
 
-void Driver_WGP_TO_MGRS(benchmark::State& state)
-{
+void Driver_WGP_TO_MGRS(benchmark::State& state) {
     YString mgrs;
     ForEachPoint(state, [&](const Point& p) {
         YCoordinateTransformation::WGP_TO_MGRS(p.lon, p.lat, mgrs);
@@ -176,8 +165,7 @@ void Driver_WGP_TO_MGRS(benchmark::State& state)
 }
 
 // GeographicLib's way from geographic coordinates to a 1 m reference.
-void GeographicLib_MGRS_Forward(benchmark::State& state)
-{
+void GeographicLib_MGRS_Forward(benchmark::State& state) {
     std::string mgrs;
     ForEachPoint(state, [&](const Point& p) {
         int zone;
@@ -190,8 +178,7 @@ void GeographicLib_MGRS_Forward(benchmark::State& state)
 }
 
 // From UTM: GeographicLib then finds the latitude for the band itself, as the driver does.
-void Driver_UTM_TO_MGRS(benchmark::State& state)
-{
+void Driver_UTM_TO_MGRS(benchmark::State& state) {
     YString mgrs;
     ForEachPoint(state, [&](const Point& p) {
         YCoordinateTransformation::UTM_TO_MGRS(p.easting, p.northing, p.zone, mgrs);
@@ -199,8 +186,7 @@ void Driver_UTM_TO_MGRS(benchmark::State& state)
     });
 }
 
-void GeographicLib_MGRS_Forward_FromUtm(benchmark::State& state)
-{
+void GeographicLib_MGRS_Forward_FromUtm(benchmark::State& state) {
     std::string mgrs;
     ForEachPoint(state, [&](const Point& p) {
         GeographicLib::MGRS::Forward(p.zone, p.northp, p.x, p.y, 5, mgrs);
@@ -208,8 +194,7 @@ void GeographicLib_MGRS_Forward_FromUtm(benchmark::State& state)
     });
 }
 
-void Driver_MGRS_TO_UTM(benchmark::State& state)
-{
+void Driver_MGRS_TO_UTM(benchmark::State& state) {
     const std::vector<YString>& references = PointReferences().driver;
     for (auto _ : state) {
         for (const YString& mgrs : references) {
@@ -223,8 +208,7 @@ void Driver_MGRS_TO_UTM(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * references.size());
 }
 
-void GeographicLib_MGRS_Reverse(benchmark::State& state)
-{
+void GeographicLib_MGRS_Reverse(benchmark::State& state) {
     const std::vector<std::string>& references = PointReferences().geographicLib;
     for (auto _ : state) {
         for (const std::string& mgrs : references) {
@@ -239,8 +223,7 @@ void GeographicLib_MGRS_Reverse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * references.size());
 }
 
-void DriverDistances(benchmark::State& state, const std::vector<Pair>& pairs)
-{
+void DriverDistances(benchmark::State& state, const std::vector<Pair>& pairs) {
     for (auto _ : state)
         for (const Pair& p : pairs)
             benchmark::DoNotOptimize(CCPlugIns::Ycc::CalcGeodeticDistance(
@@ -248,8 +231,7 @@ void DriverDistances(benchmark::State& state, const std::vector<Pair>& pairs)
     state.SetItemsProcessed(state.iterations() * pairs.size());
 }
 
-void GeographicLibDistances(benchmark::State& state, const std::vector<Pair>& pairs)
-{
+void GeographicLibDistances(benchmark::State& state, const std::vector<Pair>& pairs) {
     const GeographicLib::Geodesic& geodesic = GeographicLib::Geodesic::WGS84();
     for (auto _ : state) {
         for (const Pair& p : pairs) {
@@ -263,18 +245,15 @@ void GeographicLibDistances(benchmark::State& state, const std::vector<Pair>& pa
 
 void Driver_CalcGeodeticDistance(benchmark::State& state) { DriverDistances(state, Pairs()); }
 
-void GeographicLib_Geodesic_Inverse(benchmark::State& state)
-{
+void GeographicLib_Geodesic_Inverse(benchmark::State& state) {
     GeographicLibDistances(state, Pairs());
 }
 
-void Driver_CalcGeodeticDistance_NearlyAntipodal(benchmark::State& state)
-{
+void Driver_CalcGeodeticDistance_NearlyAntipodal(benchmark::State& state) {
     DriverDistances(state, NearlyAntipodalPairs());
 }
 
-void GeographicLib_Geodesic_Inverse_NearlyAntipodal(benchmark::State& state)
-{
+void GeographicLib_Geodesic_Inverse_NearlyAntipodal(benchmark::State& state) {
     GeographicLibDistances(state, NearlyAntipodalPairs());
 }
 

@@ -18,8 +18,7 @@ constexpr int kUtm33North = 32633;
 // makes its own: a driver object must not outlive GDAL's per-thread data at exit.
 class WarmUtm {
 public:
-    WarmUtm()
-    {
+    WarmUtm() {
         // The first driver object loads the driver handle; then the generated tables are used.
         eYRDccHandleInitialize(YString(YRD_BENCH_RESOURCE_DIR), nullptr);
         m_bReady = m_srs.importFromEPSG(kUtm33North) == OGRERR_NONE &&
@@ -34,8 +33,7 @@ private:
     bool m_bReady = false;
 };
 
-void BM_GetProjectionName(benchmark::State& state)
-{
+void BM_GetProjectionName(benchmark::State& state) {
     WarmUtm utm;
     if (!utm.Ready())
         state.SkipWithError("EPSG 32633 gives unexpected names");
@@ -46,8 +44,7 @@ void BM_GetProjectionName(benchmark::State& state)
 }
 BENCHMARK(BM_GetProjectionName)->Unit(benchmark::kMicrosecond);
 
-void BM_GetDatumName(benchmark::State& state)
-{
+void BM_GetDatumName(benchmark::State& state) {
     WarmUtm utm;
     if (!utm.Ready())
         state.SkipWithError("EPSG 32633 gives unexpected names");
@@ -58,8 +55,7 @@ void BM_GetDatumName(benchmark::State& state)
 }
 BENCHMARK(BM_GetDatumName)->Unit(benchmark::kMicrosecond);
 
-void BM_GetUnitCode(benchmark::State& state)
-{
+void BM_GetUnitCode(benchmark::State& state) {
     WarmUtm utm;
     if (!utm.Ready())
         state.SkipWithError("EPSG 32633 gives unexpected names");

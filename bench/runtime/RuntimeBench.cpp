@@ -9,8 +9,7 @@
 namespace {
 
 // Appending short pieces, as path and WKT building does.
-void BM_YStringAppend(benchmark::State& state)
-{
+void BM_YStringAppend(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     for (auto _ : state) {
         YString s;
@@ -22,8 +21,7 @@ void BM_YStringAppend(benchmark::State& state)
 }
 BENCHMARK(BM_YStringAppend)->Arg(8)->Arg(64)->Arg(1024);
 
-void BM_YStringFormat(benchmark::State& state)
-{
+void BM_YStringFormat(benchmark::State& state) {
     YString s;
     int n = 0;
     for (auto _ : state) {
@@ -33,8 +31,7 @@ void BM_YStringFormat(benchmark::State& state)
 }
 BENCHMARK(BM_YStringFormat);
 
-void BM_YStringFormatLong(benchmark::State& state)
-{
+void BM_YStringFormatLong(benchmark::State& state) {
     const std::string text(4000, 'w');
     YString s;
     for (auto _ : state) {
@@ -45,8 +42,7 @@ void BM_YStringFormatLong(benchmark::State& state)
 BENCHMARK(BM_YStringFormatLong);
 
 // Look-ups in a string-keyed map like the run-time class table, hits and misses.
-void BM_YMapStringLookup(benchmark::State& state)
-{
+void BM_YMapStringLookup(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     YMap<YString, void*> map(17, 10);
     std::vector<YString> keys;
@@ -67,8 +63,7 @@ void BM_YMapStringLookup(benchmark::State& state)
 }
 BENCHMARK(BM_YMapStringLookup)->Arg(16)->Arg(1000);
 
-void BM_YMapPointerLookup(benchmark::State& state)
-{
+void BM_YMapPointerLookup(benchmark::State& state) {
     YMap<void*, void*> map(64);
     map.InitBuckets(2053);
     std::vector<int> objects(1000);
@@ -82,4 +77,4 @@ void BM_YMapPointerLookup(benchmark::State& state)
 }
 BENCHMARK(BM_YMapPointerLookup);
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ struct Points {
     std::vector<double> x, y;
 };
 
-const Points& SourcePoints()
-{
+const Points& SourcePoints() {
     static const Points points = [] {
         Points p;
         p.x.resize(kPointCount);
@@ -35,8 +34,7 @@ const Points& SourcePoints()
 }
 
 template <typename TransformFn>
-void RunMillionPoints(benchmark::State& state, TransformFn transform)
-{
+void RunMillionPoints(benchmark::State& state, TransformFn transform) {
     const Points& source = SourcePoints();
     Points work = source;
     for (auto _ : state) {
@@ -52,8 +50,7 @@ void RunMillionPoints(benchmark::State& state, TransformFn transform)
     state.SetItemsProcessed(state.iterations() * kPointCount);
 }
 
-void BM_GdalTransformMillionPoints(benchmark::State& state)
-{
+void BM_GdalTransformMillionPoints(benchmark::State& state) {
     OGRSpatialReference geographic, utm;
     geographic.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -64,8 +61,7 @@ void BM_GdalTransformMillionPoints(benchmark::State& state)
     RunMillionPoints(state, [&](int n, double* x, double* y) { return ct->Transform(n, x, y); });
 }
 
-void BM_DriverTransformMillionPoints(benchmark::State& state)
-{
+void BM_DriverTransformMillionPoints(benchmark::State& state) {
     CCPlugIns::YSpatialReference geographic, utm;
     geographic.importFromEPSG(4326);
     utm.importFromEPSG(32633);

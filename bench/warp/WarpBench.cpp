@@ -43,7 +43,8 @@ struct TallSystem {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> uniform(-1.0, 1.0);
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) a(r, c) = uniform(random);
+            for (int c = 0; c < kCols; ++c)
+                a(r, c) = uniform(random);
             b[r] = uniform(random);
         }
     }
@@ -77,8 +78,10 @@ void BM_LapackDgels(benchmark::State& state) {
     std::vector<double> work(lwork);
     for (auto _ : state) {
         for (int r = 0; r < m; ++r)
-            for (int c = 0; c < n; ++c) columns[static_cast<std::size_t>(c) * m + r] = s.a(r, c);
-        for (int r = 0; r < m; ++r) rhs[r] = s.b[r];
+            for (int c = 0; c < n; ++c)
+                columns[static_cast<std::size_t>(c) * m + r] = s.a(r, c);
+        for (int r = 0; r < m; ++r)
+            rhs[r] = s.b[r];
         dgels_("N", &m, &n, &nrhs, columns.data(), &m, rhs.data(), &m, work.data(), &lwork, &info,
                1);
         benchmark::DoNotOptimize(rhs.data());
@@ -191,15 +194,18 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 __attribute__((noinline)) void* CountedAllocate(std::size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (block == nullptr) return nullptr;
+    if (block == nullptr)
+        return nullptr;
     *reinterpret_cast<std::size_t*>(block) = size;
     HeapMeter::current += size;
-    if (HeapMeter::current > HeapMeter::peak) HeapMeter::peak = HeapMeter::current;
+    if (HeapMeter::current > HeapMeter::peak)
+        HeapMeter::peak = HeapMeter::current;
     return block + kHeader;
 }
 
 __attribute__((noinline)) void CountedRelease(void* pointer) {
-    if (pointer == nullptr) return;
+    if (pointer == nullptr)
+        return;
     unsigned char* block = static_cast<unsigned char*>(pointer) - kHeader;
     HeapMeter::current -= *reinterpret_cast<std::size_t*>(block);
     std::free(block);
@@ -208,12 +214,17 @@ __attribute__((noinline)) void CountedRelease(void* pointer) {
 
 void* operator new(std::size_t size) {
     void* p = CountedAllocate(size);
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr)
+        throw std::bad_alloc();
     return p;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
 void operator delete(void* p) noexcept { CountedRelease(p); }
 void operator delete[](void* p) noexcept { CountedRelease(p); }
 void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }

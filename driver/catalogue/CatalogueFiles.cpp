@@ -46,8 +46,7 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 // The load state that a snapshot of the catalogue file gives.
-YCSFileManager::LoadedFile KindOf(const FileSnapshot& snapshot)
-{
+YCSFileManager::LoadedFile KindOf(const FileSnapshot& snapshot) {
     switch (snapshot.kind) {
     case FileSnapshot::Kind::kMissing:
         return YCSFileManager::LoadedFile::kMissing;
@@ -63,8 +62,7 @@ YCSFileManager::LoadedFile KindOf(const FileSnapshot& snapshot)
 
 // True when the file holds nothing: no file, or an empty one (as the lock of a first save
 // creates it).
-bool HoldsNothing(const FileSnapshot& snapshot)
-{
+bool HoldsNothing(const FileSnapshot& snapshot) {
     return snapshot.kind == FileSnapshot::Kind::kMissing ||
            (snapshot.kind == FileSnapshot::Kind::kRead && snapshot.content.empty());
 }
@@ -73,8 +71,7 @@ bool HoldsNothing(const FileSnapshot& snapshot)
 class MemoryStream {
 public:
     MemoryStream() : m_pFile(open_memstream(&m_pBuffer, &m_nSize)) {}
-    ~MemoryStream()
-    {
+    ~MemoryStream() {
         if (m_pFile != nullptr)
             std::fclose(m_pFile);
         std::free(m_pBuffer);
@@ -84,8 +81,7 @@ public:
 
     FILE* File() const { return m_pFile; }
     // Closes the stream; false when any write to it failed.
-    bool Close(std::string& text)
-    {
+    bool Close(std::string& text) {
         if (m_pFile == nullptr)
             return false;
         const bool ok = std::ferror(m_pFile) == 0;
@@ -103,8 +99,7 @@ private:
     FILE* m_pFile;
 };
 
-const char* Describe(YCSFileManager::SaveResult result)
-{
+const char* Describe(YCSFileManager::SaveResult result) {
     using Result = YCSFileManager::SaveResult;
     switch (result) {
     case Result::kSaved:
@@ -124,8 +119,7 @@ const char* Describe(YCSFileManager::SaveResult result)
 }
 
 // The resource folder and name joined by one separator; the name alone without a folder.
-YString ResourceFilePath(const char* name)
-{
+YString ResourceFilePath(const char* name) {
     YString path = Ycc::m_ResourcePath;
     const int length = path.GetLength();
     const char last = length > 0 ? path.c_str()[length - 1] : '\0';
@@ -135,17 +129,13 @@ YString ResourceFilePath(const char* name)
     return path;
 }
 
-YString ToYString(std::string_view text)
-{
-    return YString(std::string(text).c_str());
-}
+YString ToYString(std::string_view text) { return YString(std::string(text).c_str()); }
 
 // Turns favourites given by an EPSG code into WKT, with one spatial reference for the whole
 // load (made on first use).
 class EpsgWktSource {
 public:
-    YString WktOf(int code)
-    {
+    YString WktOf(int code) {
         if (!m_pReference)
             m_pReference = std::make_unique<YSpatialReference>();
         YString wkt;
@@ -160,8 +150,7 @@ private:
 
 // Adds the entry that fields describe to folder, in file order.
 void AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, bool favorites,
-                 EpsgWktSource& epsg)
-{
+                 EpsgWktSource& epsg) {
     if (fields.code == catalogue::kFolderCode) {
         auto child = std::unique_ptr<YCoordFolder>(new YCoordFolder());
         child->m_pParent = folder;
@@ -190,8 +179,7 @@ void AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, boo
 // The folder's path: the names from its root down to itself, joined by ':'. Each name is
 // taken as its sub-folder line reads back (up to its first comma or tab), so that the section
 // is found again under the folder the reader rebuilds.
-std::string FolderPath(const YCoordFolder* folder)
-{
+std::string FolderPath(const YCoordFolder* folder) {
     std::vector<const YCoordNode*> chain;
     for (const YCoordNode* node = folder; node != nullptr; node = node->m_pParent)
         chain.push_back(node);
@@ -207,8 +195,7 @@ std::string FolderPath(const YCoordFolder* folder)
 
 // Writes an entry's code and its comma. Codes 0 and -1 written plainly would read back as a
 // sub-folder line and a section end; a leading zero keeps their value and keeps them entries.
-void WriteEntryCode(FILE* file, std::int32_t code)
-{
+void WriteEntryCode(FILE* file, std::int32_t code) {
     if (code == 0)
         std::fputs("00,", file);
     else if (code == -1)
@@ -217,20 +204,17 @@ void WriteEntryCode(FILE* file, std::int32_t code)
         std::fprintf(file, "%d,", static_cast<int>(code));
 }
 
-std::string_view View(const YString& text)
-{
+std::string_view View(const YString& text) {
     return std::string_view(text.c_str(), static_cast<std::size_t>(text.GetLength()));
 }
 
 // True when the file's last byte is not a line end, so that an appended record must start one.
-bool LacksFinalLineEnd(int fd, off_t size)
-{
+bool LacksFinalLineEnd(int fd, off_t size) {
     char last = '\n';
     return size > 0 && pread(fd, &last, 1, size - 1) == 1 && last != '\n';
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
+bool WriteAll(int fd, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = write(fd, text.data() + written, text.size() - written);
@@ -245,18 +229,11 @@ bool WriteAll(int fd, const std::string& text)
 
 }  // namespace
 
-YString YCSFileManager::CatalogueFilePath()
-{
-    return ResourceFilePath(kCatalogueFileName);
-}
+YString YCSFileManager::CatalogueFilePath() { return ResourceFilePath(kCatalogueFileName); }
 
-YString YCSFileManager::Proj4FilePath()
-{
-    return ResourceFilePath(kProj4FileName);
-}
+YString YCSFileManager::Proj4FilePath() { return ResourceFilePath(kProj4FileName); }
 
-bool YCSFileManager::LoadCSini()
-{
+bool YCSFileManager::LoadCSini() {
     m_eLoadedFile = LoadedFile::kNotLoaded;
     try {
         CreateRoots();
@@ -278,8 +255,7 @@ bool YCSFileManager::LoadCSini()
     }
 }
 
-bool YCSFileManager::ReadCatalogue(FILE* file)
-{
+bool YCSFileManager::ReadCatalogue(FILE* file) {
     YLineReader reader(file);
     EpsgWktSource epsg;
     bool favorites = false;
@@ -313,13 +289,9 @@ bool YCSFileManager::ReadCatalogue(FILE* file)
     return true;
 }
 
-void YCSFileManager::SaveCSini()
-{
-    SaveCatalogue();
-}
+void YCSFileManager::SaveCSini() { SaveCatalogue(); }
 
-std::shared_ptr<void> YCSFileManager::LockCatalogue()
-{
+std::shared_ptr<void> YCSFileManager::LockCatalogue() {
     try {
         const std::string target = YPlatform::FollowLinks(CatalogueFilePath().c_str());
         // The handle's deleter is this library's, whichever module drops the handle.
@@ -329,22 +301,20 @@ std::shared_ptr<void> YCSFileManager::LockCatalogue()
     }
 }
 
-YCSFileManager::SaveResult YCSFileManager::SaveCatalogue()
-{
+YCSFileManager::SaveResult YCSFileManager::SaveCatalogue() {
     SaveResult result = SaveResult::kWriteFailed;
     try {
         result = SaveTree();
         if (result != SaveResult::kSaved && result != SaveResult::kNotLoaded)
-            CPLError(CE_Failure, CPLE_FileIO, "%s was not saved: %s",
-                     CatalogueFilePath().c_str(), Describe(result));
+            CPLError(CE_Failure, CPLE_FileIO, "%s was not saved: %s", CatalogueFilePath().c_str(),
+                     Describe(result));
     } catch (...) {
         // Out of memory: the replacement is discarded and the old catalogue stays.
     }
     return result;
 }
 
-YCSFileManager::SaveResult YCSFileManager::SaveTree()
-{
+YCSFileManager::SaveResult YCSFileManager::SaveTree() {
     // A manager that never loaded has no tree; writing would empty the catalogue.
     if (m_pGeographic == nullptr && m_pProjected == nullptr && m_pFavorite == nullptr)
         return SaveResult::kNotLoaded;
@@ -363,8 +333,7 @@ YCSFileManager::SaveResult YCSFileManager::SaveTree()
     return result;
 }
 
-YCSFileManager::SaveResult YCSFileManager::ReplaceFileWith(const std::string& text) const
-{
+YCSFileManager::SaveResult YCSFileManager::ReplaceFileWith(const std::string& text) const {
     const std::string path = CatalogueFilePath().c_str();
     const std::string target = YPlatform::FollowLinks(path);
     const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(target, true, kLockWait);
@@ -385,20 +354,18 @@ YCSFileManager::SaveResult YCSFileManager::ReplaceFileWith(const std::string& te
     return SaveResult::kSaved;
 }
 
-bool YCSFileManager::IsAsLoaded(const catalogue::FileSnapshot& now) const
-{
+bool YCSFileManager::IsAsLoaded(const catalogue::FileSnapshot& now) const {
     static const std::uint64_t kNothing = catalogue::Digest("");
-    const bool loadedNothing = m_eLoadedFile == LoadedFile::kMissing ||
-                               (m_eLoadedFile == LoadedFile::kCatalogue &&
-                                m_nLoadedDigest == kNothing);
+    const bool loadedNothing =
+        m_eLoadedFile == LoadedFile::kMissing ||
+        (m_eLoadedFile == LoadedFile::kCatalogue && m_nLoadedDigest == kNothing);
     if (loadedNothing)
         return HoldsNothing(now);
     return now.kind == FileSnapshot::Kind::kRead &&
            catalogue::Digest(now.content) == m_nLoadedDigest;
 }
 
-bool YCSFileManager::WriteCatalogue(FILE* file)
-{
+bool YCSFileManager::WriteCatalogue(FILE* file) {
     SaveFolder(file, m_pGeographic);
     SaveFolder(file, m_pProjected);
     SaveFolder(file, m_pFavorite);
@@ -406,8 +373,7 @@ bool YCSFileManager::WriteCatalogue(FILE* file)
     return std::ferror(file) == 0;
 }
 
-void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder)
-{
+void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder) {
     if (file == nullptr || folder == nullptr)
         return;
     const YList<void*>& children = folder->m_Children;
@@ -442,8 +408,7 @@ void YCSFileManager::SaveFolder(FILE* file, YCoordFolder* folder)
     }
 }
 
-void YCSFileManager::SaveProj4(int code, YString proj4)
-{
+void YCSFileManager::SaveProj4(int code, YString proj4) {
     try {
         const std::string path = YPlatform::FollowLinks(Proj4FilePath().c_str());
         // Appends of other processes and threads wait, so that taking back a record cut short
@@ -469,8 +434,7 @@ void YCSFileManager::SaveProj4(int code, YString proj4)
     }
 }
 
-bool YCSFileManager::IsExist(YString proj4, int& code)
-{
+bool YCSFileManager::IsExist(YString proj4, int& code) {
     try {
         FileHandle file(std::fopen(Proj4FilePath().c_str(), "r"));
         if (!file)

@@ -68,8 +68,8 @@ FileSnapshot ReadSnapshot(const std::string& path) {
     // Not blocking, so that a FIFO at the path is refused instead of waited on.
     const Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.Get() < 0) {
-        snapshot.kind = errno == ENOENT ? FileSnapshot::Kind::kMissing
-                                        : FileSnapshot::Kind::kUnreadable;
+        snapshot.kind =
+            errno == ENOENT ? FileSnapshot::Kind::kMissing : FileSnapshot::Kind::kUnreadable;
         return snapshot;
     }
     struct stat st;

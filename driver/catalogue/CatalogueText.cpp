@@ -13,26 +13,21 @@ constexpr const char* kCodeOrNameEnd = ",\t\r\n";
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kSectionDelimiters = "[]";
 
-bool IsFieldSeparator(char c)
-{
-    return c == ',' || c == '\t';
-}
+bool IsFieldSeparator(char c) { return c == ',' || c == '\t'; }
 
 // The field of line starting at start and ending before the first of the delimiters; next is
 // set past the field's separator when that is a comma or a tab, else to npos (line ends).
 std::string_view TakeField(std::string_view line, std::size_t start, const char* delimiters,
-                           std::size_t& next)
-{
+                           std::size_t& next) {
     const std::size_t end = line.find_first_of(delimiters, start);
     next = (end != std::string_view::npos && IsFieldSeparator(line[end])) ? end + 1
-                                                                           : std::string_view::npos;
+                                                                          : std::string_view::npos;
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 }  // namespace
 
-EntryFields SplitEntry(std::string_view line)
-{
+EntryFields SplitEntry(std::string_view line) {
     EntryFields fields;
     std::size_t next = 0;
     fields.code = TakeField(line, 0, kCodeOrNameEnd, next);
@@ -46,8 +41,7 @@ EntryFields SplitEntry(std::string_view line)
     return fields;
 }
 
-std::string_view SectionToken(std::string_view line)
-{
+std::string_view SectionToken(std::string_view line) {
     const std::size_t start = line.find_first_not_of(kSectionDelimiters);
     if (start == std::string_view::npos)
         return std::string_view();
@@ -55,8 +49,7 @@ std::string_view SectionToken(std::string_view line)
     return line.substr(start, end == std::string_view::npos ? end : end - start);
 }
 
-int ParseCode(std::string_view text)
-{
+int ParseCode(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -75,8 +68,7 @@ int ParseCode(std::string_view text)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-std::string FlattenLineBreaks(std::string_view text)
-{
+std::string FlattenLineBreaks(std::string_view text) {
     std::string flat;
     flat.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -92,8 +84,7 @@ std::string FlattenLineBreaks(std::string_view text)
     return flat;
 }
 
-void WriteFlattened(FILE* file, std::string_view text)
-{
+void WriteFlattened(FILE* file, std::string_view text) {
     // Whole runs between line breaks go out in one write; most texts have no line break.
     std::size_t start = 0;
     while (start < text.size()) {

@@ -20,20 +20,17 @@ constexpr const char* kUnnamedPlaceholder = "unnamed";
 
 using Position = YList<void*>::Position;
 
-YCoordNode* NodeAt(const YList<void*>& children, Position pos)
-{
+YCoordNode* NodeAt(const YList<void*>& children, Position pos) {
     return static_cast<YCoordNode*>(children.GetAt(pos));
 }
 
-bool NameEquals(const YString& name, std::string_view component)
-{
+bool NameEquals(const YString& name, std::string_view component) {
     return static_cast<std::size_t>(name.GetLength()) == component.size() &&
            std::memcmp(name.c_str(), component.data(), component.size()) == 0;
 }
 
 // The last child of folder named component, or null.
-YCoordNode* LastChildNamed(YCoordFolder* folder, std::string_view component)
-{
+YCoordNode* LastChildNamed(YCoordFolder* folder, std::string_view component) {
     const YList<void*>& children = folder->m_Children;
     for (Position pos = children.GetTailPosition(); pos != nullptr; pos = pos->pPrev) {
         YCoordNode* child = NodeAt(children, pos);
@@ -45,8 +42,7 @@ YCoordNode* LastChildNamed(YCoordFolder* folder, std::string_view component)
 
 // Inserts file before the first entry whose name collates after file's, ignoring case; at the
 // end when there is none. The folder takes the file over.
-void InsertInNameOrder(YCoordFolder* folder, std::unique_ptr<YCoordFile> file)
-{
+void InsertInNameOrder(YCoordFolder* folder, std::unique_ptr<YCoordFile> file) {
     YList<void*>& children = folder->m_Children;
     Position pos = children.GetHeadPosition();
     for (; pos != nullptr; pos = pos->pNext) {
@@ -61,8 +57,7 @@ void InsertInNameOrder(YCoordFolder* folder, std::unique_ptr<YCoordFile> file)
     file.release();
 }
 
-std::unique_ptr<YCoordFile> NewFile(YCoordFolder* folder, const YString& name)
-{
+std::unique_ptr<YCoordFile> NewFile(YCoordFolder* folder, const YString& name) {
     auto file = std::unique_ptr<YCoordFile>(new YCoordFile());
     file->m_pParent = folder;
     file->m_Name = name;
@@ -72,8 +67,7 @@ std::unique_ptr<YCoordFile> NewFile(YCoordFolder* folder, const YString& name)
 
 // Unlinks and destroys the first entry of folder that matches; folders are skipped.
 template <typename Matches>
-void DeleteFirstFile(YCoordFolder* folder, Matches matches)
-{
+void DeleteFirstFile(YCoordFolder* folder, Matches matches) {
     if (folder == nullptr)
         return;
     YList<void*>& children = folder->m_Children;
@@ -90,20 +84,16 @@ void DeleteFirstFile(YCoordFolder* folder, Matches matches)
     }
 }
 
-YCoordFolder* CopyOfRoot(const YCoordFolder* root)
-{
+YCoordFolder* CopyOfRoot(const YCoordFolder* root) {
     return root != nullptr ? new YCoordFolder(*root) : nullptr;
 }
 
 }  // namespace
 
 YCSFileManager::YCSFileManager()
-    : m_pGeographic(nullptr), m_pProjected(nullptr), m_pFavorite(nullptr)
-{
-}
+    : m_pGeographic(nullptr), m_pProjected(nullptr), m_pFavorite(nullptr) {}
 
-YCSFileManager::YCSFileManager(const YCSFileManager& other) : YCSFileManager()
-{
+YCSFileManager::YCSFileManager(const YCSFileManager& other) : YCSFileManager() {
     try {
         m_pGeographic = CopyOfRoot(other.m_pGeographic);
         m_pProjected = CopyOfRoot(other.m_pProjected);
@@ -116,8 +106,7 @@ YCSFileManager::YCSFileManager(const YCSFileManager& other) : YCSFileManager()
     }
 }
 
-YCSFileManager& YCSFileManager::operator=(const YCSFileManager& other)
-{
+YCSFileManager& YCSFileManager::operator=(const YCSFileManager& other) {
     if (&other != this) {
         YCSFileManager copy(other);
         DestroyRoots();
@@ -130,23 +119,13 @@ YCSFileManager& YCSFileManager::operator=(const YCSFileManager& other)
     return *this;
 }
 
-YCSFileManager::~YCSFileManager()
-{
-    DestroyRoots();
-}
+YCSFileManager::~YCSFileManager() { DestroyRoots(); }
 
-void* YCSFileManager::operator new(std::size_t nBytes)
-{
-    return YAllocate(nBytes);
-}
+void* YCSFileManager::operator new(std::size_t nBytes) { return YAllocate(nBytes); }
 
-void YCSFileManager::operator delete(void* pBlock)
-{
-    YRelease(pBlock);
-}
+void YCSFileManager::operator delete(void* pBlock) { YRelease(pBlock); }
 
-void YCSFileManager::DestroyRoots()
-{
+void YCSFileManager::DestroyRoots() {
     delete m_pGeographic;
     delete m_pProjected;
     delete m_pFavorite;
@@ -155,8 +134,7 @@ void YCSFileManager::DestroyRoots()
     m_pFavorite = nullptr;
 }
 
-void YCSFileManager::CreateRoots()
-{
+void YCSFileManager::CreateRoots() {
     DestroyRoots();
     const auto newRoot = [](const char* name, const char* caption) {
         auto* root = new YCoordFolder();
@@ -169,16 +147,14 @@ void YCSFileManager::CreateRoots()
     m_pFavorite = newRoot(kFavoriteName, kFavoriteCaption);
 }
 
-YCoordFolder* YCSFileManager::RootNamed(const char* name) const
-{
+YCoordFolder* YCSFileManager::RootNamed(const char* name) const {
     for (YCoordFolder* root : {m_pGeographic, m_pProjected, m_pFavorite})
         if (root != nullptr && root->m_Name.Compare(name) == 0)
             return root;
     return nullptr;
 }
 
-YCoordNode* YCSFileManager::Find(YString path)
-{
+YCoordNode* YCSFileManager::Find(YString path) {
     const std::string_view text(path.c_str(), static_cast<std::size_t>(path.GetLength()));
     YCoordNode* current = nullptr;
     std::size_t start = 0;
@@ -202,8 +178,7 @@ YCoordNode* YCSFileManager::Find(YString path)
     return current;
 }
 
-void YCSFileManager::AddFile(YCoordFolder* folder, int code, YString name)
-{
+void YCSFileManager::AddFile(YCoordFolder* folder, int code, YString name) {
     if (folder == nullptr)
         return;
     try {
@@ -215,8 +190,7 @@ void YCSFileManager::AddFile(YCoordFolder* folder, int code, YString name)
     }
 }
 
-void YCSFileManager::AddFile(YCoordFolder* folder, YString definition, YString name)
-{
+void YCSFileManager::AddFile(YCoordFolder* folder, YString definition, YString name) {
     if (folder == nullptr)
         return;
     try {
@@ -230,15 +204,13 @@ void YCSFileManager::AddFile(YCoordFolder* folder, YString definition, YString n
     }
 }
 
-void YCSFileManager::DeleteFile(YCoordFolder* folder, int code, YString name)
-{
+void YCSFileManager::DeleteFile(YCoordFolder* folder, int code, YString name) {
     DeleteFirstFile(folder, [&](const YCoordFile& file) {
         return file.m_nCode == code && file.m_Caption.Compare(name) == 0;
     });
 }
 
-void YCSFileManager::DeleteFile(YCoordFolder* folder, YString definition, YString name)
-{
+void YCSFileManager::DeleteFile(YCoordFolder* folder, YString definition, YString name) {
     DeleteFirstFile(folder, [&](const YCoordFile& file) {
         return file.m_Definition.Compare(definition) == 0 && file.m_Caption.Compare(name) == 0;
     });

@@ -82,8 +82,9 @@ public:
     };
 
     // Replaces the roots by the catalogue file's tree. False (with three empty roots) when the
-    // file cannot be opened or is not a regular file. Favourites given by an EPSG code become entries with code -2 and
-    // the code's WKT. What was found is kept for the next save (LoadedFileKind).
+    // file cannot be opened or is not a regular file. Favourites given by an EPSG code become
+    // entries with code -2 and the code's WKT. What was found is kept for the next save
+    // (LoadedFileKind).
     bool LoadCSini();
     LoadedFile LoadedFileKind() const { return m_eLoadedFile; }
 

@@ -7,8 +7,7 @@ namespace CCPlugIns {
 namespace {
 
 // A copy of node of its own kind, or null for a kind this module does not know.
-YCoordNode* CopyOfNode(const YCoordNode* node)
-{
+YCoordNode* CopyOfNode(const YCoordNode* node) {
     if (const auto* folder = dynamic_cast<const YCoordFolder*>(node))
         return new YCoordFolder(*folder);
     if (const auto* file = dynamic_cast<const YCoordFile*>(node))
@@ -21,8 +20,7 @@ YCoordNode* CopyOfNode(const YCoordNode* node)
 YCoordFolder::YCoordFolder() : m_Children(kChildBlockSize) {}
 
 YCoordFolder::YCoordFolder(const YCoordFolder& other)
-    : YCoordNode(other), m_Children(kChildBlockSize)
-{
+    : YCoordNode(other), m_Children(kChildBlockSize) {
     try {
         AppendCopiesOf(other);
     } catch (...) {
@@ -31,8 +29,7 @@ YCoordFolder::YCoordFolder(const YCoordFolder& other)
     }
 }
 
-YCoordFolder& YCoordFolder::operator=(const YCoordFolder& other)
-{
+YCoordFolder& YCoordFolder::operator=(const YCoordFolder& other) {
     if (&other == this)
         return *this;
     // The copies are made before the old children go, since other may be one of them or lie
@@ -51,13 +48,9 @@ YCoordFolder& YCoordFolder::operator=(const YCoordFolder& other)
     return *this;
 }
 
-YCoordFolder::~YCoordFolder()
-{
-    DestroyChildren();
-}
+YCoordFolder::~YCoordFolder() { DestroyChildren(); }
 
-void YCoordFolder::AppendCopiesOf(const YCoordFolder& source)
-{
+void YCoordFolder::AppendCopiesOf(const YCoordFolder& source) {
     for (YList<void*>::Position pos = source.m_Children.GetHeadPosition(); pos != nullptr;) {
         const auto* child = static_cast<const YCoordNode*>(source.m_Children.GetNext(pos));
         YCoordNode* copy = CopyOfNode(child);
@@ -73,8 +66,7 @@ void YCoordFolder::AppendCopiesOf(const YCoordFolder& source)
     }
 }
 
-void YCoordFolder::DestroyChildren()
-{
+void YCoordFolder::DestroyChildren() {
     for (YList<void*>::Position pos = m_Children.GetHeadPosition(); pos != nullptr;)
         delete static_cast<YCoordNode*>(m_Children.GetNext(pos));
     m_Children.RemoveAll();

@@ -52,13 +52,10 @@ pid_t CreatorOf(std::string_view name, std::string_view targetName) {
     return static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
 }
 
-bool ProcessIsGone(pid_t pid) {
-    return kill(pid, 0) != 0 && errno == ESRCH;
-}
+bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Makes the rename itself durable; failure only means it may not survive a power cut.
-void SyncFolder(const std::string& folder)
-{
+void SyncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -70,21 +67,16 @@ void SyncFolder(const std::string& folder)
 
 YFileReplacement::YFileReplacement(std::string targetPath) : m_TargetPath(std::move(targetPath)) {}
 
-YFileReplacement::~YFileReplacement()
-{
-    Discard();
-}
+YFileReplacement::~YFileReplacement() { Discard(); }
 
-FILE* YFileReplacement::Open()
-{
+FILE* YFileReplacement::Open() {
     if (m_pFile != nullptr)
         return m_pFile;
     int fd = -1;
     for (int attempt = 0; attempt < kMaxNameAttempts && fd < 0; ++attempt) {
         m_TemporaryPath = m_TargetPath + kNewFileInfix + std::to_string(getpid()) + "-" +
                           std::to_string(g_nFileSerial.fetch_add(1));
-        fd = open(m_TemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  kNewFileMode);
+        fd = open(m_TemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -104,12 +96,11 @@ FILE* YFileReplacement::Open()
     return m_pFile;
 }
 
-bool YFileReplacement::Commit()
-{
+bool YFileReplacement::Commit() {
     if (m_pFile == nullptr)
         return false;
-    bool written = std::fflush(m_pFile) == 0 && std::ferror(m_pFile) == 0 &&
-                   fsync(fileno(m_pFile)) == 0;
+    bool written =
+        std::fflush(m_pFile) == 0 && std::ferror(m_pFile) == 0 && fsync(fileno(m_pFile)) == 0;
     written = std::fclose(m_pFile) == 0 && written;
     m_pFile = nullptr;
     if (!written || std::rename(m_TemporaryPath.c_str(), m_TargetPath.c_str()) != 0) {
@@ -121,8 +112,7 @@ bool YFileReplacement::Commit()
     return true;
 }
 
-void YFileReplacement::Discard()
-{
+void YFileReplacement::Discard() {
     if (m_pFile != nullptr) {
         std::fclose(m_pFile);
         m_pFile = nullptr;
@@ -133,8 +123,7 @@ void YFileReplacement::Discard()
     }
 }
 
-void YFileReplacement::RemoveAbandoned(const std::string& targetPath)
-{
+void YFileReplacement::RemoveAbandoned(const std::string& targetPath) {
     const std::string folder = YPlatform::FolderOf(targetPath);
     const std::size_t slash = targetPath.find_last_of('/');
     const std::string targetName =

@@ -8,13 +8,9 @@ namespace CCPlugIns {
 
 YLineReader::YLineReader(FILE* file) : m_pFile(file) {}
 
-YLineReader::~YLineReader()
-{
-    std::free(m_pBuffer);
-}
+YLineReader::~YLineReader() { std::free(m_pBuffer); }
 
-bool YLineReader::Next()
-{
+bool YLineReader::Next() {
     const ssize_t nRead = getline(&m_pBuffer, &m_nCapacity, m_pFile);
     if (nRead < 0) {
         m_Line = std::string_view();

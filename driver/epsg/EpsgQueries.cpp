@@ -234,8 +234,8 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
     const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(path, false);
     if (!lock) {
         CPLError(CE_Failure, CPLE_FileIO, "%s could not be locked for a new record: %s",
-                 path.c_str(), errno == ETIMEDOUT ? "another program held it too long"
-                                                  : std::strerror(errno));
+                 path.c_str(),
+                 errno == ETIMEDOUT ? "another program held it too long" : std::strerror(errno));
         return 0;
     }
     YArray<YString> codes;

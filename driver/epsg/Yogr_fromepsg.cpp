@@ -78,11 +78,9 @@ constexpr int kLastEllipsoidalCS = 6423;
 // A copy of one table row found by its integer key. Owns the copy.
 class EpsgRecord {
 public:
-    EpsgRecord(const char* table, const char* keyColumn, int code)
-        : m_path(CSVFilename(table)) {
+    EpsgRecord(const char* table, const char* keyColumn, int code) : m_path(CSVFilename(table)) {
         const std::string key = std::to_string(code);
-        char** found =
-            CSVScanFileByName(m_path.c_str(), keyColumn, key.c_str(), CC_Integer);
+        char** found = CSVScanFileByName(m_path.c_str(), keyColumn, key.c_str(), CC_Integer);
         m_fields = found ? CSLDuplicate(found) : nullptr;
     }
     ~EpsgRecord() { CSLDestroy(m_fields); }
@@ -92,9 +90,7 @@ public:
     bool Found() const { return m_fields != nullptr; }
     const std::string& Path() const { return m_path; }
     int Count() const { return CSLCount(m_fields); }
-    int ColumnIndex(const char* column) const {
-        return CSVGetFileFieldId(m_path.c_str(), column);
-    }
+    int ColumnIndex(const char* column) const { return CSVGetFileFieldId(m_path.c_str(), column); }
     // The field of the column, "" when the column or the field is missing.
     const char* Text(const char* column) const {
         return CSLGetField(m_fields, ColumnIndex(column));
@@ -137,17 +133,13 @@ void HandOut(T* target, T value) {
         *target = value;
 }
 
-int PositiveOrZero(int value) {
-    return value > 0 ? value : 0;
-}
+int PositiveOrZero(int value) { return value > 0 ? value : 0; }
 
 bool IsAsciiAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Datum names GDAL spells its own way, after normalisation (compared ignoring case).
 struct DatumEquivalence {
@@ -513,8 +505,7 @@ OGRErr SetEPSGGeogAxes(OGRSpatialReference* srs, int csCode) {
     char** next = first.Found() ? CSVGetNextLine(first.Path().c_str()) : nullptr;
     if (!first.Found() || CSLCount(next) == 0 || !EQUAL(first.TextAt(0), next[0])) {
         CPLError(CE_Failure, CPLE_AppDefined,
-                 "Failed to find entries for COORD_SYS_CODE %d in coordinate_axis.csv",
-                 csCode);
+                 "Failed to find entries for COORD_SYS_CODE %d in coordinate_axis.csv", csCode);
         return OGRERR_FAILURE;
     }
     char** second = CSLDuplicate(next);
@@ -553,8 +544,8 @@ OGRErr SetGeogCSFromEPSG(OGRSpatialReference* srs, int gcsCode) {
     int datum = 0, meridian = 0, ellipsoid = 0, angleUnit = 0, coordSys = 0;
     double meridianLongitude = 0.0, semiMajor = 0.0, invFlattening = 0.0;
 
-    if (!EPSGGetGeogCSInfo(gcsCode, name, &datum, datumName, &meridian, &ellipsoid,
-                           &angleUnit, &coordSys) ||
+    if (!EPSGGetGeogCSInfo(gcsCode, name, &datum, datumName, &meridian, &ellipsoid, &angleUnit,
+                           &coordSys) ||
         !EPSGGetPrimeMeridian(meridian, meridianName, &meridianLongitude))
         return OGRERR_UNSUPPORTED_SRS;
     NormalizeEPSGDatumName(datumName);
@@ -573,9 +564,8 @@ OGRErr SetGeogCSFromEPSG(OGRSpatialReference* srs, int gcsCode) {
         unitInRadians *= inDegrees;
 
     OGRSpatialReference& ogr = *srs;
-    const OGRErr set = ogr.SetGeogCS(*name, *datumName, *ellipsoidName, semiMajor,
-                                     invFlattening, *meridianName, meridianLongitude,
-                                     *angleName, unitInRadians);
+    const OGRErr set = ogr.SetGeogCS(*name, *datumName, *ellipsoidName, semiMajor, invFlattening,
+                                     *meridianName, meridianLongitude, *angleName, unitInRadians);
     if (set != OGRERR_NONE)
         return set;
 

@@ -14,7 +14,6 @@ class OGRSpatialReference;
 
 namespace CCPlugIns {
 
-
 // Number of parameters a projected system's table row holds.
 constexpr int kEPSGProjParameterCount = 7;
 // Number of values of a datum shift to WGS 84 (DX, DY, DZ, RX, RY, RZ, DS).

@@ -14,8 +14,7 @@ namespace EntryPoints {
 
 // Reports an exception that reached an entry point through GDAL's error channel. The caller
 // then answers with its failure value; nothing propagates to the calling module.
-inline void ReportCaughtException(const char* pszEntryPoint, const char* pszWhat) noexcept
-{
+inline void ReportCaughtException(const char* pszEntryPoint, const char* pszWhat) noexcept {
     CPLError(CE_Failure, CPLE_AppDefined, "%s: %s", pszEntryPoint, pszWhat);
 }
 
@@ -23,8 +22,7 @@ inline void ReportCaughtException(const char* pszEntryPoint, const char* pszWhat
 // fallback instead. Every entry point runs its work through this (or the void form below), so
 // that no exception crosses into a module that may not even be C++.
 template <class Result, class Body>
-Result Guarded(const char* pszEntryPoint, Result fallback, Body&& body) noexcept
-{
+Result Guarded(const char* pszEntryPoint, Result fallback, Body&& body) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (const std::bad_alloc&) {
@@ -38,8 +36,7 @@ Result Guarded(const char* pszEntryPoint, Result fallback, Body&& body) noexcept
 }
 
 template <class Body>
-void GuardedVoid(const char* pszEntryPoint, Body&& body) noexcept
-{
+void GuardedVoid(const char* pszEntryPoint, Body&& body) noexcept {
     Guarded(pszEntryPoint, 0, [&body] {
         std::forward<Body>(body)();
         return 0;
@@ -47,15 +44,13 @@ void GuardedVoid(const char* pszEntryPoint, Body&& body) noexcept
 }
 
 // The text an importer reads: a null pointer is imported as empty text.
-inline const char* TextOrEmpty(const char* pszText) noexcept
-{
+inline const char* TextOrEmpty(const char* pszText) noexcept {
     return pszText != nullptr ? pszText : "";
 }
 
 // The text behind a pointer to a text pointer (either may be null), for the importers that
 // take GDAL's char** form but only read it.
-inline const char* TextBehind(char* const* ppszText) noexcept
-{
+inline const char* TextBehind(char* const* ppszText) noexcept {
     return ppszText != nullptr ? TextOrEmpty(*ppszText) : "";
 }
 

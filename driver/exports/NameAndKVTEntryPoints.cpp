@@ -23,47 +23,40 @@ namespace {
 constexpr int kFailure = OGRERR_FAILURE;
 constexpr int kNoUnitCode = -1;
 
-YSpatialReference* DriverObject(OGRSpatialReference* hSRS)
-{
+YSpatialReference* DriverObject(OGRSpatialReference* hSRS) {
     return static_cast<YSpatialReference*>(hSRS);
 }
 
 }  // namespace
 
-YString eYSRef_GetProjectionName(OGRSpatialReference* hSRS)
-{
+YString eYSRef_GetProjectionName(OGRSpatialReference* hSRS) {
     return Guarded(__func__, YString(), [&] { return DriverObject(hSRS)->GetProjectionName(); });
 }
 
-YString eYSRef_GetDatumName(OGRSpatialReference* hSRS)
-{
+YString eYSRef_GetDatumName(OGRSpatialReference* hSRS) {
     return Guarded(__func__, YString(), [&] { return DriverObject(hSRS)->GetDatumName(); });
 }
 
-YString eYSRef_GetUnitName(OGRSpatialReference* hSRS)
-{
+YString eYSRef_GetUnitName(OGRSpatialReference* hSRS) {
     return Guarded(__func__, YString(), [&] { return DriverObject(hSRS)->GetUnitName(); });
 }
 
-int eYSRef_GetUnitCode(OGRSpatialReference* hSRS)
-{
+int eYSRef_GetUnitCode(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kNoUnitCode, [&] { return DriverObject(hSRS)->GetUnitCode(); });
 }
 
 int eYSRef_importFromKVT(OGRSpatialReference* hSRS, int nCode, int nUnitCode, int nGeogCode,
                          int nMethod, double dfParam1, double dfParam2, double dfParam3,
-                         double dfParam4, double dfParam5, double dfParam6, double dfParam7)
-{
+                         double dfParam4, double dfParam5, double dfParam6, double dfParam7) {
     return Guarded(__func__, kFailure, [&] {
         return DriverObject(hSRS)->importFromKVT(nCode, nUnitCode, nGeogCode, nMethod, dfParam1,
-                                                 dfParam2, dfParam3, dfParam4, dfParam5,
-                                                 dfParam6, dfParam7);
+                                                 dfParam2, dfParam3, dfParam4, dfParam5, dfParam6,
+                                                 dfParam7);
     });
 }
 
 int eYSRef_importFromOldKVT(OGRSpatialReference* hSRS, int nProjection, int nDatum, int nZone,
-                            int nHemisphere, int nUnitCode)
-{
+                            int nHemisphere, int nUnitCode) {
     return Guarded(__func__, kFailure, [&] {
         return DriverObject(hSRS)->importFromOldKVT(nProjection, nDatum, nZone, nHemisphere,
                                                     nUnitCode);
@@ -71,23 +64,20 @@ int eYSRef_importFromOldKVT(OGRSpatialReference* hSRS, int nProjection, int nDat
 }
 
 int eYSRef_exportToGcsKVT(OGRSpatialReference* hSRS, int* pnGeogCode, int* pnEllipsoidCode,
-                          int* pnUnitCode)
-{
+                          int* pnUnitCode) {
     return Guarded(__func__, kFailure, [&] {
         return DriverObject(hSRS)->exportToGcsKVT(pnGeogCode, pnEllipsoidCode, pnUnitCode);
     });
 }
 
 int eYSRef_exportToPcsKVT(OGRSpatialReference* hSRS, int* pnGeogCode, int* pnEllipsoidCode,
-                          int* pnUnitCode, int* pnMethod, double* padfParams)
-{
+                          int* pnUnitCode, int* pnMethod, double* padfParams) {
     return Guarded(__func__, kFailure, [&] {
-        return DriverObject(hSRS)->exportToPcsKVT(pnGeogCode, pnEllipsoidCode, pnUnitCode,
-                                                  pnMethod, padfParams);
+        return DriverObject(hSRS)->exportToPcsKVT(pnGeogCode, pnEllipsoidCode, pnUnitCode, pnMethod,
+                                                  padfParams);
     });
 }
 
-int eYSRef_GetRefSysCode(OGRSpatialReference* hSRS, int* pnCode)
-{
+int eYSRef_GetRefSysCode(OGRSpatialReference* hSRS, int* pnCode) {
     return Guarded(__func__, kFailure, [&] { return DriverObject(hSRS)->GetRefSysCode(pnCode); });
 }

@@ -33,15 +33,11 @@ constexpr int kFailure = OGRERR_FAILURE;
 OGRSpatialReference* const kNoReference = nullptr;
 
 // The driver object behind a handle made by this family.
-YSpatialReference* DriverObject(OGRSpatialReference* hSRS)
-{
+YSpatialReference* DriverObject(OGRSpatialReference* hSRS) {
     return static_cast<YSpatialReference*>(hSRS);
 }
 
-OGRSpatialReference* Handle(YSpatialReference* poSRS)
-{
-    return poSRS;
-}
+OGRSpatialReference* Handle(YSpatialReference* poSRS) { return poSRS; }
 
 }  // namespace
 
@@ -49,75 +45,53 @@ OGRSpatialReference* Handle(YSpatialReference* poSRS)
 // Life cycle and coordinate type
 // ---------------------------------------------------------------------------------------------
 
-OGRSpatialReference* eYSRef_Create(const char* pszWKT)
-{
-    return Guarded(__func__, kNoReference,
-                   [&] { return Handle(new YSpatialReference(pszWKT)); });
+OGRSpatialReference* eYSRef_Create(const char* pszWKT) {
+    return Guarded(__func__, kNoReference, [&] { return Handle(new YSpatialReference(pszWKT)); });
 }
 
-OGRSpatialReference* eYSRef_Create2(OGRSpatialReference* hSource)
-{
+OGRSpatialReference* eYSRef_Create2(OGRSpatialReference* hSource) {
     return Guarded(__func__, kNoReference,
                    [&] { return Handle(new YSpatialReference(*DriverObject(hSource))); });
 }
 
-bool eYSRef_Destory(OGRSpatialReference* hSRS)
-{
+bool eYSRef_Destory(OGRSpatialReference* hSRS) {
     // The destructor is virtual, so this destroys the whole driver object.
     GuardedVoid(__func__, [&] { delete hSRS; });
     return true;
 }
 
-void eYSRef_Clear(OGRSpatialReference* hSRS)
-{
+void eYSRef_Clear(OGRSpatialReference* hSRS) {
     GuardedVoid(__func__, [&] { hSRS->Clear(); });
 }
 
-void eYSRef_DestroySpatialReference(OGRSpatialReference* hSRS)
-{
+void eYSRef_DestroySpatialReference(OGRSpatialReference* hSRS) {
     GuardedVoid(__func__, [&] { OGRSpatialReference::DestroySpatialReference(hSRS); });
 }
 
-void eYSRef_SetCoordType(OGRSpatialReference* hSRS, int nCoordType)
-{
+void eYSRef_SetCoordType(OGRSpatialReference* hSRS, int nCoordType) {
     GuardedVoid(__func__, [&] { DriverObject(hSRS)->SetCoordType(nCoordType); });
 }
 
-int eYSRef_GetCoordType(OGRSpatialReference* hSRS)
-{
+int eYSRef_GetCoordType(OGRSpatialReference* hSRS) {
     return Guarded(__func__, static_cast<int>(YSpatialReference::kCoordTypeNotSet),
                    [&] { return DriverObject(hSRS)->GetCoordType(); });
 }
 
-int eYSRef_Reference(OGRSpatialReference* hSRS)
-{
-    return hSRS->Reference();
-}
+int eYSRef_Reference(OGRSpatialReference* hSRS) { return hSRS->Reference(); }
 
-int eYSRef_Dereference(OGRSpatialReference* hSRS)
-{
-    return hSRS->Dereference();
-}
+int eYSRef_Dereference(OGRSpatialReference* hSRS) { return hSRS->Dereference(); }
 
-int eYSRef_GetReferenceCount(OGRSpatialReference* hSRS)
-{
-    return hSRS->GetReferenceCount();
-}
+int eYSRef_GetReferenceCount(OGRSpatialReference* hSRS) { return hSRS->GetReferenceCount(); }
 
-void eYSRef_Release(OGRSpatialReference* hSRS)
-{
+void eYSRef_Release(OGRSpatialReference* hSRS) {
     GuardedVoid(__func__, [&] { hSRS->Release(); });
 }
 
-OGRSpatialReference* eYSRef_Clone(OGRSpatialReference* hSRS)
-{
-    return eYSRef_Create2(hSRS);
-}
+OGRSpatialReference* eYSRef_Clone(OGRSpatialReference* hSRS) { return eYSRef_Create2(hSRS); }
 
 // The geographic part of the definition in a new driver object. It carries the source's
 // coordinate type: the geographic system of a georeferenced definition is georeferenced too.
-OGRSpatialReference* eYSRef_CloneGeogCS(OGRSpatialReference* hSRS)
-{
+OGRSpatialReference* eYSRef_CloneGeogCS(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kNoReference, [&]() -> OGRSpatialReference* {
         const std::unique_ptr<OGRSpatialReference> poGeog(hSRS->CloneGeogCS());
         if (!poGeog)
@@ -128,8 +102,7 @@ OGRSpatialReference* eYSRef_CloneGeogCS(OGRSpatialReference* hSRS)
     });
 }
 
-void eYSRef_dumpReadable(OGRSpatialReference* hSRS)
-{
+void eYSRef_dumpReadable(OGRSpatialReference* hSRS) {
     GuardedVoid(__func__, [&] { hSRS->dumpReadable(); });
 }
 
@@ -137,60 +110,48 @@ void eYSRef_dumpReadable(OGRSpatialReference* hSRS)
 // Exports
 // ---------------------------------------------------------------------------------------------
 
-int eYSRef_exportToWkt(OGRSpatialReference* hSRS, YString& out)
-{
+int eYSRef_exportToWkt(OGRSpatialReference* hSRS, YString& out) {
     return Guarded(__func__, kFailure, [&] { return DriverObject(hSRS)->exportToWkt(out); });
 }
 
-int eYSRef_exportToPrettyWkt(OGRSpatialReference* hSRS, YString& out, int bSimplify)
-{
+int eYSRef_exportToPrettyWkt(OGRSpatialReference* hSRS, YString& out, int bSimplify) {
     return Guarded(__func__, kFailure,
                    [&] { return DriverObject(hSRS)->exportToPrettyWkt(out, bSimplify); });
 }
 
-int eYSRef_exportToProj4(OGRSpatialReference* hSRS, YString& out)
-{
+int eYSRef_exportToProj4(OGRSpatialReference* hSRS, YString& out) {
     return Guarded(__func__, kFailure, [&] { return DriverObject(hSRS)->exportToProj4(out); });
 }
 
 int eYSRef_exportToPCI(OGRSpatialReference* hSRS, char** ppszProj, char** ppszUnits,
-                       double** ppadfPrjParams)
-{
+                       double** ppadfPrjParams) {
     return Guarded(__func__, kFailure,
                    [&] { return hSRS->exportToPCI(ppszProj, ppszUnits, ppadfPrjParams); });
 }
 
 int eYSRef_exportToUSGS(OGRSpatialReference* hSRS, long* piProjSys, long* piZone,
-                        double** ppadfPrjParams, long* piDatum)
-{
-    return Guarded(__func__, kFailure, [&] {
-        return hSRS->exportToUSGS(piProjSys, piZone, ppadfPrjParams, piDatum);
-    });
+                        double** ppadfPrjParams, long* piDatum) {
+    return Guarded(__func__, kFailure,
+                   [&] { return hSRS->exportToUSGS(piProjSys, piZone, ppadfPrjParams, piDatum); });
 }
 
-int eYSRef_exportToXML(OGRSpatialReference* hSRS, char** ppszRawXML, const char* pszDialect)
-{
-    return Guarded(__func__, kFailure,
-                   [&] { return hSRS->exportToXML(ppszRawXML, pszDialect); });
+int eYSRef_exportToXML(OGRSpatialReference* hSRS, char** ppszRawXML, const char* pszDialect) {
+    return Guarded(__func__, kFailure, [&] { return hSRS->exportToXML(ppszRawXML, pszDialect); });
 }
 
 int eYSRef_exportToPanorama(OGRSpatialReference* hSRS, long* piProjSys, long* piDatum,
-                            long* piEllips, long* piZone, double* padfPrjParams)
-{
+                            long* piEllips, long* piZone, double* padfPrjParams) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->exportToPanorama(piProjSys, piDatum, piEllips, piZone, padfPrjParams);
     });
 }
 
-int eYSRef_exportToERM(OGRSpatialReference* hSRS, char* pszProj, char* pszDatum,
-                       char* pszUnits)
-{
+int eYSRef_exportToERM(OGRSpatialReference* hSRS, char* pszProj, char* pszDatum, char* pszUnits) {
     return Guarded(__func__, kFailure,
                    [&] { return hSRS->exportToERM(pszProj, pszDatum, pszUnits); });
 }
 
-int eYSRef_exportToMICoordSys(OGRSpatialReference* hSRS, char** ppszResult)
-{
+int eYSRef_exportToMICoordSys(OGRSpatialReference* hSRS, char** ppszResult) {
     return Guarded(__func__, kFailure, [&] { return hSRS->exportToMICoordSys(ppszResult); });
 }
 
@@ -200,133 +161,110 @@ int eYSRef_exportToMICoordSys(OGRSpatialReference* hSRS, char** ppszResult)
 // the coordinate type; the others go to GDAL and leave the type as it was.
 // ---------------------------------------------------------------------------------------------
 
-int eYSRef_importFromWkt(OGRSpatialReference* hSRS, char** ppszInput)
-{
+int eYSRef_importFromWkt(OGRSpatialReference* hSRS, char** ppszInput) {
     return Guarded(__func__, kFailure, [&] {
         return DriverObject(hSRS)->importFromWkt(YString(TextBehind(ppszInput)));
     });
 }
 
-int eYSRef_importFromProj4(OGRSpatialReference* hSRS, const char* pszProj4)
-{
+int eYSRef_importFromProj4(OGRSpatialReference* hSRS, const char* pszProj4) {
     return Guarded(__func__, kFailure,
                    [&] { return hSRS->importFromProj4(TextOrEmpty(pszProj4)); });
 }
 
-int eYSRef_importFromEPSG(OGRSpatialReference* hSRS, int nCode)
-{
+int eYSRef_importFromEPSG(OGRSpatialReference* hSRS, int nCode) {
     return Guarded(__func__, kFailure, [&] {
         return CCPlugIns::ImportEPSGCode(*DriverObject(hSRS), nCode,
                                          CCPlugIns::EPSGImporter::kEPSG);
     });
 }
 
-int eYSRef_importFromEPSGA(OGRSpatialReference* hSRS, int nCode)
-{
+int eYSRef_importFromEPSGA(OGRSpatialReference* hSRS, int nCode) {
     return Guarded(__func__, kFailure, [&] {
         return CCPlugIns::ImportEPSGCode(*DriverObject(hSRS), nCode,
                                          CCPlugIns::EPSGImporter::kEPSGA);
     });
 }
 
-int eYSRef_importFromESRI(OGRSpatialReference* hSRS, char** ppszInput)
-{
+int eYSRef_importFromESRI(OGRSpatialReference* hSRS, char** ppszInput) {
     return Guarded(__func__, kFailure, [&] {
         return DriverObject(hSRS)->importFromESRI(YString(TextBehind(ppszInput)));
     });
 }
 
 int eYSRef_importFromPCI(OGRSpatialReference* hSRS, const char* pszProj, const char* pszUnits,
-                         double* padfPrjParams)
-{
+                         double* padfPrjParams) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->importFromPCI(TextOrEmpty(pszProj), pszUnits, padfPrjParams);
     });
 }
 
 int eYSRef_importFromUSGS(OGRSpatialReference* hSRS, long iProjSys, long iZone,
-                          double* padfPrjParams, long iDatum, int bAnglesInPackedDMSFormat)
-{
+                          double* padfPrjParams, long iDatum, int bAnglesInPackedDMSFormat) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->importFromUSGS(iProjSys, iZone, padfPrjParams, iDatum,
                                     bAnglesInPackedDMSFormat);
     });
 }
 
-int eYSRef_importFromPanorama(OGRSpatialReference* hSRS, long iProjSys, long iDatum,
-                              long iEllips, double* padfPrjParams)
-{
+int eYSRef_importFromPanorama(OGRSpatialReference* hSRS, long iProjSys, long iDatum, long iEllips,
+                              double* padfPrjParams) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->importFromPanorama(iProjSys, iDatum, iEllips, padfPrjParams);
     });
 }
 
 int eYSRef_importFromOzi(OGRSpatialReference* hSRS, const char* pszDatum, const char* pszProj,
-                         const char* pszProjParms)
-{
+                         const char* pszProjParms) {
     return Guarded(__func__, kFailure, [&] {
         return CCPlugIns::SRSImportFromOzi(hSRS, pszDatum, pszProj, pszProjParms);
     });
 }
 
-int eYSRef_importFromOzi2(OGRSpatialReference* hSRS, const char* const* papszLines)
-{
+int eYSRef_importFromOzi2(OGRSpatialReference* hSRS, const char* const* papszLines) {
     static const char* const kNoLines[] = {nullptr};
     return Guarded(__func__, kFailure, [&] {
-        return CCPlugIns::SRSImportFromOziLines(hSRS, papszLines != nullptr ? papszLines
-                                                                           : kNoLines);
+        return CCPlugIns::SRSImportFromOziLines(hSRS,
+                                                papszLines != nullptr ? papszLines : kNoLines);
     });
 }
 
-int eYSRef_importFromWMSAUTO(OGRSpatialReference* hSRS, const char* pszAutoDef)
-{
+int eYSRef_importFromWMSAUTO(OGRSpatialReference* hSRS, const char* pszAutoDef) {
     return Guarded(__func__, kFailure,
                    [&] { return hSRS->importFromWMSAUTO(TextOrEmpty(pszAutoDef)); });
 }
 
-int eYSRef_importFromXML(OGRSpatialReference* hSRS, const char* pszXML)
-{
-    return Guarded(__func__, kFailure,
-                   [&] { return hSRS->importFromXML(TextOrEmpty(pszXML)); });
+int eYSRef_importFromXML(OGRSpatialReference* hSRS, const char* pszXML) {
+    return Guarded(__func__, kFailure, [&] { return hSRS->importFromXML(TextOrEmpty(pszXML)); });
 }
 
-int eYSRef_importFromDict(OGRSpatialReference* hSRS, const char* pszDictFile,
-                          const char* pszCode)
-{
+int eYSRef_importFromDict(OGRSpatialReference* hSRS, const char* pszDictFile, const char* pszCode) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->importFromDict(TextOrEmpty(pszDictFile), TextOrEmpty(pszCode));
     });
 }
 
-int eYSRef_importFromURN(OGRSpatialReference* hSRS, const char* pszURN)
-{
-    return Guarded(__func__, kFailure,
-                   [&] { return hSRS->importFromURN(TextOrEmpty(pszURN)); });
+int eYSRef_importFromURN(OGRSpatialReference* hSRS, const char* pszURN) {
+    return Guarded(__func__, kFailure, [&] { return hSRS->importFromURN(TextOrEmpty(pszURN)); });
 }
 
-int eYSRef_importFromCRSURL(OGRSpatialReference* hSRS, const char* pszURL)
-{
-    return Guarded(__func__, kFailure,
-                   [&] { return hSRS->importFromCRSURL(TextOrEmpty(pszURL)); });
+int eYSRef_importFromCRSURL(OGRSpatialReference* hSRS, const char* pszURL) {
+    return Guarded(__func__, kFailure, [&] { return hSRS->importFromCRSURL(TextOrEmpty(pszURL)); });
 }
 
 int eYSRef_importFromERM(OGRSpatialReference* hSRS, const char* pszProj, const char* pszDatum,
-                         const char* pszUnits)
-{
+                         const char* pszUnits) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->importFromERM(TextOrEmpty(pszProj), TextOrEmpty(pszDatum),
                                    TextOrEmpty(pszUnits));
     });
 }
 
-int eYSRef_importFromUrl(OGRSpatialReference* hSRS, const char* pszURL)
-{
-    return Guarded(__func__, kFailure,
-                   [&] { return hSRS->importFromUrl(TextOrEmpty(pszURL)); });
+int eYSRef_importFromUrl(OGRSpatialReference* hSRS, const char* pszURL) {
+    return Guarded(__func__, kFailure, [&] { return hSRS->importFromUrl(TextOrEmpty(pszURL)); });
 }
 
-int eYSRef_importFromMICoordSys(OGRSpatialReference* hSRS, const char* pszCoordSys)
-{
+int eYSRef_importFromMICoordSys(OGRSpatialReference* hSRS, const char* pszCoordSys) {
     return Guarded(__func__, kFailure,
                    [&] { return hSRS->importFromMICoordSys(TextOrEmpty(pszCoordSys)); });
 }
@@ -335,48 +273,39 @@ int eYSRef_importFromMICoordSys(OGRSpatialReference* hSRS, const char* pszCoordS
 // Whole-definition operations
 // ---------------------------------------------------------------------------------------------
 
-int eYSRef_morphToESRI(OGRSpatialReference* hSRS)
-{
+int eYSRef_morphToESRI(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kFailure, [&] { return hSRS->morphToESRI(); });
 }
 
-int eYSRef_morphFromESRI(OGRSpatialReference* hSRS)
-{
+int eYSRef_morphFromESRI(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kFailure, [&] { return hSRS->morphFromESRI(); });
 }
 
-int eYSRef_Validate2(OGRSpatialReference* hSRS)
-{
+int eYSRef_Validate2(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kFailure, [&] { return hSRS->Validate(); });
 }
 
-int eYSRef_StripCTParms(OGRSpatialReference* hSRS, OGR_SRSNode* hNode)
-{
+int eYSRef_StripCTParms(OGRSpatialReference* hSRS, OGR_SRSNode* hNode) {
     return Guarded(__func__, kFailure, [&] { return CCPlugIns::SRSStripCTParms(hSRS, hNode); });
 }
 
-int eYSRef_StripVertical(OGRSpatialReference* hSRS)
-{
+int eYSRef_StripVertical(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kFailure, [&] { return hSRS->StripVertical(); });
 }
 
-int eYSRef_FixupOrdering(OGRSpatialReference* hSRS)
-{
+int eYSRef_FixupOrdering(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kFailure, [&] { return CCPlugIns::SRSFixupOrdering(hSRS); });
 }
 
-int eYSRef_Fixup(OGRSpatialReference* hSRS)
-{
+int eYSRef_Fixup(OGRSpatialReference* hSRS) {
     return Guarded(__func__, kFailure, [&] { return CCPlugIns::SRSFixup(hSRS); });
 }
 
-int eYSRef_EPSGTreatsAsLatLong(OGRSpatialReference* hSRS)
-{
+int eYSRef_EPSGTreatsAsLatLong(OGRSpatialReference* hSRS) {
     return Guarded(__func__, FALSE, [&] { return hSRS->EPSGTreatsAsLatLong(); });
 }
 
-int eYSRef_EPSGTreatsAsNorthingEasting(OGRSpatialReference* hSRS)
-{
+int eYSRef_EPSGTreatsAsNorthingEasting(OGRSpatialReference* hSRS) {
     return Guarded(__func__, FALSE, [&] { return hSRS->EPSGTreatsAsNorthingEasting(); });
 }
 
@@ -385,8 +314,7 @@ int eYSRef_EPSGTreatsAsNorthingEasting(OGRSpatialReference* hSRS)
 // ---------------------------------------------------------------------------------------------
 
 const char* eYSRef_GetAxis(OGRSpatialReference* hSRS, const char* pszTargetKey, int iAxis,
-                           int* peOrientation)
-{
+                           int* peOrientation) {
     return Guarded(__func__, static_cast<const char*>(nullptr), [&] {
         OGRAxisOrientation eOrientation = OAO_Other;
         const char* pszName = hSRS->GetAxis(pszTargetKey, iAxis, &eOrientation);
@@ -396,10 +324,8 @@ const char* eYSRef_GetAxis(OGRSpatialReference* hSRS, const char* pszTargetKey, 
     });
 }
 
-int eYSRef_SetAxes(OGRSpatialReference* hSRS, const char* pszTargetKey,
-                   const char* pszXAxisName, int eXAxisOrientation, const char* pszYAxisName,
-                   int eYAxisOrientation)
-{
+int eYSRef_SetAxes(OGRSpatialReference* hSRS, const char* pszTargetKey, const char* pszXAxisName,
+                   int eXAxisOrientation, const char* pszYAxisName, int eYAxisOrientation) {
     return Guarded(__func__, kFailure, [&] {
         return hSRS->SetAxes(pszTargetKey, pszXAxisName,
                              static_cast<OGRAxisOrientation>(eXAxisOrientation), pszYAxisName,
@@ -407,16 +333,13 @@ int eYSRef_SetAxes(OGRSpatialReference* hSRS, const char* pszTargetKey,
     });
 }
 
-OGR_SRSNode* eYSRef_GetRoot(OGRSpatialReference* hSRS)
-{
-    return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr),
-                   [&] { return hSRS->GetRoot(); });
+OGR_SRSNode* eYSRef_GetRoot(OGRSpatialReference* hSRS) {
+    return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr), [&] { return hSRS->GetRoot(); });
 }
 
 // The reference adopts the node as its root. No node means no definition: GDAL would rebuild
 // the old tree from its cached definition, so the definition is cleared instead.
-void eYSRef_SetRoot(OGRSpatialReference* hSRS, OGR_SRSNode* hNode)
-{
+void eYSRef_SetRoot(OGRSpatialReference* hSRS, OGR_SRSNode* hNode) {
     GuardedVoid(__func__, [&] {
         if (hNode != nullptr)
             hSRS->SetRoot(hNode);
@@ -425,24 +348,20 @@ void eYSRef_SetRoot(OGRSpatialReference* hSRS, OGR_SRSNode* hNode)
     });
 }
 
-OGR_SRSNode* eYSRef_GetAttrNode(OGRSpatialReference* hSRS, const char* pszPath)
-{
+OGR_SRSNode* eYSRef_GetAttrNode(OGRSpatialReference* hSRS, const char* pszPath) {
     return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr),
                    [&] { return hSRS->GetAttrNode(pszPath); });
 }
 
-const char* eYSRef_GetAttrValue(OGRSpatialReference* hSRS, const char* pszPath, int iChild)
-{
+const char* eYSRef_GetAttrValue(OGRSpatialReference* hSRS, const char* pszPath, int iChild) {
     return Guarded(__func__, static_cast<const char*>(nullptr),
                    [&] { return hSRS->GetAttrValue(pszPath, iChild); });
 }
 
-int eYSRef_SetNode(OGRSpatialReference* hSRS, const char* pszPath, const char* pszValue)
-{
+int eYSRef_SetNode(OGRSpatialReference* hSRS, const char* pszPath, const char* pszValue) {
     return Guarded(__func__, kFailure, [&] { return hSRS->SetNode(pszPath, pszValue); });
 }
 
-int eYSRef_SetNode2(OGRSpatialReference* hSRS, const char* pszPath, double dfValue)
-{
+int eYSRef_SetNode2(OGRSpatialReference* hSRS, const char* pszPath, double dfValue) {
     return Guarded(__func__, kFailure, [&] { return hSRS->SetNode(pszPath, dfValue); });
 }

@@ -21,100 +21,75 @@ constexpr int kFailure = OGRERR_FAILURE;
 
 }  // namespace
 
-OGR_SRSNode* eYSRSNode_Create(const char* pszValue)
-{
+OGR_SRSNode* eYSRSNode_Create(const char* pszValue) {
     return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr),
                    [&] { return new OGR_SRSNode(pszValue); });
 }
 
-bool eYSRSNode_Destory(OGR_SRSNode* hNode)
-{
+bool eYSRSNode_Destory(OGR_SRSNode* hNode) {
     GuardedVoid(__func__, [&] { delete hNode; });
     return true;
 }
 
-int eYSRSNode_IsLeafNode(OGR_SRSNode* hNode)
-{
-    return hNode->IsLeafNode();
-}
+int eYSRSNode_IsLeafNode(OGR_SRSNode* hNode) { return hNode->IsLeafNode(); }
 
-int eYSRSNode_GetChildCount(OGR_SRSNode* hNode)
-{
-    return hNode->GetChildCount();
-}
+int eYSRSNode_GetChildCount(OGR_SRSNode* hNode) { return hNode->GetChildCount(); }
 
-OGR_SRSNode* eYSRSNode_GetChild(OGR_SRSNode* hNode, int iChild)
-{
+OGR_SRSNode* eYSRSNode_GetChild(OGR_SRSNode* hNode, int iChild) {
     return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr),
                    [&] { return hNode->GetChild(iChild); });
 }
 
-OGR_SRSNode* eYSRSNode_GetNode(OGR_SRSNode* hNode, const char* pszName)
-{
+OGR_SRSNode* eYSRSNode_GetNode(OGR_SRSNode* hNode, const char* pszName) {
     return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr),
                    [&] { return hNode->GetNode(pszName); });
 }
 
-void eYSRSNode_InsertChild(OGR_SRSNode* hNode, OGR_SRSNode* hChild, int iPosition)
-{
+void eYSRSNode_InsertChild(OGR_SRSNode* hNode, OGR_SRSNode* hChild, int iPosition) {
     // GDAL moves a position past the end to the end but takes a negative one as it stands,
     // writing before its child array; such a position goes to the front.
     GuardedVoid(__func__, [&] { hNode->InsertChild(hChild, iPosition < 0 ? 0 : iPosition); });
 }
 
-void eYSRSNode_AddChild(OGR_SRSNode* hNode, OGR_SRSNode* hChild)
-{
+void eYSRSNode_AddChild(OGR_SRSNode* hNode, OGR_SRSNode* hChild) {
     GuardedVoid(__func__, [&] { hNode->AddChild(hChild); });
 }
 
-int eYSRSNode_FindChild(OGR_SRSNode* hNode, const char* pszValue)
-{
+int eYSRSNode_FindChild(OGR_SRSNode* hNode, const char* pszValue) {
     return Guarded(__func__, -1, [&] { return hNode->FindChild(pszValue); });
 }
 
-void eYSRSNode_DestroyChild(OGR_SRSNode* hNode, int iChild)
-{
+void eYSRSNode_DestroyChild(OGR_SRSNode* hNode, int iChild) {
     GuardedVoid(__func__, [&] { hNode->DestroyChild(iChild); });
 }
 
-void eYSRSNode_ClearChildren(OGR_SRSNode* hNode)
-{
+void eYSRSNode_ClearChildren(OGR_SRSNode* hNode) {
     GuardedVoid(__func__, [&] { hNode->ClearChildren(); });
 }
 
-void eYSRSNode_StripNodes(OGR_SRSNode* hNode, const char* pszName)
-{
+void eYSRSNode_StripNodes(OGR_SRSNode* hNode, const char* pszName) {
     GuardedVoid(__func__, [&] { hNode->StripNodes(pszName); });
 }
 
-const char* eYSRSNode_GetValue(OGR_SRSNode* hNode)
-{
-    return hNode->GetValue();
-}
+const char* eYSRSNode_GetValue(OGR_SRSNode* hNode) { return hNode->GetValue(); }
 
-void eYSRSNode_SetValue(OGR_SRSNode* hNode, const char* pszValue)
-{
+void eYSRSNode_SetValue(OGR_SRSNode* hNode, const char* pszValue) {
     GuardedVoid(__func__, [&] { hNode->SetValue(pszValue); });
 }
 
-void eYSRSNode_MakeValueSafe(OGR_SRSNode* hNode)
-{
+void eYSRSNode_MakeValueSafe(OGR_SRSNode* hNode) {
     GuardedVoid(__func__, [&] { hNode->MakeValueSafe(); });
 }
 
-int eYSRSNode_FixupOrdering(OGR_SRSNode* hNode)
-{
+int eYSRSNode_FixupOrdering(OGR_SRSNode* hNode) {
     return Guarded(__func__, kFailure, [&] { return CCPlugIns::NodeFixupOrdering(hNode); });
 }
 
-OGR_SRSNode* eYSRSNode_Clone(OGR_SRSNode* hNode)
-{
-    return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr),
-                   [&] { return hNode->Clone(); });
+OGR_SRSNode* eYSRSNode_Clone(OGR_SRSNode* hNode) {
+    return Guarded(__func__, static_cast<OGR_SRSNode*>(nullptr), [&] { return hNode->Clone(); });
 }
 
-int eYSRSNode_importFromWkt(OGR_SRSNode* hNode, char** ppszInput)
-{
+int eYSRSNode_importFromWkt(OGR_SRSNode* hNode, char** ppszInput) {
     return Guarded(__func__, kFailure, [&] {
         // GDAL reads through a const char* and advances it past the consumed text; the
         // advanced position is written back to the caller. A null text reads as empty.
@@ -126,20 +101,17 @@ int eYSRSNode_importFromWkt(OGR_SRSNode* hNode, char** ppszInput)
     });
 }
 
-int eYSRSNode_exportToWkt(OGR_SRSNode* hNode, char** ppszResult)
-{
+int eYSRSNode_exportToWkt(OGR_SRSNode* hNode, char** ppszResult) {
     return Guarded(__func__, kFailure, [&] { return hNode->exportToWkt(ppszResult); });
 }
 
-int eYSRSNode_exportToPrettyWkt(OGR_SRSNode* hNode, char** ppszResult, int bSimplify)
-{
+int eYSRSNode_exportToPrettyWkt(OGR_SRSNode* hNode, char** ppszResult, int bSimplify) {
     return Guarded(__func__, kFailure,
                    [&] { return hNode->exportToPrettyWkt(ppszResult, bSimplify); });
 }
 
 int eYSRSNode_applyRemapper(OGR_SRSNode* hNode, const char* pszNode, char** papszSrcValues,
-                            char** papszDstValues, int nStepSize, int bChildOfHit)
-{
+                            char** papszDstValues, int nStepSize, int bChildOfHit) {
     return Guarded(__func__, kFailure, [&] {
         return CCPlugIns::NodeApplyRemapper(hNode, pszNode, papszSrcValues, papszDstValues,
                                             nStepSize, bChildOfHit);

@@ -22,40 +22,33 @@ constexpr int kTransformFailed = 0;
 }  // namespace
 
 OGRCoordinateTransformation* eYRDccCreateCoordTrans(OGRSpatialReference* hSource,
-                                                    OGRSpatialReference* hTarget)
-{
+                                                    OGRSpatialReference* hTarget) {
     return Guarded(__func__, static_cast<OGRCoordinateTransformation*>(nullptr),
                    [&] { return CCPlugIns::CreateGdalTransformation(hSource, hTarget); });
 }
 
-OGRCoordinateTransformation* eYSRCT_Create()
-{
-    return Guarded(__func__, static_cast<OGRCoordinateTransformation*>(nullptr),
-                   [] {
-                       return static_cast<OGRCoordinateTransformation*>(
-                           new CCPlugIns::YCoordinateTransformation());
-                   });
+OGRCoordinateTransformation* eYSRCT_Create() {
+    return Guarded(__func__, static_cast<OGRCoordinateTransformation*>(nullptr), [] {
+        return static_cast<OGRCoordinateTransformation*>(
+            new CCPlugIns::YCoordinateTransformation());
+    });
 }
 
-bool eYSRCT_Destory(OGRCoordinateTransformation* hCT)
-{
+bool eYSRCT_Destory(OGRCoordinateTransformation* hCT) {
     GuardedVoid(__func__, [&] { delete hCT; });
     return true;
 }
 
-void eYSRCT_DestroyCT(OGRCoordinateTransformation* hCT)
-{
+void eYSRCT_DestroyCT(OGRCoordinateTransformation* hCT) {
     GuardedVoid(__func__, [&] { OGRCoordinateTransformation::DestroyCT(hCT); });
 }
 
-OGRSpatialReference* eYSRCT_GetSourceCS(OGRCoordinateTransformation* hCT)
-{
+OGRSpatialReference* eYSRCT_GetSourceCS(OGRCoordinateTransformation* hCT) {
     return Guarded(__func__, static_cast<OGRSpatialReference*>(nullptr),
                    [&] { return hCT->GetSourceCS(); });
 }
 
-OGRSpatialReference* eYSRCT_GetTargetCS(OGRCoordinateTransformation* hCT)
-{
+OGRSpatialReference* eYSRCT_GetTargetCS(OGRCoordinateTransformation* hCT) {
     return Guarded(__func__, static_cast<OGRSpatialReference*>(nullptr),
                    [&] { return hCT->GetTargetCS(); });
 }
@@ -64,15 +57,13 @@ OGRSpatialReference* eYSRCT_GetTargetCS(OGRCoordinateTransformation* hCT)
 // virtual six-argument form answers TRUE when any point was), which is the answer both entry
 // points give.
 int eYSRCT_Transform(OGRCoordinateTransformation* hCT, int nCount, double* x, double* y,
-                     double* z)
-{
+                     double* z) {
     return Guarded(__func__, kTransformFailed,
                    [&] { return hCT->Transform(nCount, x, y, z, nullptr); });
 }
 
 int eYSRCT_TransformEx(OGRCoordinateTransformation* hCT, int nCount, double* x, double* y,
-                       double* z, int* pabSuccess)
-{
+                       double* z, int* pabSuccess) {
     return Guarded(__func__, kTransformFailed,
                    [&] { return hCT->Transform(nCount, x, y, z, pabSuccess); });
 }

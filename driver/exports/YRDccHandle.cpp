@@ -28,7 +28,8 @@ constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
 void KeepFileNamesNotUtf8() {
     if (CPLGetThreadLocalConfigOption(kFilenameIsUtf8Option, nullptr) == nullptr) {
         const char* current = CPLGetConfigOption(kFilenameIsUtf8Option, nullptr);
-        if (current != nullptr && std::strcmp(current, "NO") == 0) return;
+        if (current != nullptr && std::strcmp(current, "NO") == 0)
+            return;
     }
     CPLSetConfigOption(kFilenameIsUtf8Option, "NO");
 }
@@ -47,7 +48,8 @@ const char* ResourceFileNameHook(const char* pszBasename) {
     thread_local std::string path;
     epsg::SetResourceFolderFile(path, Ycc::m_ResourcePath.c_str(), name);
     if (!epsg::IsResourceTable(name) && access(path.c_str(), F_OK) != 0) {
-        if (const char* gdalPath = CPLFindFile("gdal", name)) path.assign(gdalPath);
+        if (const char* gdalPath = CPLFindFile("gdal", name))
+            path.assign(gdalPath);
     }
     return path.c_str();
 }

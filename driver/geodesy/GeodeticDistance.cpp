@@ -33,15 +33,13 @@ bool ValidLatitude(double lat) { return lat >= -90.0 && lat <= 90.0; }
 bool ValidLongitude(double lon) { return lon >= -180.0 && lon <= 180.0; }
 
 // Longitudes apart, the shorter way round (degrees).
-double EquatorSpan(double lon1, double lon2)
-{
+double EquatorSpan(double lon1, double lon2) {
     const double delta = std::fabs(lon1 - lon2);
     return delta < 180.0 ? delta : 360.0 - delta;
 }
 
 // Arc along the parallel lat between two longitudes, the shorter way round.
-double ParallelArc(double lat, double lon1, double lon2, double a, double e2, double pi)
-{
+double ParallelArc(double lat, double lon1, double lon2, double a, double e2, double pi) {
     const double phi = pi * lat / 180.0;
     const double s = std::sin(phi);
     const double r = a * std::cos(phi) / std::sqrt(1.0 - e2 * s * s);
@@ -50,16 +48,14 @@ double ParallelArc(double lat, double lon1, double lon2, double a, double e2, do
 
 // The parallel's arc over the geodesic between its ends, relative to the arc: on a sphere
 // (span sin(phi))^2 / 24 to leading order, taken twice for the ellipsoid.
-double ParallelArcDefect(double lat, double lon1, double lon2, double pi)
-{
+double ParallelArcDefect(double lat, double lon1, double lon2, double pi) {
     const double span = EquatorSpan(lon1, lon2) * pi / 180.0;
     const double s = std::sin(pi * lat / 180.0);
     return span * span * s * s / 12.0;
 }
 
 // Signed meridian arc from lat1 to lat2 by the series in e^2 to the fifth power.
-double MeridianArc(double lat1, double lat2, double a, double e2, double pi)
-{
+double MeridianArc(double lat1, double lat2, double a, double e2, double pi) {
     const double phi1 = lat1 / 180.0 * pi;
     const double phi2 = lat2 / 180.0 * pi;
     const double e4 = e2 * e2;
@@ -91,8 +87,7 @@ double MeridianArc(double lat1, double lat2, double a, double e2, double pi)
 }
 
 // Reduced latitude (sin U, cos U) of a latitude in degrees.
-void ReducedLatitude(double lat, double f, double& sinU, double& cosU)
-{
+void ReducedLatitude(double lat, double f, double& sinU, double& cosU) {
     const double phi = lat * constants::kDegreeTenDigitsKept;
     double c = std::cos(phi);
     // 90 degrees times the ten-digit degree lies 5e-12 beyond a right angle, so the cosine
@@ -115,8 +110,7 @@ struct YReducedPair {
     double sinU1, cosU1, sinU2, cosU2;
 };
 
-double VincentyStep(const YReducedPair& u, double L, double f, double lambda, YVincentyPass& p)
-{
+double VincentyStep(const YReducedPair& u, double L, double f, double lambda, YVincentyPass& p) {
     const double sinLambda = std::sin(lambda);
     const double cosLambda = std::cos(lambda);
     const double x = u.cosU2 * sinLambda;
@@ -142,8 +136,7 @@ double VincentyStep(const YReducedPair& u, double L, double f, double lambda, YV
 // is added at once (Aitken's extrapolation): the iteration still settles on the limit it
 // approaches, in a few passes even near the antipode.
 bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double a, double f,
-                      double& length)
-{
+                      double& length) {
     YReducedPair u;
     ReducedLatitude(lat1, f, u.sinU1, u.cosU1);
     ReducedLatitude(lat2, f, u.sinU2, u.cosU2);
@@ -180,9 +173,10 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
     const double c2m2 = p.cos2SigmaM * p.cos2SigmaM;
     const double deltaSigma =
         B * p.sinSigma *
-        (p.cos2SigmaM + B / 4.0 * (p.cosSigma * (2.0 * c2m2 - 1.0) -
-                                   B / 6.0 * p.cos2SigmaM * (4.0 * p.sinSigma * p.sinSigma - 3.0) *
-                                       (4.0 * c2m2 - 3.0)));
+        (p.cos2SigmaM +
+         B / 4.0 *
+             (p.cosSigma * (2.0 * c2m2 - 1.0) -
+              B / 6.0 * p.cos2SigmaM * (4.0 * p.sinSigma * p.sinSigma - 3.0) * (4.0 * c2m2 - 3.0)));
     length = (1.0 - f) * (a / 1000.0) * A * (p.sigma - deltaSigma) * 1000.0;
     return true;
 }
@@ -190,8 +184,7 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
 // Karney's exact solution of the inverse problem (GeographicLib), for the pairs Vincenty's
 // iteration does not settle. The geodesic of the last ellipsoid other than WGS 84 is kept for
 // each thread; null for an ellipsoid GeographicLib cannot take (a or b not positive).
-const GeographicLib::Geodesic* GeodesicOf(double a, double f)
-{
+const GeographicLib::Geodesic* GeodesicOf(double a, double f) {
     if (a == constants::kWgs84SemiMajorAxis && f == constants::kWgs84Flattening)
         return &GeographicLib::Geodesic::WGS84();
     thread_local std::unique_ptr<GeographicLib::Geodesic> geodesic;
@@ -209,8 +202,7 @@ const GeographicLib::Geodesic* GeodesicOf(double a, double f)
     return geodesic.get();
 }
 
-double ExactDistance(double lat1, double lon1, double lat2, double lon2, double a, double f)
-{
+double ExactDistance(double lat1, double lon1, double lat2, double lon2, double a, double f) {
     const GeographicLib::Geodesic* geodesic = GeodesicOf(a, f);
     if (!geodesic)
         return 0.0;
@@ -222,8 +214,7 @@ double ExactDistance(double lat1, double lon1, double lat2, double lon2, double 
 }  // namespace
 
 double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
-                                 double f)
-{
+                                 double f) {
     if (!ValidLatitude(lat1) || !ValidLatitude(lat2) || !ValidLongitude(lon1) ||
         !ValidLongitude(lon2))
         return 0.0;
@@ -259,12 +250,10 @@ double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double l
     return ExactDistance(lat1, lon1, lat2, lon2, a, f);
 }
 
-double Ycc::CalcMark2MarkDistance(double lat1, double lon1, double h1, double lat2,
-                                  double lon2, double h2, double a, double f)
-{
+double Ycc::CalcMark2MarkDistance(double lat1, double lon1, double h1, double lat2, double lon2,
+                                  double h2, double a, double f) {
     const double e2 = (f + f) - f * f;
-    const auto cartesian = [&](double lat, double lon, double h, double& X, double& Y,
-                               double& Z) {
+    const auto cartesian = [&](double lat, double lon, double h, double& X, double& Y, double& Z) {
         const double phi = lat * constants::kDegreeTenDigitsKept;
         const double lambda = lon * constants::kDegreeTenDigitsKept;
         const double s = std::sin(phi);

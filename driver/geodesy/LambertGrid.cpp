@@ -16,8 +16,7 @@ constexpr double kOriginColumn = 43.0;
 constexpr double kOriginRow = 109.0;
 
 // Longitude difference brought into -180...180 by one turn at most.
-double WrapLongitudeDifference(double delta)
-{
+double WrapLongitudeDifference(double delta) {
     if (delta > 180.0)
         delta -= 360.0;
     if (delta < -180.0)
@@ -30,8 +29,7 @@ double WrapLongitudeDifference(double delta)
 void YCoordinateTransformation::WGP_TO_LCCPXY(double gridSpacing, int, int, int, int,
                                               double originLat, double originLon, double,
                                               double standardParallel, double coneConstant,
-                                              double lat, double lon, double& x, double& y)
-{
+                                              double lat, double lon, double& x, double& y) {
     const double n = coneConstant;
     // The cone's pole is in the origin's hemisphere.
     const bool north = originLat >= 0.0;
@@ -54,14 +52,13 @@ void YCoordinateTransformation::WGP_TO_LCCPXY(double gridSpacing, int, int, int,
 void YCoordinateTransformation::LCCPXY_TO_WGP(double gridSpacing, int, int, int, int,
                                               double originLat, double originLon, double,
                                               double standardParallel, double coneConstant,
-                                              double x, double y, double& lat, double& lon)
-{
+                                              double x, double y, double& lat, double& lon) {
     const double n = coneConstant;
     const double theta1 = (90.0 - standardParallel) / kDegPerRad;
     const double K = std::sin(theta1) * kSphereRadiusKm;
     const double t1 = std::tan(theta1 / 2.0);
-    const double rho0 = K / (std::pow(t1, n) * n) *
-                        std::pow(std::tan((90.0 - originLat) / kDegPerRad / 2.0), n);
+    const double rho0 =
+        K / (std::pow(t1, n) * n) * std::pow(std::tan((90.0 - originLat) / kDegPerRad / 2.0), n);
 
     const double xn = (x - kOriginColumn) * gridSpacing;
     const double yn = (y - kOriginRow) * gridSpacing - rho0;

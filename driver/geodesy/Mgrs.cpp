@@ -18,10 +18,10 @@ namespace mgrs {
 
 namespace {
 
-constexpr double kBandSouthEdge = 1.3962634015954636;  // 80 degrees
-constexpr double kBandHeight = 0.13962634015954636;    // 8 degrees
-constexpr double kBandXHeight = 0.20943951023931956;   // 12 degrees
-constexpr double kHalfZoneWidth = 0.05235987755982989; // 3 degrees
+constexpr double kBandSouthEdge = 1.3962634015954636;   // 80 degrees
+constexpr double kBandHeight = 0.13962634015954636;     // 8 degrees
+constexpr double kBandXHeight = 0.20943951023931956;    // 12 degrees
+constexpr double kHalfZoneWidth = 0.05235987755982989;  // 3 degrees
 constexpr double k9Degrees = 0.15707963267948966;
 constexpr double k21Degrees = 0.3665191429188092;
 constexpr double k33Degrees = 0.5759586531581288;
@@ -42,8 +42,7 @@ constexpr double kWholeFrom = 4503599627370496.0;
 
 }  // namespace
 
-int Sign(double x)
-{
+int Sign(double x) {
     if (x > 0.0)
         return 1;
     if (x < 0.0)
@@ -53,8 +52,7 @@ int Sign(double x)
 
 double RoundHalfAway(double x) { return std::trunc(x + 0.5 * Sign(x)); }
 
-double RoundHalfEven(double x)
-{
+double RoundHalfEven(double x) {
     if (!(std::fabs(x) < kWholeFrom))
         return x;
     const long long whole = static_cast<long long>(x);  // toward zero
@@ -64,8 +62,7 @@ double RoundHalfEven(double x)
     return static_cast<double>(whole + up);
 }
 
-void ColumnSet(int zone, int& firstColumn, int& lastColumn, double& rowOffset)
-{
+void ColumnSet(int zone, int& firstColumn, int& lastColumn, double& rowOffset) {
     int set = zone % 6;
     if (set <= 0)
         set += 6;
@@ -89,8 +86,7 @@ void ColumnSet(int zone, int& firstColumn, int& lastColumn, double& rowOffset)
 }
 
 void BandLimits(double lat, int zone, int& band, double& southLat, double& northLat,
-                double& eastLon, double& westLon)
-{
+                double& eastLon, double& westLon) {
     if (band == 0) {
         const double derived = 3.0 + std::trunc((lat + kBandSouthEdge) / kBandHeight);
         if (derived == derived) {  // not a number leaves no band
@@ -123,17 +119,27 @@ void BandLimits(double lat, int zone, int& band, double& southLat, double& north
             westLon = 3.0 * constants::kDegree;
     } else if (band >= kBandX) {
         switch (zone) {
-        case 31: eastLon = k9Degrees; break;
-        case 33: westLon = k9Degrees; eastLon = k21Degrees; break;
-        case 35: westLon = k21Degrees; eastLon = k33Degrees; break;
-        case 37: westLon = k33Degrees; break;
-        default: break;
+        case 31:
+            eastLon = k9Degrees;
+            break;
+        case 33:
+            westLon = k9Degrees;
+            eastLon = k21Degrees;
+            break;
+        case 35:
+            westLon = k21Degrees;
+            eastLon = k33Degrees;
+            break;
+        case 37:
+            westLon = k33Degrees;
+            break;
+        default:
+            break;
         }
     }
 }
 
-bool LegacyReference(double lat, double easting, double northing, int zone, YString& mgrs)
-{
+bool LegacyReference(double lat, double easting, double northing, int zone, YString& mgrs) {
     static const char kAlphabet[] = "*ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     constexpr int kLastLetter = 26;
 
@@ -194,8 +200,8 @@ bool LegacyReference(double lat, double easting, double northing, int zone, YStr
     northText.Format("%d", static_cast<int>(nDigits));
 
     YString text;
-    text.Format("%s%c%c%c", zoneText.c_str(), kAlphabet[band],
-                kAlphabet[static_cast<int>(column)], kAlphabet[static_cast<int>(row)]);
+    text.Format("%s%c%c%c", zoneText.c_str(), kAlphabet[band], kAlphabet[static_cast<int>(column)],
+                kAlphabet[static_cast<int>(row)]);
     text += eastText.Right(5);
     text += northText.Right(5);
     mgrs = text;
@@ -213,7 +219,7 @@ constexpr int kLastZone = 60;
 
 // Band letters from C (south edge -80 degrees) to X (72 degrees), 8 degrees each.
 constexpr char kBandLetters[] = "CDEFGHJKLMNPQRSTUVWX";
-constexpr int kBandIndexM = 9;   // the last band south of the equator
+constexpr int kBandIndexM = 9;  // the last band south of the equator
 constexpr int kBandIndexV = 17;
 constexpr int kBandIndexX = 19;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -235,13 +241,11 @@ constexpr int kMaxDigitsPerAxis = 5;
 
 // The grid zones of band X between 0 and 42 degrees east are 31X (0-9), 33X (9-21), 35X
 // (21-33) and 37X (33-42); there are no 32X, 34X or 36X.
-bool IsMissingSvalbardZone(int bandIndex, int zone)
-{
+bool IsMissingSvalbardZone(int bandIndex, int zone) {
     return (bandIndex == kBandIndexX) & ((zone == 32) | (zone == 34) | (zone == 36));
 }
 
-int SvalbardZone(double lonDeg)
-{
+int SvalbardZone(double lonDeg) {
     return lonDeg < 9.0 ? 31 : lonDeg < 21.0 ? 33 : lonDeg < 33.0 ? 35 : 37;
 }
 
@@ -252,8 +256,7 @@ int ColumnDistanceClass(int columnNumber) { return std::abs(2 * columnNumber - 9
 // 2 000 000 m cycle of the rows (rows A...V in order, with the set's shift): the one square of
 // that row that meets the band, as grid northing / 100 000. False when none meets it (no band
 // spans the 20 squares of a cycle).
-bool SquareInBand(int bandIndex, int columnNumber, int rowInCycle, int& square)
-{
+bool SquareInBand(int bandIndex, int columnNumber, int rowInCycle, int& square) {
     const YSquareRange& range = kBandSquares[bandIndex][ColumnDistanceClass(columnNumber)];
     const int rise = ((rowInCycle - range.first) % kRowCount + kRowCount) % kRowCount;
     square = range.first + rise;
@@ -262,8 +265,7 @@ bool SquareInBand(int bandIndex, int columnNumber, int rowInCycle, int& square)
 
 // The position (A = 0) of the row letter of a grid northing that lies cycleNorthing into the
 // 2 000 000 m cycle, in a column set whose rows are shifted by rowShift; I and O are skipped.
-int RowPosition(long long cycleNorthing, long long rowShift)
-{
+int RowPosition(long long cycleNorthing, long long rowShift) {
     constexpr long long kCycle = 2000000;
     constexpr long long kSquare = 100000;
     long long g = cycleNorthing - rowShift;
@@ -276,13 +278,13 @@ int RowPosition(long long cycleNorthing, long long rowShift)
 
 // The 100 km square of a UTM position and the position within it, in whole metres.
 struct YSquare {
-    int column;              // letter position (A = 0), before the 31V adjustment
-    int columnNumber;        // 1...8, the easting's hundreds of kilometres
-    int row;                 // letter position (A = 0)
-    int eastDigits;          // easting mod 100 000
-    int northDigits;         // grid northing mod 100 000
-    bool onMeridian;         // easting exactly 500 000 (the east edge of 31V)
-    long long squareIndex;   // grid northing of the square's south edge / 100 000
+    int column;             // letter position (A = 0), before the 31V adjustment
+    int columnNumber;       // 1...8, the easting's hundreds of kilometres
+    int row;                // letter position (A = 0)
+    int eastDigits;         // easting mod 100 000
+    int northDigits;        // grid northing mod 100 000
+    bool onMeridian;        // easting exactly 500 000 (the east edge of 31V)
+    long long squareIndex;  // grid northing of the square's south edge / 100 000
 };
 
 // The square of (easting, signed northing) in the zone's column set; false when the position
@@ -290,8 +292,7 @@ struct YSquare {
 // from 100 000 to 900 000.
 // Branch-free where the outcome follows the data, as the rows and column sets do. Both
 // coordinates are finite.
-bool SquareOf(double easting, double northing, int zone, YSquare& square)
-{
+bool SquareOf(double easting, double northing, int zone, YSquare& square) {
     constexpr long long kCycle = 2000000;
     constexpr long long kSquare = 100000;
     constexpr long long kSouthEdge = 10000000;
@@ -345,8 +346,7 @@ bool SquareOf(double easting, double northing, int zone, YSquare& square)
 
 // Index into kBandLetters of a latitude in radians, or -1 outside the bands. Without branches:
 // band X and the bands' limits come up as often as the points ask for them.
-int BandIndex(double phi)
-{
+int BandIndex(double phi) {
     const double latDeg = phi * constants::kDegreesPerRadian;
     const bool inX = (latDeg >= kBandXSouthDeg) & (latDeg < kBandXNorthDeg);
     const bool belowX = (latDeg > kBandCSouthDeg) & (latDeg < kBandXSouthDeg);
@@ -363,12 +363,11 @@ int BandIndex(double phi)
 // the way; those roundings move it by a few units in the last place, so away from every band
 // edge the same band follows from latDeg itself. Only a latitude within kEdgeMargin band
 // heights of an edge, or outside -80.5...84.5 by a wide margin, goes the full way.
-int BandOfLatitude(double latDeg)
-{
-    constexpr double kEdgeMargin = 1e-9;                 // in band heights (8e-9 degrees)
-    constexpr double kBandCSouth = -0.0625;              // -80.5 degrees, in band heights from -80
-    constexpr double kBandXNorth = 20.5625;              // 84.5 degrees
-    const double u = (latDeg + 80.0) * 0.125;            // band heights north of -80 degrees
+int BandOfLatitude(double latDeg) {
+    constexpr double kEdgeMargin = 1e-9;       // in band heights (8e-9 degrees)
+    constexpr double kBandCSouth = -0.0625;    // -80.5 degrees, in band heights from -80
+    constexpr double kBandXNorth = 20.5625;    // 84.5 degrees
+    const double u = (latDeg + 80.0) * 0.125;  // band heights north of -80 degrees
     if (u > -1.0 && u < 22.0) {
         const int below = static_cast<int>(u + 1.0) - 1;  // floor(u)
         const double fraction = u - below;
@@ -392,8 +391,7 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes v (0 <= v < 100000) as five digits with leading zeros.
-char* WriteFiveDigits(char* out, int v)
-{
+char* WriteFiveDigits(char* out, int v) {
     const int high = v / 100;
     const int low = v % 100;
     out[0] = static_cast<char>('0' + high / 100);
@@ -404,8 +402,7 @@ char* WriteFiveDigits(char* out, int v)
 
 // The square and the band (index into kBandLetters) of a finite UTM position; false when it
 // lies outside the bands or the lettering.
-bool LocateSquare(double easting, double northing, int zone, YSquare& square, int& band)
-{
+bool LocateSquare(double easting, double northing, int zone, YSquare& square, int& band) {
     // The square depends on the position alone. It is worked out before the latitude, whose
     // long chain of dependent steps it then overlaps.
     const bool inGrid = SquareOf(easting, northing, zone, square);
@@ -418,8 +415,7 @@ bool LocateSquare(double easting, double northing, int zone, YSquare& square, in
 // The band edge on the equator allows a northing up to a micrometre below it into band N;
 // such a point lies on the equator to the metre, and its square is the one north of it (grid
 // northing 0), not the one below the southern false northing.
-bool MoveOntoEquator(double northing, int zone, int band, YSquare& square)
-{
+bool MoveOntoEquator(double northing, int zone, int band, YSquare& square) {
     if (!(band > kBandIndexM && northing < 0.0))
         return false;
     square.row = RowPosition(0, zone % 2 == 0 ? kEvenSetRowShift : 0);
@@ -430,8 +426,7 @@ bool MoveOntoEquator(double northing, int zone, int band, YSquare& square)
 
 // The position of a UTM point of band X in zone 32, 34 or 36 in the grid zone of Svalbard
 // that holds it.
-void MoveToSvalbardZone(double& easting, double& northing, int& zone)
-{
+void MoveToSvalbardZone(double& easting, double& northing, int& zone) {
     double lonDeg, latDeg;
     utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
     zone = SvalbardZone(lonDeg);
@@ -442,8 +437,7 @@ void MoveToSvalbardZone(double& easting, double& northing, int& zone)
 // The reference of a UTM position; see UTM_TO_MGRS. A position of band X in zone 32, 34 or
 // 36 is written in the grid zone that holds it (when moveFromMissingZone is set).
 bool WriteReference(double easting, double northing, int zone, bool moveFromMissingZone,
-                    YString& mgrs)
-{
+                    YString& mgrs) {
     // Not-a-number and infinities would reach the integer arithmetic of the lettering.
     if (!std::isfinite(easting) || !std::isfinite(northing))
         return false;
@@ -493,16 +487,14 @@ bool WriteReference(double easting, double northing, int zone, bool moveFromMiss
     return true;
 }
 
-char UpperAscii(unsigned char ch)
-{
+char UpperAscii(unsigned char ch) {
     return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch);
 }
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // Position of ch (upper case) in letters, or -1.
-int IndexIn(const char* letters, char ch)
-{
+int IndexIn(const char* letters, char ch) {
     const char* found = ch != '\0' ? std::strchr(letters, ch) : nullptr;
     return found ? static_cast<int>(found - letters) : -1;
 }
@@ -524,8 +516,7 @@ enum class YSyntax { kValid, kPolar, kMalformed };
 // and the second half the northing within the square. Lower-case letters are read as upper
 // case; nothing else (no spaces, signs or other characters) is allowed. A text that starts
 // with the letter of a polar band is a UPS reference.
-YSyntax ReadReference(const char* text, int length, YReference& ref)
-{
+YSyntax ReadReference(const char* text, int length, YReference& ref) {
     int i = 0;
     int zone = 0;
     while (i < length && i < 2 && IsDigit(text[i]))
@@ -547,8 +538,8 @@ YSyntax ReadReference(const char* text, int length, YReference& ref)
     ref.column = position - firstPosition;
     if (firstPosition == kColumnJ && position > 14)
         --ref.column;  // O is skipped
-    if (ref.band < 0 || ref.row < 0 || position < 0 || columnLetter == 'I' ||
-        columnLetter == 'O' || ref.column < 0 || ref.column >= kColumnsPerSet)
+    if (ref.band < 0 || ref.row < 0 || position < 0 || columnLetter == 'I' || columnLetter == 'O' ||
+        ref.column < 0 || ref.column >= kColumnsPerSet)
         return YSyntax::kMalformed;
 
     const int digits = length - i;
@@ -578,61 +569,52 @@ YSyntax ReadReference(const char* text, int length, YReference& ref)
 int YCoordinateTransformation::sgn(double x) { return Sign(x); }
 
 bool YCoordinateTransformation::utmset(int zone, int& firstColumn, int& lastColumn,
-                                       double& rowOffset, int& flag)
-{
+                                       double& rowOffset, int& flag) {
     ColumnSet(zone, firstColumn, lastColumn, rowOffset);
     flag = 0;
     return true;
 }
 
 bool YCoordinateTransformation::utmlim(double lat, int zone, int& band, double& southLat,
-                                       double& northLat, double& eastLon, double& westLon)
-{
+                                       double& northLat, double& eastLon, double& westLon) {
     BandLimits(lat, zone, band, southLat, northLat, eastLon, westLon);
     return true;
 }
 
-bool YCoordinateTransformation::milref(int, double, double lat, double easting,
-                                       double northing, int zone, YString& mgrs)
-{
+bool YCoordinateTransformation::milref(int, double, double lat, double easting, double northing,
+                                       int zone, YString& mgrs) {
     return LegacyReference(lat, easting, northing, zone, mgrs);
 }
 
 bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int zone,
-                                            YString& mgrs)
-{
+                                            YString& mgrs) {
     return WriteReference(easting, northing, zone, true, mgrs);
 }
 
-bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgrs)
-{
+bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgrs) {
     double easting, northing;
     int zone;
     if (!WGP_TO_UTM(lon, lat, 2, easting, northing, zone))
         return false;
     // Band X has its own grid zones between 0 and 42 degrees east; the point is projected in
     // the one that holds it.
-    if (lat >= kBandXSouthDeg && lat < kBandXNorthDeg &&
-        (zone == 32 || zone == 34 || zone == 36)) {
+    if (lat >= kBandXSouthDeg && lat < kBandXNorthDeg && (zone == 32 || zone == 34 || zone == 36)) {
         zone = SvalbardZone(lon);
         utm::Forward(lat * constants::kDegree,
-                     (lon - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting,
-                     northing);
+                     (lon - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting, northing);
     }
     return UTM_TO_MGRS(easting, northing, zone, mgrs);
 }
 
 bool YCoordinateTransformation::MGRS_TO_UTM(YString mgrs, double& easting, double& northing,
-                                            int& zone, int& rejected)
-{
+                                            int& zone, int& rejected) {
     rejected = 1;
     const char* text = mgrs.c_str();
     const int length = static_cast<int>(strnlen(text, static_cast<size_t>(mgrs.GetLength())));
     YReference ref{};
     switch (ReadReference(text, length, ref)) {
     case YSyntax::kPolar:
-        CPLError(CE_Failure, CPLE_NotSupported,
-                 "Polar (UPS) MGRS references are not supported");
+        CPLError(CE_Failure, CPLE_NotSupported, "Polar (UPS) MGRS references are not supported");
         return false;
     case YSyntax::kMalformed:
         return false;
@@ -661,8 +643,7 @@ bool YCoordinateTransformation::MGRS_TO_UTM(YString mgrs, double& easting, doubl
     return true;
 }
 
-bool YCoordinateTransformation::MGRS_TO_WGP(YString mgrs, double& lon, double& lat)
-{
+bool YCoordinateTransformation::MGRS_TO_WGP(YString mgrs, double& lon, double& lat) {
     double easting, northing;
     int zone, rejected;
     if (!MGRS_TO_UTM(mgrs, easting, northing, zone, rejected))

@@ -22,8 +22,7 @@ constexpr double kMaxPackedDegrees = 2147483647.0;
 // A packed D.MMSSsss value to decimal degrees. The seconds are unpacked in single precision,
 // which is what gives 45.3030 exactly 30 seconds. False when the value cannot be split into
 // int degrees and minutes.
-bool UnpackDms(double packed, double& degrees)
-{
+bool UnpackDms(double packed, double& degrees) {
     if (!(std::fabs(packed) < kMaxPackedDegrees))
         return false;
     const double whole = std::trunc(packed);
@@ -36,8 +35,7 @@ bool UnpackDms(double packed, double& degrees)
 }
 
 // The zone of a longitude: trunc(lon / 6 + 31) limited to 1...60 (not-a-number gives 1).
-int ZoneOfLongitude(double lonDeg)
-{
+int ZoneOfLongitude(double lonDeg) {
     const double zone = lonDeg / 6.0 + 31.0;
     if (zone >= kLastZone + 1)
         return kLastZone;
@@ -48,20 +46,18 @@ int ZoneOfLongitude(double lonDeg)
 
 }  // namespace
 
-double YCoordinateTransformation::DMS_TO_DEG(int degrees, int minutes, double seconds)
-{
+double YCoordinateTransformation::DMS_TO_DEG(int degrees, int minutes, double seconds) {
     // std::abs of INT_MIN is undefined; the magnitudes are taken in floating point.
-    const double value = (std::fabs(static_cast<double>(minutes)) / 60.0 +
-                          std::fabs(static_cast<double>(degrees))) +
-                         std::fabs(seconds) / 3600.0;
+    const double value =
+        (std::fabs(static_cast<double>(minutes)) / 60.0 + std::fabs(static_cast<double>(degrees))) +
+        std::fabs(seconds) / 3600.0;
     if (degrees < 0 || minutes < 0 || seconds < 0)
         return -value;
     return value;
 }
 
 bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, double& easting,
-                                           double& northing, int& zone)
-{
+                                           double& northing, int& zone) {
     // phi: latitude in radians; lonDeg: longitude in degrees for the zone choice; inRange:
     // the latitude lies within the poles, in its own unit.
     double phi = 0.0, lonDeg = 0.0;
@@ -114,8 +110,7 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
 
 namespace utm {
 
-void Forward(double phi, double dLambda, double& easting, double& northing)
-{
+void Forward(double phi, double dLambda, double& easting, double& northing) {
     const double s = std::sin(phi);
     const double c = std::cos(phi);
     const double t = s / c;
@@ -188,8 +183,7 @@ constexpr double kConvergedStep = 1e-7;
 // Rotates (s, c) = (sin phi, cos phi) to (sin(phi + d), cos(phi + d)) for |d| <= kMaxRotation.
 // sin d = d - d^3/6 + d^5/120 and cos d = 1 - d^2/2 + d^4/24 - d^6/720; the first terms left
 // out stay below 2e-18 there.
-void Rotate(double d, double& s, double& c)
-{
+void Rotate(double d, double& s, double& c) {
     const double d2 = d * d;
     const double sinD = d + d * d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0));
     const double cosD = 1.0 + (-0.5 * d2 + d2 * d2 * (1.0 / 24.0 - d2 * (1.0 / 720.0)));
@@ -206,8 +200,7 @@ struct Footpoint {
 // starting from T / R(0); the derivative of the arc is the meridian radius of curvature
 // R(phi) = a (1 - e^2) / w^3 with w = sqrt(1 - e^2 sin^2 phi). Five steps, or fewer when the
 // root is reached to rounding before (see kConvergedStep).
-Footpoint FootpointLatitude(double northing, double T)
-{
+Footpoint FootpointLatitude(double northing, double T) {
     constexpr double kInverseNumerator = 1.0 / kMeridianNumerator;
     Footpoint f;
     // T / R(0), taken from the northing so that it need not wait for T.
@@ -238,8 +231,7 @@ Footpoint FootpointLatitude(double northing, double T)
 
 namespace utm {
 
-void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg)
-{
+void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg) {
     const bool south = northing <= 0.0;
     const double T = std::fabs(northing) / kScale;
     const double de = easting - kFalseEasting;
@@ -294,16 +286,16 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     const double degree = std::atan(1.0) / 45.0;
     const double lambda0 = CentralMeridianDeg(zone) * degree;
     const double lambda =
-        lambda0 + x * invC * (1.0 - x2 * (P15 * (1.0 / 6.0) -
-                                 x2 * (P16 * (1.0 / 120.0) - x2 * P17 * (1.0 / 5040.0))));
+        lambda0 + x * invC *
+                      (1.0 - x2 * (P15 * (1.0 / 6.0) -
+                                   x2 * (P16 * (1.0 / 120.0) - x2 * P17 * (1.0 / 5040.0))));
     *lonDeg = lambda * constants::kDegreesPerRadian;
 }
 
 }  // namespace utm
 
-bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone,
-                                           double& lon, double& lat)
-{
+bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone, double& lon,
+                                           double& lat) {
     double lonDeg, latDeg;
     utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
     // Far off the central meridian near the poles the series leaves the globe: a latitude

@@ -12,7 +12,7 @@ namespace CCPlugIns {
 namespace utm {
 
 constexpr double kSemiMajor = constants::kWgs84SemiMajorAxis;  // a, metres
-constexpr double kSemiMinor = 6356752.314245179;  // b = a (1 - 1/298.257223563)
+constexpr double kSemiMinor = 6356752.314245179;               // b = a (1 - 1/298.257223563)
 constexpr double kEccentricity2 = 0.006694379990141316;        // e^2 = (a^2 - b^2) / a^2
 constexpr double kSecondEccentricity2 = 0.006739496742276434;  // e'^2 = (a^2 - b^2) / b^2
 constexpr double kThirdFlattening = 0.0016792203863837205;     // n = (a - b) / (a + b)
@@ -55,8 +55,7 @@ constexpr double kP3 = -8.0 * kE;
 // Meridian arc from the equator to latitude phi (radians), given s = sin phi and c = cos phi.
 // The multiple-angle sines come from s and c, so the arc costs one sine/cosine pair and a
 // cubic in cos 2phi.
-inline double MeridianArc(double phi, double s, double c)
-{
+inline double MeridianArc(double phi, double s, double c) {
     const double sin2 = 2.0 * s * c;
     const double cos2 = (c - s) * (c + s);
     // The cubic in two halves that run side by side.

@@ -68,17 +68,18 @@ void ArcSecondLengths(YSpatialReference* target, double y, double x, double& len
             lat = ty;
         }
     }
-    lengthNS = Ycc::CalcGeodeticDistance(lat, lon, lat + kArcSecond, lon, kSemiMajorAxis,
-                                         kFlattening);
-    lengthEW = Ycc::CalcGeodeticDistance(lat, lon, lat, lon + kArcSecond, kSemiMajorAxis,
-                                         kFlattening);
+    lengthNS =
+        Ycc::CalcGeodeticDistance(lat, lon, lat + kArcSecond, lon, kSemiMajorAxis, kFlattening);
+    lengthEW =
+        Ycc::CalcGeodeticDistance(lat, lon, lat, lon + kArcSecond, kSemiMajorAxis, kFlattening);
 }
 
 }  // namespace
 
-void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, double y,
-                        double x, double& sizeX, double& sizeY) {
-    if (source == nullptr || target == nullptr) return;
+void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, double y, double x,
+                        double& sizeX, double& sizeY) {
+    if (source == nullptr || target == nullptr)
+        return;
     const bool targetGeographic = target->IsGeographic() != 0;
     const bool targetPacked = targetGeographic && IsPackedDms(target);
 

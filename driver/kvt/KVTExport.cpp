@@ -147,7 +147,8 @@ const ProjectionRow kProjections[] = {
 const char* const kHotineAzimuthCenter = "Hotine_Oblique_Mercator_Azimuth_Center";
 constexpr double kSwissAngle = 90.0;
 constexpr double kSwissScale = 1.0;
-const ProjectionRow kSwissRow = {"Swiss_Oblique_Cylindrical", method::kSwissObliqueCylindrical, Layout::Swiss};
+const ProjectionRow kSwissRow = {"Swiss_Oblique_Cylindrical", method::kSwissObliqueCylindrical,
+                                 Layout::Swiss};
 
 // One position of a layout: a parameter name and its default; no name is the constant 0.
 struct LayoutEntry {
@@ -159,45 +160,58 @@ constexpr int kParamCount = tabProjection::kMaxParams;
 using LayoutEntries = LayoutEntry[kParamCount];
 
 const LayoutEntries& EntriesOf(Layout layout) {
-    static const LayoutEntries kFourOrigin = {
-        {"latitude_of_origin", 0}, {"central_meridian", 0}, {"false_easting", 0},
-        {"false_northing", 0}};
-    static const LayoutEntries kFiveScale = {
-        {"latitude_of_origin", 0}, {"central_meridian", 0}, {"scale_factor", 1},
-        {"false_easting", 0}, {"false_northing", 0}};
-    static const LayoutEntries kSixConic = {
-        {"latitude_of_origin", 0}, {"central_meridian", 0}, {"standard_parallel_1", 0},
-        {"standard_parallel_2", 0}, {"false_easting", 0}, {"false_northing", 0}};
-    static const LayoutEntries kFourParallel = {
-        {"central_meridian", 0}, {"standard_parallel_1", 0}, {"false_easting", 0},
-        {"false_northing", 0}};
+    static const LayoutEntries kFourOrigin = {{"latitude_of_origin", 0},
+                                              {"central_meridian", 0},
+                                              {"false_easting", 0},
+                                              {"false_northing", 0}};
+    static const LayoutEntries kFiveScale = {{"latitude_of_origin", 0},
+                                             {"central_meridian", 0},
+                                             {"scale_factor", 1},
+                                             {"false_easting", 0},
+                                             {"false_northing", 0}};
+    static const LayoutEntries kSixConic = {{"latitude_of_origin", 0},  {"central_meridian", 0},
+                                            {"standard_parallel_1", 0}, {"standard_parallel_2", 0},
+                                            {"false_easting", 0},       {"false_northing", 0}};
+    static const LayoutEntries kFourParallel = {{"central_meridian", 0},
+                                                {"standard_parallel_1", 0},
+                                                {"false_easting", 0},
+                                                {"false_northing", 0}};
     // GDAL finds the centre parameters of a Hotine definition under the origin names too.
     static const LayoutEntries kHotine = {
-        {"false_easting", 0}, {"false_northing", 0}, {"latitude_of_origin", 0},
-        {"central_meridian", 0}, {"azimuth", 0}, {"rectified_grid_angle", 0},
+        {"false_easting", 0},    {"false_northing", 0}, {"latitude_of_origin", 0},
+        {"central_meridian", 0}, {"azimuth", 0},        {"rectified_grid_angle", 0},
         {"scale_factor", 1}};
     static const LayoutEntries kLaborde = {
-        {"false_easting", 0}, {"false_northing", 0}, {"latitude_of_center", 0},
-        {"longitude_of_center", 0}, {"azimuth", 0}, {"rectified_grid_angle", 0},
+        {"false_easting", 0},       {"false_northing", 0}, {"latitude_of_center", 0},
+        {"longitude_of_center", 0}, {"azimuth", 0},        {"rectified_grid_angle", 0},
         {"scale_factor", 1}};
     // The pseudo standard parallel sits where importFromKVT takes it back.
     static const LayoutEntries kKrovak = {
         {"latitude_of_center", 0}, {"longitude_of_center", 0}, {"azimuth", 0},
-        {"false_easting", 0}, {"false_northing", 0}, {"pseudo_standard_parallel_1", 0},
+        {"false_easting", 0},      {"false_northing", 0},      {"pseudo_standard_parallel_1", 0},
         {"scale_factor", 1}};
-    static const LayoutEntries kSwiss = {
-        {"false_easting", 0}, {"false_northing", 0}, {"latitude_of_origin", 0},
-        {"central_meridian", 0}};
+    static const LayoutEntries kSwiss = {{"false_easting", 0},
+                                         {"false_northing", 0},
+                                         {"latitude_of_origin", 0},
+                                         {"central_meridian", 0}};
     switch (layout) {
-    case Layout::FourOrigin: return kFourOrigin;
+    case Layout::FourOrigin:
+        return kFourOrigin;
     case Layout::FiveScale:
-    case Layout::PolarStereographic: return kFiveScale;
-    case Layout::SixConic: return kSixConic;
-    case Layout::FourParallel: return kFourParallel;
-    case Layout::Hotine: return kHotine;
-    case Layout::Laborde: return kLaborde;
-    case Layout::Krovak: return kKrovak;
-    case Layout::Swiss: return kSwiss;
+    case Layout::PolarStereographic:
+        return kFiveScale;
+    case Layout::SixConic:
+        return kSixConic;
+    case Layout::FourParallel:
+        return kFourParallel;
+    case Layout::Hotine:
+        return kHotine;
+    case Layout::Laborde:
+        return kLaborde;
+    case Layout::Krovak:
+        return kKrovak;
+    case Layout::Swiss:
+        return kSwiss;
     }
     return kFourOrigin;
 }
@@ -226,9 +240,8 @@ int LinearUnitByName(const char* name, int fallback) {
 int EllipsoidOfGeogCS(const char* geogCode) {
     YArray<YString> record;
     Ycc::GetRecordCSV(epsg::kGcsTable, epsg::kCrsCodeColumn, geogCode, record);
-    return record.GetSize() > kGcsEllipsoidField
-               ? std::atoi(record[kGcsEllipsoidField].c_str())
-               : 0;
+    return record.GetSize() > kGcsEllipsoidField ? std::atoi(record[kGcsEllipsoidField].c_str())
+                                                 : 0;
 }
 
 template <typename T>
@@ -246,7 +259,8 @@ namespace {
 // The definition's PROJ.4 text, empty when it has none.
 std::string Proj4Of(const OGRSpatialReference& srs) {
     const YProjSafeReference safe(&srs);
-    if (safe.Get() == nullptr) return std::string();
+    if (safe.Get() == nullptr)
+        return std::string();
     char* text = nullptr;
     safe.Get()->exportToProj4(&text);
     std::string proj4 = text ? text : "";
@@ -391,8 +405,7 @@ int YSpatialReference::exportToGcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int
     Store(pnEllipsoidCode, EllipsoidOfGeogCS(code.c_str()));
 
     int unit = 0;
-    if (!AuthorityCode(ogr, "GEOGCS|UNIT", unit) &&
-        !AuthorityCode(temporary, "GEOGCS|UNIT", unit))
+    if (!AuthorityCode(ogr, "GEOGCS|UNIT", unit) && !AuthorityCode(temporary, "GEOGCS|UNIT", unit))
         return OGRERR_FAILURE;
     Store(pnUnitCode, unit);
     return OGRERR_NONE;

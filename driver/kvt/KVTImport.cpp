@@ -36,7 +36,6 @@ using epsg::kEllipsoidCodeColumn;
 using epsg::kMethodCodeColumn;
 using epsg::kUnitCodeColumn;
 
-
 // The geographic system whose presence shows that the EPSG tables can be read (NAD83).
 const char* const kProbeCode = "4269";
 
@@ -134,8 +133,8 @@ void DropUnitAuthority(OGRSpatialReference& srs) {
 
 // --- Projected-system pieces -----------------------------------------------------------------
 
-int GetKVTPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidCode,
-                  int* pnMethod, double* /*padfParams: accepted, not written*/) {
+int GetKVTPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidCode, int* pnMethod,
+                  double* /*padfParams: accepted, not written*/) {
     const std::string key = std::to_string(nCode);
     std::string path;
     char** record = nullptr;
@@ -218,8 +217,8 @@ int YSpatialReference::SetGeogCSFromKVT(int nCode, int nUnitCode) {
         inDegrees = 1.0;
         unit = kUnknownUnit;
     }
-    const double unitInRadians = inDegrees == 1.0 ? constants::kDegreeWktKept
-                                                  : constants::kDegreeWktKept * inDegrees;
+    const double unitInRadians =
+        inDegrees == 1.0 ? constants::kDegreeWktKept : constants::kDegreeWktKept * inDegrees;
 
     OGRSpatialReference::SetGeogCS(name.Get(), datumName.Get(), ellipsoidName.Get(), semiMajor,
                                    invFlattening, meridianName.Get(), meridianLongitude,
@@ -254,8 +253,8 @@ int YSpatialReference::SetProjCSFromKVT(int nCode, int nUnitCode, int nGeogCode,
                                         double dfParam4, double dfParam5, double dfParam6,
                                         double dfParam7) {
     GdalText tableName;
-    if (nCode != 0 && !EPSGGetProjCSInfo(nCode, tableName.Slot(), nullptr, nullptr, nullptr,
-                                         nullptr, nullptr))
+    if (nCode != 0 &&
+        !EPSGGetProjCSInfo(nCode, tableName.Slot(), nullptr, nullptr, nullptr, nullptr, nullptr))
         return OGRERR_UNSUPPORTED_SRS;
     OGRSpatialReference::SetNode("PROJCS", nCode != 0 ? tableName.Get() : kUnnamed);
 

@@ -17,32 +17,38 @@ namespace {
 // (rows c and below) and its products with every column (rows below c only).
 void ColumnSums(const double* a, int m, int stride, int c, double& norm2, double* gram) {
     double sum = 0.0;
-    for (int j = 0; j < stride; ++j) gram[j] = 0.0;
+    for (int j = 0; j < stride; ++j)
+        gram[j] = 0.0;
     for (int k = c; k < m; ++k) {
         const double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
         sum += row[c] * row[c];
         if (k > c)
-            for (int j = 0; j < stride; ++j) gram[j] += row[c] * row[j];
+            for (int j = 0; j < stride; ++j)
+                gram[j] += row[c] * row[j];
     }
     norm2 = sum;
 }
 
 // Applies the reflection of column i to rows i+1..m-1 (row k moves by a[k][i] * scale * w)
 // and, when gather is set, gathers the sums of column i + 1 from the reflected rows.
-void ReflectRows(double* a, int m, int stride, int i, double scale, const double* w,
-                 bool gather, double& norm2, double* gram) {
+void ReflectRows(double* a, int m, int stride, int i, double scale, const double* w, bool gather,
+                 double& norm2, double* gram) {
     const int next = i + 1;
     double sum = 0.0;
-    for (int j = 0; j < stride; ++j) gram[j] = 0.0;
+    for (int j = 0; j < stride; ++j)
+        gram[j] = 0.0;
     for (int k = i + 1; k < m; ++k) {
         double* row = a + static_cast<std::ptrdiff_t>(k) * stride;
         const double moved = row[i] * scale;
-        for (int j = 0; j < stride; ++j) row[j] -= moved * w[j];
-        if (!gather) continue;
+        for (int j = 0; j < stride; ++j)
+            row[j] -= moved * w[j];
+        if (!gather)
+            continue;
         const double s = row[next];
         sum += s * s;
         if (k > next)
-            for (int j = 0; j < stride; ++j) gram[j] += s * row[j];
+            for (int j = 0; j < stride; ++j)
+                gram[j] += s * row[j];
     }
     norm2 = sum;
 }
@@ -55,13 +61,16 @@ void ReflectRows(double* a, int m, int stride, int i, double scale, const double
 bool FormReflection(double* pivotRow, int i, int stride, double norm2, const double* gram,
                     double* w, double& scale) {
     const double h = std::sqrt(norm2);
-    if (h <= 0.0) return false;
+    if (h <= 0.0)
+        return false;
     const double lead = pivotRow[i];
     const double divisor = lead >= 0.0 ? h + lead : lead - h;
     const double beta = (h + std::fabs(lead)) / h;
     const double inverse = 1.0 / divisor;
-    for (int j = 0; j < stride; ++j) w[j] = j > i ? pivotRow[j] + gram[j] * inverse : 0.0;
-    for (int j = 0; j < stride; ++j) pivotRow[j] -= beta * w[j];
+    for (int j = 0; j < stride; ++j)
+        w[j] = j > i ? pivotRow[j] + gram[j] * inverse : 0.0;
+    for (int j = 0; j < stride; ++j)
+        pivotRow[j] -= beta * w[j];
     pivotRow[i] = lead >= 0.0 ? -h : h;  // the reflected column: only R(i, i) is read later
     scale = beta * inverse;
     return true;
@@ -70,13 +79,15 @@ bool FormReflection(double* pivotRow, int i, int stride, double norm2, const dou
 // Reduces columns 0..n-1 to upper triangular form, applying every reflection to all columns.
 void Triangulate(double* a, int m, int stride, int n, double* gram, double* w) {
     double norm2 = 0.0;
-    if (n > 0) ColumnSums(a, m, stride, 0, norm2, gram);
+    if (n > 0)
+        ColumnSums(a, m, stride, 0, norm2, gram);
     for (int i = 0; i < n; ++i) {
         const int next = i + 1;
         double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * stride;
         double scale;
         if (!FormReflection(pivotRow, i, stride, norm2, gram, w, scale)) {
-            if (next < n) ColumnSums(a, m, stride, next, norm2, gram);
+            if (next < n)
+                ColumnSums(a, m, stride, next, norm2, gram);
             continue;
         }
         ReflectRows(a, m, stride, i, scale, w, next < n, norm2, gram);
@@ -112,7 +123,8 @@ public:
             double* pivotRow = a + static_cast<std::ptrdiff_t>(i) * kWidth;
             double scale;
             if (!FormReflection(pivotRow, i, norm2, gram, w, scale)) {
-                if (next < n) norm2 = ColumnSums(a, m, next, gram);
+                if (next < n)
+                    norm2 = ColumnSums(a, m, next, gram);
                 continue;
             }
             norm2 = Reflect(a, m, i, scale, w, next < n, gram);
@@ -136,10 +148,11 @@ private:
     }
 
     // FormReflection for the fast width, a vector at a time.
-    static bool FormReflection(double* pivotRow, int i, double norm2, const double* gram,
-                               double* w, double& scale) {
+    static bool FormReflection(double* pivotRow, int i, double norm2, const double* gram, double* w,
+                               double& scale) {
         const double h = std::sqrt(norm2);
-        if (h <= 0.0) return false;
+        if (h <= 0.0)
+            return false;
         const double lead = pivotRow[i];
         const double divisor = lead >= 0.0 ? h + lead : lead - h;
         const double beta = (h + std::fabs(lead)) / h;
@@ -153,7 +166,8 @@ private:
             Load(sums, gram + q * kLanes);
             Store(w + q * kLanes, values + sums * inverses);
         }
-        for (int j = 0; j <= i; ++j) w[j] = 0.0;
+        for (int j = 0; j <= i; ++j)
+            w[j] = 0.0;
 #pragma GCC unroll 8
         for (int q = 0; q < kVectors; ++q) {
             Load(values, pivotRow + q * kLanes);
@@ -179,7 +193,8 @@ private:
             }
         }
 #pragma GCC unroll 8
-        for (int q = 0; q < kVectors; ++q) Store(gram + q * kLanes, acc[q]);
+        for (int q = 0; q < kVectors; ++q)
+            Store(gram + q * kLanes, acc[q]);
         const double lead = c < m ? a[static_cast<std::ptrdiff_t>(c) * kWidth + c] : 0.0;
         return gram[c] + lead * lead;
     }
@@ -213,7 +228,8 @@ private:
         Vector wv[kVectors];
         Vector acc[kVectors] = {};
 #pragma GCC unroll 8
-        for (int q = 0; q < kVectors; ++q) Load(wv[q], w + q * kLanes);
+        for (int q = 0; q < kVectors; ++q)
+            Load(wv[q], w + q * kLanes);
         // Row k moves by a[k][i] * scale * w; returns the moved row's vectors in values.
         const auto reflect = [&](double* row, Vector* values) {
             Vector moved;
@@ -226,7 +242,8 @@ private:
             }
         };
         Vector values[kVectors];
-        if (next >= m) return 0.0;
+        if (next >= m)
+            return 0.0;
         // The first row below the pivot holds the next pivot; the products are over the rows
         // below it.
         double* row = a + static_cast<std::ptrdiff_t>(next) * kWidth;
@@ -235,16 +252,20 @@ private:
         for (int k = next + 1; k < m; ++k) {
             row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
             reflect(row, values);
-            if (!kGather) continue;
+            if (!kGather)
+                continue;
             Vector s;
             Broadcast(s, row[next]);
 #pragma GCC unroll 8
-            for (int q = kFirst; q < kVectors; ++q) acc[q] += s * values[q];
+            for (int q = kFirst; q < kVectors; ++q)
+                acc[q] += s * values[q];
         }
         // A gather always has a next column.
-        if (!kGather || next >= kWidth) return 0.0;
+        if (!kGather || next >= kWidth)
+            return 0.0;
 #pragma GCC unroll 8
-        for (int q = 0; q < kVectors; ++q) Store(gram + q * kLanes, acc[q]);
+        for (int q = 0; q < kVectors; ++q)
+            Store(gram + q * kLanes, acc[q]);
         return gram[next] + lead * lead;
     }
 };
@@ -276,7 +297,8 @@ void BackSubstitute(const double* a, int stride, int n, int count, double* x) {
         for (int i = n - 1; i >= 0; --i) {
             const double* row = a + static_cast<std::ptrdiff_t>(i) * stride;
             double sum = 0.0;
-            for (int k = i + 1; k < n; ++k) sum += row[k] * solution[k];
+            for (int k = i + 1; k < n; ++k)
+                sum += row[k] * solution[k];
             solution[i] = (row[n + t] - sum) / row[i];
         }
     }
@@ -288,7 +310,8 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
                               YLeastSquaresLanes lanes) {
     const int m = system.Rows();
     const int stride = system.Cols();
-    if (n < 0 || count < 0 || m < n || stride < n + count) return false;
+    if (n < 0 || count < 0 || m < n || stride < n + count)
+        return false;
     double* a = system.Data();
 
     if (stride == kLeastSquaresFastWidth && m >= kLeastSquaresStreamFrom) {
@@ -322,7 +345,8 @@ YLeastSquaresStream::YLeastSquaresStream(int n, int count, YLeastSquaresLanes la
 }
 
 double* YLeastSquaresStream::NextRow() {
-    if (m_nBuffered == kBlockRows) Fold();
+    if (m_nBuffered == kBlockRows)
+        Fold();
     ++m_nRows;
     return m_Buffer + static_cast<std::ptrdiff_t>(kWidth + m_nBuffered++) * kWidth;
 }
@@ -330,7 +354,8 @@ double* YLeastSquaresStream::NextRow() {
 void YLeastSquaresStream::Fold() {
     const int rows = m_nBuffered;
     m_nBuffered = 0;
-    if (rows == 0 || !HasValidShape()) return;
+    if (rows == 0 || !HasValidShape())
+        return;
     // The first kWidth rows hold R, exactly upper triangular, with zero rows from m_nUnknowns
     // on; R's row i is the pivot row of reflection i, and the rows of R below it have zeros in
     // column i, so each reflection leaves them as they are and R stays triangular.
@@ -338,7 +363,8 @@ void YLeastSquaresStream::Fold() {
 }
 
 bool YLeastSquaresStream::Solve(double* x) {
-    if (!HasValidShape() || m_nRows < m_nUnknowns) return false;
+    if (!HasValidShape() || m_nRows < m_nUnknowns)
+        return false;
     Fold();
     BackSubstitute(m_Buffer, kWidth, m_nUnknowns, m_nCount, x);
     return true;

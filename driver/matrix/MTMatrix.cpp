@@ -16,7 +16,8 @@ YMatrix::YMatrix(double* data, int rows, int cols) : m_pData(data) {
 
 YMatrix::YMatrix(const YMatrix& other) {
     if (!other.IsEmpty() && Resize(other.m_nRows, other.m_nCols))
-        std::memcpy(m_pData, other.m_pData, sizeof(double) * static_cast<std::size_t>(ElementCount()));
+        std::memcpy(m_pData, other.m_pData,
+                    sizeof(double) * static_cast<std::size_t>(ElementCount()));
 }
 
 YMatrix::YMatrix(YMatrix&& other) noexcept { Steal(other); }
@@ -41,15 +42,19 @@ YMatrix& YMatrix::operator=(YMatrix&& other) noexcept {
 YMatrix::~YMatrix() { Release(); }
 
 bool YMatrix::Resize(int rows, int cols) {
-    if (rows < 0 || cols < 0) return false;
+    if (rows < 0 || cols < 0)
+        return false;
     const std::int64_t count = std::int64_t(rows) * cols;
-    if (count >= kMaxElements) return false;
+    if (count >= kMaxElements)
+        return false;
     if (!OwnsStorage() && m_nRows > 0 && m_nCols > 0) {
-        if (count > ElementCount()) return false;
+        if (count > ElementCount())
+            return false;
     } else if (count > m_nCapacity) {
         Release();
         m_pData = new (std::nothrow) double[count];
-        if (m_pData == nullptr) return false;
+        if (m_pData == nullptr)
+            return false;
         m_nCapacity = static_cast<std::int32_t>(count);
     }
     m_nRows = rows;
@@ -59,11 +64,13 @@ bool YMatrix::Resize(int rows, int cols) {
 
 void YMatrix::Fill(double value) {
     const std::int64_t count = ElementCount();
-    for (std::int64_t i = 0; i < count; ++i) m_pData[i] = value;
+    for (std::int64_t i = 0; i < count; ++i)
+        m_pData[i] = value;
 }
 
 void YMatrix::Release() {
-    if (OwnsStorage()) delete[] m_pData;
+    if (OwnsStorage())
+        delete[] m_pData;
     m_pData = nullptr;
     m_nRows = 0;
     m_nCols = 0;

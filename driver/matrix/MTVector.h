@@ -60,16 +60,19 @@ public:
     // Sets the size; false when the size is negative, reaches the element limit, cannot be
     // allocated (the vector is then empty) or would grow a non-owning vector.
     bool Resize(int size) {
-        if (size < 0 || size >= YVectorLimit<T>::kMaxElements) return false;
+        if (size < 0 || size >= YVectorLimit<T>::kMaxElements)
+            return false;
         if (!OwnsStorage() && m_nSize > 0) {
-            if (size > m_nSize) return false;
+            if (size > m_nSize)
+                return false;
             m_nSize = size;
             return true;
         }
         if (size > m_nCapacity) {
             Release();
             m_pData = new (std::nothrow) T[size];
-            if (m_pData == nullptr) return false;
+            if (m_pData == nullptr)
+                return false;
             m_nCapacity = size;
         }
         m_nSize = size;
@@ -78,7 +81,8 @@ public:
 
     // Sets every element to `value`.
     void Fill(T value) {
-        for (int i = 0; i < m_nSize; ++i) m_pData[i] = value;
+        for (int i = 0; i < m_nSize; ++i)
+            m_pData[i] = value;
     }
 
     int Size() const { return m_nSize; }
@@ -93,7 +97,8 @@ public:
 
 private:
     void Release() {
-        if (OwnsStorage()) delete[] m_pData;
+        if (OwnsStorage())
+            delete[] m_pData;
         m_pData = nullptr;
         m_nSize = 0;
         m_nCapacity = 0;

@@ -25,32 +25,27 @@ constexpr std::uint32_t kNameRebound = IN_CREATE | IN_DELETE | IN_MOVED_FROM | I
 
 constexpr size_t kReadBufferSize = 4096;
 
-bool Later(const timespec& a, const timespec& b)
-{
+bool Later(const timespec& a, const timespec& b) {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
-bool Equal(const timespec& a, const timespec& b)
-{
+bool Equal(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path)
-{
+std::string NameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsSymbolicLink(const std::string& path)
-{
+bool IsSymbolicLink(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
@@ -59,8 +54,7 @@ bool IsSymbolicLink(const std::string& path)
 
 // --- FileStamp ------------------------------------------------------------------------------
 
-FileStamp FileStamp::Of(const char* path)
-{
+FileStamp FileStamp::Of(const char* path) {
     FileStamp stamp;
     struct stat info;
     if (path == nullptr || stat(path, &info) != 0)
@@ -78,8 +72,7 @@ FileStamp FileStamp::Of(const char* path)
     return stamp;
 }
 
-bool FileStamp::SameAs(const FileStamp& other) const
-{
+bool FileStamp::SameAs(const FileStamp& other) const {
     if (m_bExists != other.m_bExists)
         return false;
     return !m_bExists ||
@@ -89,22 +82,19 @@ bool FileStamp::SameAs(const FileStamp& other) const
 
 // --- FileChangeWatch ------------------------------------------------------------------------
 
-FileChangeWatch& FileChangeWatch::ForProcess()
-{
+FileChangeWatch& FileChangeWatch::ForProcess() {
     static FileChangeWatch watch;
     return watch;
 }
 
 FileChangeWatch::FileChangeWatch() : m_nNotifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
-FileChangeWatch::~FileChangeWatch()
-{
+FileChangeWatch::~FileChangeWatch() {
     if (m_nNotifications >= 0)
         close(m_nNotifications);
 }
 
-FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path)
-{
+FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     PollLocked();
     Entry& entry = EntryFor(path);
@@ -119,14 +109,12 @@ FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path)
     return mark;
 }
 
-void FileChangeWatch::Poll()
-{
+void FileChangeWatch::Poll() {
     const std::lock_guard<std::mutex> lock(m_mutex);
     PollLocked();
 }
 
-bool FileChangeWatch::ChangedSince(const Mark& mark)
-{
+bool FileChangeWatch::ChangedSince(const Mark& mark) {
     std::string path;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -140,8 +128,7 @@ bool FileChangeWatch::ChangedSince(const Mark& mark)
     return !mark.m_stamp.Settled() || !mark.m_stamp.SameAs(FileStamp::Of(path.c_str()));
 }
 
-FileChangeWatch::Entry& FileChangeWatch::EntryFor(const std::string& path)
-{
+FileChangeWatch::Entry& FileChangeWatch::EntryFor(const std::string& path) {
     for (Entry& entry : m_entries)
         if (entry.path == path)
             return entry;
@@ -152,8 +139,7 @@ FileChangeWatch::Entry& FileChangeWatch::EntryFor(const std::string& path)
     return m_entries.back();
 }
 
-void FileChangeWatch::StartWatching(Entry& entry)
-{
+void FileChangeWatch::StartWatching(Entry& entry) {
     if (m_nNotifications < 0)
         return;
     // The folder first: a file replaced between the two calls is then noticed.
@@ -169,8 +155,7 @@ void FileChangeWatch::StartWatching(Entry& entry)
     entry.notified = entry.folderWatch >= 0 && (entry.fileWatch >= 0 || missing);
 }
 
-void FileChangeWatch::DropFileWatch(Entry& entry)
-{
+void FileChangeWatch::DropFileWatch(Entry& entry) {
     const int watch = entry.fileWatch;
     entry.fileWatch = -1;
     if (watch < 0)
@@ -181,8 +166,7 @@ void FileChangeWatch::DropFileWatch(Entry& entry)
     inotify_rm_watch(m_nNotifications, watch);
 }
 
-void FileChangeWatch::PollLocked()
-{
+void FileChangeWatch::PollLocked() {
     if (m_nNotifications < 0)
         return;
     alignas(inotify_event) char buffer[kReadBufferSize];
@@ -201,8 +185,7 @@ void FileChangeWatch::PollLocked()
     }
 }
 
-void FileChangeWatch::TakeIn(int watch, std::uint32_t mask, const char* name)
-{
+void FileChangeWatch::TakeIn(int watch, std::uint32_t mask, const char* name) {
     for (Entry& entry : m_entries) {
         if (mask & IN_Q_OVERFLOW) {
             // Notifications were lost: every file may have changed.

@@ -70,8 +70,7 @@ constexpr size_t kMaxRememberedRecords = 1024;
 class WatchedTable {
 public:
     // Marks the file the table name resolves to now.
-    void Watch(const char* table)
-    {
+    void Watch(const char* table) {
         m_folder = Ycc::m_ResourcePath.c_str();
         m_path = CSVFilename(table);
         m_bInFolder = m_path == InFolder(m_folder, table);
@@ -81,20 +80,18 @@ public:
 
     // True when the table name still resolves to the marked file and it has not changed (as of
     // the last FileChangeWatch::Poll).
-    bool Unchanged(const char* table) const
-    {
+    bool Unchanged(const char* table) const {
         if (!m_bWatched)
             return false;
         // The resolved name lives in a buffer that the next resolution reuses: compare at once.
-        const bool samePath = m_bInFolder ? m_folder == Ycc::m_ResourcePath.c_str()
-                                          : m_path == CSVFilename(table);
+        const bool samePath =
+            m_bInFolder ? m_folder == Ycc::m_ResourcePath.c_str() : m_path == CSVFilename(table);
         return samePath && !FileChangeWatch::ForProcess().ChangedSince(m_mark);
     }
 
 private:
     // The path of the table in the folder, as the resource folder's resolution forms it.
-    static std::string InFolder(const std::string& folder, const char* table)
-    {
+    static std::string InFolder(const std::string& folder, const char* table) {
         return epsg::ResourceFolderFile(folder, table);
     }
 
@@ -110,13 +107,10 @@ private:
 class CodeFlagColumns {
 public:
     CodeFlagColumns(const char* table, const char* overrideTable)
-        : m_table(table), m_overrideTable(overrideTable)
-    {
-    }
+        : m_table(table), m_overrideTable(overrideTable) {}
 
     // Flag of the first row whose code reads as `code`; 0 when no row does.
-    int FlagOf(int code)
-    {
+    int FlagOf(int code) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         FileChangeWatch::ForProcess().Poll();
         if (m_codes.GetSize() < 1 || !m_override.Unchanged(m_overrideTable) ||
@@ -127,8 +121,7 @@ public:
     }
 
 private:
-    void Reload()
-    {
+    void Reload() {
         m_override.Watch(m_overrideTable);
         m_main.Watch(m_table);
         m_codes.RemoveAll();
@@ -160,8 +153,7 @@ public:
 
     // Field `index` of the first record whose `column` equals `value`; false when there is no
     // such record or it is shorter.
-    bool FieldOf(const char* column, const char* value, int index, YString& field)
-    {
+    bool FieldOf(const char* column, const char* value, int index, YString& field) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         FileChangeWatch::ForProcess().Poll();
         if (!m_file.Unchanged(m_table)) {
@@ -185,8 +177,7 @@ public:
     }
 
 private:
-    std::vector<std::string> Lookup(const char* column, const char* value) const
-    {
+    std::vector<std::string> Lookup(const char* column, const char* value) const {
         YArray<YString> record;
         Ycc::GetRecordCSV(m_table, column, value, record);
         std::vector<std::string> fields;
@@ -202,27 +193,23 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> m_records;
 };
 
-CodeFlagColumns& ProjectedFlags()
-{
+CodeFlagColumns& ProjectedFlags() {
     static CodeFlagColumns columns(kPcsTable, kPcsOverrideTable);
     return columns;
 }
 
-CodeFlagColumns& GeographicFlags()
-{
+CodeFlagColumns& GeographicFlags() {
     static CodeFlagColumns columns(kGcsTable, kGcsOverrideTable);
     return columns;
 }
 
-RememberedRecords& UnitRecords()
-{
+RememberedRecords& UnitRecords() {
     static RememberedRecords records(kUnitTable);
     return records;
 }
 
 // The fixed name of a coordinate type without a usable definition; false for the others.
-bool NameOfCoordType(int coordType, YString& name)
-{
+bool NameOfCoordType(int coordType, YString& name) {
     switch (coordType) {
     case YSpatialReference::kCoordTypeNotSet:
         name = "";
@@ -238,13 +225,11 @@ bool NameOfCoordType(int coordType, YString& name)
     }
 }
 
-bool IsKnownFlag(int flag)
-{
+bool IsKnownFlag(int flag) {
     return flag == kFlagCurrent || flag == kFlagDeprecated || flag == kFlagCustomized;
 }
 
-YString Marked(const char* name, int flag)
-{
+YString Marked(const char* name, int flag) {
     YString marked;
     if (flag == kFlagDeprecated)
         marked.Format("%s(DEPRECATED)", name);
@@ -256,13 +241,11 @@ YString Marked(const char* name, int flag)
 }
 
 // The name a node carries as its first child; null when it has no children.
-const char* NameOf(const OGR_SRSNode* node)
-{
+const char* NameOf(const OGR_SRSNode* node) {
     return node->GetChildCount() > 0 ? node->GetChild(0)->GetValue() : nullptr;
 }
 
-const char* AngularUnitName(int code)
-{
+const char* AngularUnitName(int code) {
     const tabAngleUnits* units = Ycc::GetAngularTable();
     for (int row = 0; row < kvt::kAngleUnitRows; ++row)
         if (units[row].nCode == code)
@@ -270,8 +253,7 @@ const char* AngularUnitName(int code)
     return nullptr;
 }
 
-int AngularUnitCode(const YString& name)
-{
+int AngularUnitCode(const YString& name) {
     const tabAngleUnits* units = Ycc::GetAngularTable();
     for (int row = 0; row < kvt::kAngleUnitRows; ++row)
         if (name == units[row].szName)
@@ -281,8 +263,7 @@ int AngularUnitCode(const YString& name)
 
 }  // namespace
 
-YString YSpatialReference::GetProjectionName()
-{
+YString YSpatialReference::GetProjectionName() {
     YString name;
     if (NameOfCoordType(m_nCoordType, name))
         return name;
@@ -304,8 +285,7 @@ YString YSpatialReference::GetProjectionName()
     return Marked(own, flag);
 }
 
-YString YSpatialReference::GetDatumName()
-{
+YString YSpatialReference::GetDatumName() {
     YString name;
     if (NameOfCoordType(m_nCoordType, name))
         return name;
@@ -338,8 +318,7 @@ YString YSpatialReference::GetDatumName()
     return name;
 }
 
-YString YSpatialReference::UnitNameOfDefinition() const
-{
+YString YSpatialReference::UnitNameOfDefinition() const {
     if (IsProjected()) {
         const char* code = GetAuthorityCode("PROJCS|UNIT");
         if (code == nullptr)
@@ -359,8 +338,7 @@ YString YSpatialReference::UnitNameOfDefinition() const
 
 YString YSpatialReference::GetUnitName() { return UnitNameOfDefinition(); }
 
-int YSpatialReference::GetUnitCode()
-{
+int YSpatialReference::GetUnitCode() {
     const YString name = GetUnitName();
     if (name.IsEmpty())
         return kNoUnitCode;
@@ -372,8 +350,7 @@ int YSpatialReference::GetUnitCode()
     return kNoUnitCode;
 }
 
-int YSpatialReference::IsSame(const YSpatialReference* other) const
-{
+int YSpatialReference::IsSame(const YSpatialReference* other) const {
     if (other == nullptr)
         return 0;
     const int same = OGRSpatialReference::IsSame(other);

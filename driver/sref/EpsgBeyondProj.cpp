@@ -26,7 +26,6 @@ using epsg::kCrsCodeColumn;
 using epsg::kMethodCodeColumn;
 using epsg::kUnitCodeColumn;
 
-
 // The kind of system a table holds.
 enum class SystemKind { kGeographic, kProjected };
 
@@ -46,15 +45,13 @@ const CodeTable kMainTables[] = {
 };
 
 // One field of the table's record keyed by code; "" when there is none.
-std::string FieldOf(const char* table, int code, const char* column)
-{
+std::string FieldOf(const char* table, int code, const char* column) {
     const std::string path = CSVFilename(table);
     const std::string key = std::to_string(code);
     return CSVGetField(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer, column);
 }
 
-bool TableDefines(const char* table, int code)
-{
+bool TableDefines(const char* table, int code) {
     const std::string path = CSVFilename(table);
     const std::string key = std::to_string(code);
     return CSVScanFileByName(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer) != nullptr;
@@ -62,8 +59,7 @@ bool TableDefines(const char* table, int code)
 
 // The first of the tables that defines code, or null.
 template <size_t N>
-const CodeTable* FirstDefining(const CodeTable (&tables)[N], int code)
-{
+const CodeTable* FirstDefining(const CodeTable (&tables)[N], int code) {
     for (const CodeTable& table : tables)
         if (TableDefines(table.name, code))
             return &table;
@@ -73,8 +69,7 @@ const CodeTable* FirstDefining(const CodeTable (&tables)[N], int code)
 // The record's parameter values arranged in the order of the method's tabProjection row;
 // positions the row does not name, or that the record lacks, are 0.
 void ArrangeForMethod(int method, const int* codes, const double* values,
-                      double (&arranged)[tabProjection::kMaxParams])
-{
+                      double (&arranged)[tabProjection::kMaxParams]) {
     for (double& value : arranged)
         value = 0.0;
     const tabProjection* methods = Ycc::GetProjectionTable();
@@ -91,16 +86,14 @@ void ArrangeForMethod(int method, const int* codes, const double* values,
     }
 }
 
-OGRErr BuildGeographic(YSpatialReference& srs, int code)
-{
+OGRErr BuildGeographic(YSpatialReference& srs, int code) {
     srs.Clear();
     return SetGeogCSFromEPSG(&srs, code);
 }
 
 // A projected system from the record `table` holds for code: its own linear unit, base
 // geographic system and method, and its parameters.
-OGRErr BuildProjected(YSpatialReference& srs, const char* table, int code)
-{
+OGRErr BuildProjected(YSpatialReference& srs, const char* table, int code) {
     const int unit = std::atoi(FieldOf(table, code, kUnitCodeColumn).c_str());
     const int geogCode = std::atoi(FieldOf(table, code, kBaseGeogCodeColumn).c_str());
     int method = std::atoi(FieldOf(table, code, kMethodCodeColumn).c_str());
@@ -112,15 +105,14 @@ OGRErr BuildProjected(YSpatialReference& srs, const char* table, int code)
     ArrangeForMethod(method, parameterCodes, values, p);
 
     srs.Clear();
-    const OGRErr built = srs.SetProjCSFromKVT(code, unit, geogCode, method, p[0], p[1], p[2],
-                                              p[3], p[4], p[5], p[6]);
+    const OGRErr built = srs.SetProjCSFromKVT(code, unit, geogCode, method, p[0], p[1], p[2], p[3],
+                                              p[4], p[5], p[6]);
     if (built != OGRERR_NONE)
         return built;
     return srs.FixupOrdering();
 }
 
-OGRErr BuildFromTable(YSpatialReference& srs, const CodeTable& table, int code)
-{
+OGRErr BuildFromTable(YSpatialReference& srs, const CodeTable& table, int code) {
     return table.kind == SystemKind::kGeographic ? BuildGeographic(srs, code)
                                                  : BuildProjected(srs, table.name, code);
 }
@@ -130,16 +122,14 @@ OGRErr BuildFromTable(YSpatialReference& srs, const CodeTable& table, int code)
 // Other threads and the process-wide setting are left alone.
 class DeprecatedCodesKept {
 public:
-    DeprecatedCodesKept()
-    {
+    DeprecatedCodesKept() {
         const char* previous = CPLGetThreadLocalConfigOption(kOption, nullptr);
         m_bHadPrevious = previous != nullptr;
         if (m_bHadPrevious)
             m_previous = previous;
         CPLSetThreadLocalConfigOption(kOption, "NO");
     }
-    ~DeprecatedCodesKept()
-    {
+    ~DeprecatedCodesKept() {
         CPLSetThreadLocalConfigOption(kOption, m_bHadPrevious ? m_previous.c_str() : nullptr);
     }
     DeprecatedCodesKept(const DeprecatedCodesKept&) = delete;
@@ -156,8 +146,7 @@ private:
 // imported once more with the replacement turned off for this thread.
 class GdalImport {
 public:
-    GdalImport(YSpatialReference& srs, int code, EPSGImporter importer)
-    {
+    GdalImport(YSpatialReference& srs, int code, EPSGImporter importer) {
         CPLErrorReset();
         CPLPushErrorHandler(CPLQuietErrorHandler);
         OGRSpatialReference& gdal = srs;
@@ -176,23 +165,20 @@ public:
     OGRErr Result() const { return m_result; }
 
     // Reports GDAL's held-back error, if it raised one.
-    void ReportError() const
-    {
+    void ReportError() const {
         if (m_errorClass != CE_None)
             CPLError(m_errorClass, m_errorNumber, "%s", m_message.c_str());
     }
 
 private:
-    static OGRErr Import(OGRSpatialReference& gdal, int code, EPSGImporter importer)
-    {
+    static OGRErr Import(OGRSpatialReference& gdal, int code, EPSGImporter importer) {
         return importer == EPSGImporter::kEPSGA ? gdal.importFromEPSGA(code)
                                                 : gdal.importFromEPSG(code);
     }
 
     // GDAL replaces a deprecated code by its successor unless told otherwise; the definition
     // then carries the successor's code.
-    static bool ReplacedBySuccessor(const OGRSpatialReference& gdal, int code)
-    {
+    static bool ReplacedBySuccessor(const OGRSpatialReference& gdal, int code) {
         const char* authority = gdal.GetAuthorityCode(nullptr);
         return authority != nullptr && std::atoi(authority) != code;
     }
@@ -205,8 +191,7 @@ private:
 
 }  // namespace
 
-OGRErr ImportEPSGCode(YSpatialReference& srs, int code, EPSGImporter importer)
-{
+OGRErr ImportEPSGCode(YSpatialReference& srs, int code, EPSGImporter importer) {
     if (const CodeTable* table = FirstDefining(kOverrideTables, code))
         return BuildFromTable(srs, *table, code);
 
@@ -221,8 +206,7 @@ OGRErr ImportEPSGCode(YSpatialReference& srs, int code, EPSGImporter importer)
     return gdal.Result();
 }
 
-int YSpatialReference::importFromEPSGA(int code)
-{
+int YSpatialReference::importFromEPSGA(int code) {
     const int result = ImportEPSGCode(*this, code, EPSGImporter::kEPSGA);
     if (result != OGRERR_NONE)
         SetCoordType(kCoordTypeNotSet);

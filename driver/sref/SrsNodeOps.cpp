@@ -13,8 +13,8 @@ namespace CCPlugIns {
 namespace {
 
 // Child order of the nodes that NodeFixupOrdering sorts (null-terminated).
-const char* const kProjcsOrder[] = {"GEOGCS", "PROJECTION", "PARAMETER", "UNIT", "AXIS",
-                                    "EXTENSION", "AUTHORITY", nullptr};
+const char* const kProjcsOrder[] = {"GEOGCS", "PROJECTION", "PARAMETER", "UNIT",
+                                    "AXIS",   "EXTENSION",  "AUTHORITY", nullptr};
 const char* const kGeogcsOrder[] = {"DATUM", "PRIMEM", "UNIT", "AXIS", "AUTHORITY", nullptr};
 const char* const kDatumOrder[] = {"SPHEROID", "TOWGS84", "AUTHORITY", nullptr};
 
@@ -37,8 +37,7 @@ constexpr int kOziDatumLine = 4;
 const char* const kOziProjectionLine = "Map Projection";
 const char* const kOziSetupLine = "Projection Setup";
 
-bool OziDatumLineEmpty(const char* const* lines)
-{
+bool OziDatumLineEmpty(const char* const* lines) {
     for (int i = 0; i < kOziDatumLine; ++i)
         if (lines[i] == nullptr)
             return false;
@@ -47,16 +46,14 @@ bool OziDatumLineEmpty(const char* const* lines)
 
 // True when a line after the datum line starts with `start` (ignoring case), as GDAL looks;
 // the list must reach the datum line.
-bool HasOziLine(const char* const* lines, const char* start)
-{
+bool HasOziLine(const char* const* lines, const char* start) {
     for (int i = kOziDatumLine + 1; lines[i] != nullptr; ++i)
         if (STARTS_WITH_CI(lines[i], start))
             return true;
     return false;
 }
 
-const char* const* OrderingRuleFor(const char* value)
-{
+const char* const* OrderingRuleFor(const char* value) {
     if (EQUAL(value, "PROJCS"))
         return kProjcsOrder;
     if (EQUAL(value, "GEOGCS") || EQUAL(value, "GEOCCS"))
@@ -66,8 +63,7 @@ const char* const* OrderingRuleFor(const char* value)
     return nullptr;
 }
 
-int RankInRule(const char* const* rule, const char* value)
-{
+int RankInRule(const char* const* rule, const char* value) {
     for (int i = 0; rule[i] != nullptr; ++i)
         if (EQUAL(rule[i], value))
             return i;
@@ -76,8 +72,7 @@ int RankInRule(const char* const* rule, const char* value)
 
 // Bubble sort by passes of neighbour swaps over positions 1..n-1: neighbours swap only when
 // both are in the rule and the left ranks later. Returns the old index of each new position.
-std::vector<int> OrderedChildIndices(const OGR_SRSNode& node, const char* const* rule)
-{
+std::vector<int> OrderedChildIndices(const OGR_SRSNode& node, const char* const* rule) {
     const int count = node.GetChildCount();
     std::vector<int> order(count);
     std::vector<int> rank(count, kNotInRule);
@@ -101,8 +96,7 @@ std::vector<int> OrderedChildIndices(const OGR_SRSNode& node, const char* const*
 
 // Puts the children of `node` into `order`. GDAL nodes cannot be detached from their parent,
 // so the children in the changed range are replaced by copies in their new order.
-void ReorderChildren(OGR_SRSNode& node, const std::vector<int>& order)
-{
+void ReorderChildren(OGR_SRSNode& node, const std::vector<int>& order) {
     const int count = static_cast<int>(order.size());
     int first = 0;
     while (first < count && order[first] == first)
@@ -119,8 +113,7 @@ void ReorderChildren(OGR_SRSNode& node, const std::vector<int>& order)
         node.DestroyChild(first);
 }
 
-void RemapValue(OGR_SRSNode& node, char** sourceValues, char** targetValues, int step)
-{
+void RemapValue(OGR_SRSNode& node, char** sourceValues, char** targetValues, int step) {
     const int sourceCount = CSLCount(sourceValues);
     const int targetCount = CSLCount(targetValues);
     for (int i = 0; i < sourceCount; i += step) {
@@ -133,8 +126,7 @@ void RemapValue(OGR_SRSNode& node, char** sourceValues, char** targetValues, int
     }
 }
 
-void AddUnit(OGR_SRSNode& node, const char* name, const char* factor)
-{
+void AddUnit(OGR_SRSNode& node, const char* name, const char* factor) {
     // Attach the node first so that the owning reference sees every later addition.
     auto* unit = new OGR_SRSNode("UNIT");
     node.AddChild(unit);
@@ -142,8 +134,7 @@ void AddUnit(OGR_SRSNode& node, const char* name, const char* factor)
     unit->AddChild(new OGR_SRSNode(factor));
 }
 
-OGR_SRSNode* FirstLinearSystem(OGRSpatialReference& srs)
-{
+OGR_SRSNode* FirstLinearSystem(OGRSpatialReference& srs) {
     for (const char* key : {"PROJCS", "LOCAL_CS", "GEOCCS"})
         if (OGR_SRSNode* node = srs.GetAttrNode(key))
             return node;
@@ -152,8 +143,7 @@ OGR_SRSNode* FirstLinearSystem(OGRSpatialReference& srs)
 
 }  // namespace
 
-int NodeFixupOrdering(OGR_SRSNode* node)
-{
+int NodeFixupOrdering(OGR_SRSNode* node) {
     if (node == nullptr)
         return OGRERR_NONE;
     for (int i = 0; i < node->GetChildCount(); ++i)
@@ -168,8 +158,7 @@ int NodeFixupOrdering(OGR_SRSNode* node)
 }
 
 int NodeApplyRemapper(OGR_SRSNode* node, const char* nodeName, char** sourceValues,
-                      char** targetValues, int step, int childOfHit)
-{
+                      char** targetValues, int step, int childOfHit) {
     if (node == nullptr)
         return OGRERR_NONE;
     if (step < 1)
@@ -182,13 +171,9 @@ int NodeApplyRemapper(OGR_SRSNode* node, const char* nodeName, char** sourceValu
     return OGRERR_NONE;
 }
 
-int SRSFixupOrdering(OGRSpatialReference* srs)
-{
-    return NodeFixupOrdering(srs->GetRoot());
-}
+int SRSFixupOrdering(OGRSpatialReference* srs) { return NodeFixupOrdering(srs->GetRoot()); }
 
-int SRSFixup(OGRSpatialReference* srs)
-{
+int SRSFixup(OGRSpatialReference* srs) {
     OGR_SRSNode* linear = FirstLinearSystem(*srs);
     if (linear != nullptr && linear->FindChild("UNIT") < 0)
         AddUnit(*linear, kLinearUnitName, kLinearUnitFactor);
@@ -198,8 +183,7 @@ int SRSFixup(OGRSpatialReference* srs)
     return SRSFixupOrdering(srs);
 }
 
-int SRSStripCTParms(OGRSpatialReference* srs, OGR_SRSNode* node)
-{
+int SRSStripCTParms(OGRSpatialReference* srs, OGR_SRSNode* node) {
     if (node == nullptr) {
         srs->StripVertical();
         node = srs->GetRoot();
@@ -216,8 +200,7 @@ int SRSStripCTParms(OGRSpatialReference* srs, OGR_SRSNode* node)
 }
 
 int SRSImportFromOzi(OGRSpatialReference* srs, const char* datum, const char* projection,
-                     const char* parameters)
-{
+                     const char* parameters) {
     // A map header whose only non-empty line is the datum, then the two definition lines.
     const char* lines[kOziDatumLine + 4] = {};
     for (int i = 0; i < kOziDatumLine; ++i)
@@ -229,8 +212,7 @@ int SRSImportFromOzi(OGRSpatialReference* srs, const char* datum, const char* pr
     return SRSImportFromOziLines(srs, lines);
 }
 
-int SRSImportFromOziLines(OGRSpatialReference* srs, const char* const* lines)
-{
+int SRSImportFromOziLines(OGRSpatialReference* srs, const char* const* lines) {
     // With both definition lines present GDAL goes on to look the datum line up, and an empty
     // one makes it read past the end of its token list: such a header is refused here. Every
     // other header gets GDAL's own answer.

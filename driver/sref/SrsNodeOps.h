@@ -26,9 +26,8 @@ YRD_EXPORT int NodeFixupOrdering(OGR_SRSNode* node);
 // `nodeName` is null or when its parent's value equals `nodeName` (the initial call passes
 // `childOfHit` for the top node); an eligible node whose value equals a source value (ignoring
 // case) with a non-empty target takes that target. Applied to the whole subtree.
-YRD_EXPORT int NodeApplyRemapper(OGR_SRSNode* node, const char* nodeName,
-                                 char** sourceValues, char** targetValues, int step,
-                                 int childOfHit);
+YRD_EXPORT int NodeApplyRemapper(OGR_SRSNode* node, const char* nodeName, char** sourceValues,
+                                 char** targetValues, int step, int childOfHit);
 
 // NodeFixupOrdering of the definition's root; OGRERR_NONE for an empty definition.
 YRD_EXPORT int SRSFixupOrdering(OGRSpatialReference* srs);
@@ -45,7 +44,7 @@ YRD_EXPORT int SRSStripCTParms(OGRSpatialReference* srs, OGR_SRSNode* node);
 // "Projection Setup" line (null texts count as empty); an empty datum is refused with GDAL's
 // failure code.
 YRD_EXPORT int SRSImportFromOzi(OGRSpatialReference* srs, const char* datum, const char* projection,
-                     const char* parameters);
+                                const char* parameters);
 
 // GDAL's OziExplorer importer on the map header's lines (a null-terminated list); a header
 // whose datum line is empty is refused with GDAL's failure code.

@@ -11,8 +11,7 @@ namespace CCPlugIns {
 
 namespace {
 
-void MarkAllFailed(int count, int* success)
-{
+void MarkAllFailed(int count, int* success) {
     if (success == nullptr)
         return;
     for (int i = 0; i < count; ++i)
@@ -22,8 +21,7 @@ void MarkAllFailed(int count, int* success)
 }  // namespace
 
 OGRCoordinateTransformation* CreateGdalTransformation(const OGRSpatialReference* source,
-                                                      const OGRSpatialReference* target)
-{
+                                                      const OGRSpatialReference* target) {
     const YProjSafeReference safeSource(source);
     const YProjSafeReference safeTarget(target);
     if ((source != nullptr && safeSource.Get() == nullptr) ||
@@ -32,21 +30,18 @@ OGRCoordinateTransformation* CreateGdalTransformation(const OGRSpatialReference*
     return OGRCreateCoordinateTransformation(safeSource.Get(), safeTarget.Get());
 }
 
-YCoordinateTransformation::YCoordinateTransformation()
-{
+YCoordinateTransformation::YCoordinateTransformation() {
     m_hDriverObject = static_cast<OGRCoordinateTransformation*>(this);
 }
 
 YCoordinateTransformation::YCoordinateTransformation(
     std::unique_ptr<OGRCoordinateTransformation> wrapped)
-    : m_poWrapped(std::move(wrapped))
-{
-    m_hDriverObject = m_poWrapped ? m_poWrapped.get()
-                                  : static_cast<OGRCoordinateTransformation*>(this);
+    : m_poWrapped(std::move(wrapped)) {
+    m_hDriverObject =
+        m_poWrapped ? m_poWrapped.get() : static_cast<OGRCoordinateTransformation*>(this);
 }
 
-YCoordinateTransformation::~YCoordinateTransformation()
-{
+YCoordinateTransformation::~YCoordinateTransformation() {
     // The wrapped transformation goes with m_poWrapped; the facade part must release nothing
     // through the driver table (which may be missing, or may not reach this module).
     m_hDriverObject = nullptr;
@@ -56,8 +51,7 @@ OGRSpatialReference* YCoordinateTransformation::GetSourceCS() { return nullptr; 
 
 OGRSpatialReference* YCoordinateTransformation::GetTargetCS() { return nullptr; }
 
-int YCoordinateTransformation::Transform(int count, double* x, double* y, double* z)
-{
+int YCoordinateTransformation::Transform(int count, double* x, double* y, double* z) {
     if (!m_poWrapped)
         return FALSE;
     // GDAL's five-argument form answers TRUE only when every point was transformed.
@@ -65,8 +59,7 @@ int YCoordinateTransformation::Transform(int count, double* x, double* y, double
 }
 
 int YCoordinateTransformation::TransformEx(int count, double* x, double* y, double* z,
-                                           int* success)
-{
+                                           int* success) {
     if (!m_poWrapped) {
         MarkAllFailed(count, success);
         return FALSE;
@@ -74,21 +67,16 @@ int YCoordinateTransformation::TransformEx(int count, double* x, double* y, doub
     return m_poWrapped->Transform(count, x, y, z, success);
 }
 
-void YCoordinateTransformation::TransformPt(double x, double y, double& outX, double& outY)
-{
+void YCoordinateTransformation::TransformPt(double x, double y, double& outX, double& outY) {
     outX = x;
     outY = y;
     Transform(1, &outX, &outY, nullptr);
 }
 
-void YCoordinateTransformation::TransformPt(double& x, double& y)
-{
-    Transform(1, &x, &y, nullptr);
-}
+void YCoordinateTransformation::TransformPt(double& x, double& y) { Transform(1, &x, &y, nullptr); }
 
 int YCoordinateTransformation::Transform(int count, double* x, double* y, double* z, double* t,
-                                         int* success)
-{
+                                         int* success) {
     if (!m_poWrapped) {
         MarkAllFailed(count, success);
         return FALSE;
@@ -96,19 +84,16 @@ int YCoordinateTransformation::Transform(int count, double* x, double* y, double
     return m_poWrapped->Transform(count, x, y, z, t, success);
 }
 
-bool YCoordinateTransformation::GetEmitErrors() const
-{
+bool YCoordinateTransformation::GetEmitErrors() const {
     return m_poWrapped && m_poWrapped->GetEmitErrors();
 }
 
-void YCoordinateTransformation::SetEmitErrors(bool emitErrors)
-{
+void YCoordinateTransformation::SetEmitErrors(bool emitErrors) {
     if (m_poWrapped)
         m_poWrapped->SetEmitErrors(emitErrors);
 }
 
-OGRCoordinateTransformation* YCoordinateTransformation::Clone() const
-{
+OGRCoordinateTransformation* YCoordinateTransformation::Clone() const {
     std::unique_ptr<OGRCoordinateTransformation> copy;
     if (m_poWrapped) {
         copy.reset(m_poWrapped->Clone());
@@ -118,8 +103,7 @@ OGRCoordinateTransformation* YCoordinateTransformation::Clone() const
     return new (std::nothrow) YCoordinateTransformation(std::move(copy));
 }
 
-OGRCoordinateTransformation* YCoordinateTransformation::GetInverse() const
-{
+OGRCoordinateTransformation* YCoordinateTransformation::GetInverse() const {
     if (!m_poWrapped)
         return nullptr;
     std::unique_ptr<OGRCoordinateTransformation> inverse(m_poWrapped->GetInverse());
@@ -129,8 +113,7 @@ OGRCoordinateTransformation* YCoordinateTransformation::GetInverse() const
 }
 
 YCoordinateTransformation* Ycc::CreateCoordTrans(YSpatialReference* source,
-                                                 YSpatialReference* target)
-{
+                                                 YSpatialReference* target) {
     std::unique_ptr<OGRCoordinateTransformation> wrapped(CreateGdalTransformation(source, target));
     return new (std::nothrow) YCoordinateTransformation(std::move(wrapped));
 }

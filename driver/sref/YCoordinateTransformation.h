@@ -79,8 +79,8 @@ public:
     // meridian arc in the third flattening (Thomas 1952; DMA TM 8358.2, 1989). Agrees with
     // GeographicLib's TransverseMercator::UTM to 0.003 mm inside a zone (offsets up to 3
     // degrees, latitudes -80...84), which is where the zone chosen puts every point.
-    static bool WGP_TO_UTM(double lon, double lat, int unit, double& easting,
-                           double& northing, int& zone);
+    static bool WGP_TO_UTM(double lon, double lat, int unit, double& easting, double& northing,
+                           int& zone);
     // UTM to geographic decimal degrees; the zone is not validated. False, writing nothing,
     // where the series gives no point on the globe (not finite, or beyond the poles).
     // The inverse series of the same order about the footpoint latitude, which Newton steps
@@ -133,8 +133,7 @@ public:
     // of latitude and 30 of longitude of the origin, north and south of the equator.
     static void WGP_TO_LCCPXY(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,
-                              double coneConstant, double lat, double lon, double& x,
-                              double& y);
+                              double coneConstant, double lat, double lon, double& x, double& y);
     // Grid cell coordinates back to geographic degrees; always measured from the north pole.
     // The longitude is not brought into -180...180.
     // The inverse of the same projection. Agrees with GeographicLib's reverse to 0.00001 mm
@@ -142,15 +141,13 @@ public:
     // cells of a southern grid do not come back to their points.
     static void LCCPXY_TO_WGP(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,
-                              double coneConstant, double x, double y, double& lat,
-                              double& lon);
+                              double coneConstant, double x, double y, double& lat, double& lon);
 
 private:
     // MGRS lettering rules.
     static int sgn(double x);
     // Column letters (A = 1) and row offset of the zone's column set; flag is cleared.
-    static bool utmset(int zone, int& firstColumn, int& lastColumn, double& rowOffset,
-                       int& flag);
+    static bool utmset(int zone, int& firstColumn, int& lastColumn, double& rowOffset, int& flag);
     // Latitude band (A = 1; derived from lat when 0 on entry) and the limits of the grid
     // zone cell, all in radians.
     static bool utmlim(double lat, int zone, int& band, double& southLat, double& northLat,

@@ -28,8 +28,7 @@ struct ContextDeleter {
 // A PROJ context of the driver's own, for database look-ups only, used under the lock.
 class YCodeTypes {
 public:
-    bool IsNonGeographicGeodetic(const char* authority, const char* code)
-    {
+    bool IsNonGeographicGeodetic(const char* authority, const char* code) {
         const std::string key = std::string(authority) + '\n' + code;
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_answers.find(key);
@@ -46,8 +45,7 @@ private:
     // PROJ matches authority names without regard to case, and a definition's node tree may
     // carry a shortened name ("IAU" where the database says "IAU_2015"), so the database's
     // versioned names of the authority count as well.
-    bool LookUp(const char* authority, const char* code)
-    {
+    bool LookUp(const char* authority, const char* code) {
         if (!Open())
             return false;
         const std::size_t length = std::strlen(authority);
@@ -61,8 +59,7 @@ private:
         return false;
     }
 
-    bool DatabaseSaysNonGeographic(const std::string& authority, const char* code)
-    {
+    bool DatabaseSaysNonGeographic(const std::string& authority, const char* code) {
         PJ* crs = proj_create_from_database(m_context.get(), authority.c_str(), code,
                                             PJ_CATEGORY_CRS, 0, nullptr);
         if (crs == nullptr)
@@ -72,8 +69,7 @@ private:
         return type == PJ_TYPE_GEODETIC_CRS || type == PJ_TYPE_GEOCENTRIC_CRS;
     }
 
-    bool Open()
-    {
+    bool Open() {
         if (m_context)
             return true;
         m_context.reset(proj_context_create());
@@ -98,15 +94,13 @@ private:
     std::unordered_map<std::string, bool> m_answers;
 };
 
-YCodeTypes& CodeTypes()
-{
+YCodeTypes& CodeTypes() {
     static YCodeTypes types;
     return types;
 }
 
 // The AUTHORITY child of a GEOGCS node whose code contradicts it, or -1.
-int ContradictingAuthority(const OGR_SRSNode& node)
-{
+int ContradictingAuthority(const OGR_SRSNode& node) {
     if (!EQUAL(node.GetValue(), kGeographicNode))
         return -1;
     const int index = node.FindChild(kAuthorityNode);
@@ -121,8 +115,7 @@ int ContradictingAuthority(const OGR_SRSNode& node)
                : -1;
 }
 
-bool HasContradictingCode(const OGR_SRSNode& node)
-{
+bool HasContradictingCode(const OGR_SRSNode& node) {
     if (ContradictingAuthority(node) >= 0)
         return true;
     for (int i = 0; i < node.GetChildCount(); ++i)
@@ -131,8 +124,7 @@ bool HasContradictingCode(const OGR_SRSNode& node)
     return false;
 }
 
-void RemoveContradictingCodes(OGR_SRSNode& node)
-{
+void RemoveContradictingCodes(OGR_SRSNode& node) {
     const int index = ContradictingAuthority(node);
     if (index >= 0)
         node.DestroyChild(index);
@@ -142,15 +134,13 @@ void RemoveContradictingCodes(OGR_SRSNode& node)
 
 }  // namespace
 
-bool NamesNonGeographicGeodeticSystem(const char* authority, const char* code)
-{
+bool NamesNonGeographicGeodeticSystem(const char* authority, const char* code) {
     if (authority == nullptr || code == nullptr || *authority == '\0' || *code == '\0')
         return false;
     return CodeTypes().IsNonGeographicGeodetic(authority, code);
 }
 
-YProjSafeReference::YProjSafeReference(const OGRSpatialReference* srs) : m_pSource(srs)
-{
+YProjSafeReference::YProjSafeReference(const OGRSpatialReference* srs) : m_pSource(srs) {
     const OGR_SRSNode* root = srs != nullptr ? srs->GetRoot() : nullptr;
     if (root == nullptr || !HasContradictingCode(*root))
         return;

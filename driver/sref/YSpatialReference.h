@@ -39,10 +39,10 @@ class YRD_EXPORT YSpatialReference : public OGRSpatialReference, public CC::YSpa
 public:
     // Coordinate type values.
     enum CoordType {
-        kCoordTypeNotSet = 0,           // fresh object, or a failed SetUTM/SetWellKnownGeogCS/SetTOWGS84
-        kCoordTypeNotGeoreferenced = 1, // KVT projection code -1
-        kCoordTypeUnknown = 2,          // an import left the definition empty
-        kCoordTypeGeoreferenced = 3,    // a usable definition
+        kCoordTypeNotSet = 0,  // fresh object, or a failed SetUTM/SetWellKnownGeogCS/SetTOWGS84
+        kCoordTypeNotGeoreferenced = 1,  // KVT projection code -1
+        kCoordTypeUnknown = 2,           // an import left the definition empty
+        kCoordTypeGeoreferenced = 3,     // a usable definition
     };
 
     // Number of live instances. Atomic, so that threads that each make and destroy their own
@@ -93,7 +93,8 @@ public:
     int importFromEPSG(int code) override;
     int importFromESRI(YString text) override;
     int importFromProj4(YString proj4);
-    int importFromPCI(YString projection, const char* units = nullptr, double* parameters = nullptr);
+    int importFromPCI(YString projection, const char* units = nullptr,
+                      double* parameters = nullptr);
     int importFromUSGS(long projSys, long zone, double* parameters, long datum,
                        int packedDmsAngles = USGS_ANGLE_PACKEDDMS) override;
     int importFromPanorama(long projSys, long datum, long ellipsoid, double* parameters) override;

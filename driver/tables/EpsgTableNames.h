@@ -25,14 +25,15 @@ inline constexpr const char kPrimeMeridianCodeColumn[] = "PRIME_MERIDIAN_CODE";
 inline constexpr const char kCoordSysCodeColumn[] = "COORD_SYS_CODE";
 
 inline constexpr const char* kResourceTables[] = {
-    kGcsTable,       kGcsOverrideTable, kPcsTable,           kPcsOverrideTable,
-    kUnitTable,      kEllipsoidTable,   kPrimeMeridianTable, kAxisTable,
+    kGcsTable,  kGcsOverrideTable, kPcsTable,           kPcsOverrideTable,
+    kUnitTable, kEllipsoidTable,   kPrimeMeridianTable, kAxisTable,
 };
 
 // True for the name of one of the resource folder's EPSG tables.
 inline bool IsResourceTable(const char* name) {
     for (const char* table : kResourceTables) {
-        if (std::strcmp(table, name) == 0) return true;
+        if (std::strcmp(table, name) == 0)
+            return true;
     }
     return false;
 }

@@ -21,7 +21,7 @@ struct tabProjection {
 
     int32_t nMethodCode;  // EPSG coordinate-operation method code; 0 for the geographic row
     char szName[kNameSize];
-    int32_t nParamCount;  // 0 to 7
+    int32_t nParamCount;               // 0 to 7
     int32_t anParamCodes[kMaxParams];  // EPSG parameter codes, the first nParamCount used
     int32_t anUnitCodes[kMaxParams];   // EPSG unit-of-measure code of each parameter
     char aszParamNames[kMaxParams][kParamNameSize];

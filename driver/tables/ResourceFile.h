@@ -11,8 +11,7 @@ namespace epsg {
 // cache and to the driver's writers under one spelling. An empty folder gives the name alone.
 // The path's storage is reused, so a caller that keeps it allocates nothing once it is big
 // enough.
-inline void SetResourceFolderFile(std::string& path, const char* folder, const char* name)
-{
+inline void SetResourceFolderFile(std::string& path, const char* folder, const char* name) {
     path.assign(folder != nullptr ? folder : "");
     const bool hasFolder = !path.empty();
     const size_t last = path.find_last_not_of("/\\");
@@ -22,8 +21,7 @@ inline void SetResourceFolderFile(std::string& path, const char* folder, const c
     path += name != nullptr ? name : "";
 }
 
-inline std::string ResourceFolderFile(const std::string& folder, const char* name)
-{
+inline std::string ResourceFolderFile(const std::string& folder, const char* name) {
     std::string path;
     SetResourceFolderFile(path, folder.c_str(), name);
     return path;

@@ -18,7 +18,6 @@ using epsg::kPcsTable;
 using epsg::kGcsOverrideTable;
 using epsg::kPcsOverrideTable;
 
-
 YString FieldText(std::string_view field) {
     YString text;
     if (!field.empty() && text.AllocBuffer(static_cast<int>(field.size())))
@@ -29,8 +28,7 @@ YString FieldText(std::string_view field) {
 }  // namespace
 
 void CSVGetColomn(YString path, YString column, YArray<YString>& values) {
-    std::shared_ptr<const YCsvTable> table =
-        YCsvTableCache::ForThisThread().Open(path.c_str());
+    std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path.c_str());
     if (!table)
         return;
     const int field = table->FieldIndex(column.c_str());
@@ -57,8 +55,7 @@ int CSVGetIndex(YString path, YString column, int code) {
 }
 
 void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record) {
-    std::shared_ptr<const YCsvTable> table =
-        YCsvTableCache::ForThisThread().Open(path.c_str());
+    std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path.c_str());
     if (!table)
         return;
     const int field = table->FieldIndex(column.c_str());

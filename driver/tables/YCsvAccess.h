@@ -20,7 +20,6 @@ YRD_EXPORT int CSVGetIndex(YString path, YString column, int code);
 // Appends every field of the first row (comments included) with at least column + 1 fields
 // whose column equals value exactly. After a match GDAL's own cached copy of the table is
 // dropped, so GDAL reads the file afresh on its next look-up.
-YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value,
-                             YArray<YString>& record);
+YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record);
 
 }  // namespace CCPlugIns

@@ -38,8 +38,8 @@ bool YCsvTable::StateOf(const std::string& path, FileState& state) {
     state.device = st.st_dev;
     state.inode = st.st_ino;
     state.size = st.st_size;
-    state.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-                       st.st_mtim.tv_nsec;
+    state.modifiedNs =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
 }
 

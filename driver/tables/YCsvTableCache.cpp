@@ -35,14 +35,11 @@ std::shared_ptr<const YCsvTable> YCsvTableCache::Open(const std::string& path) {
 void YCsvTableCache::Forget(const std::string& path) {
     m_tables.erase(std::remove_if(m_tables.begin(), m_tables.end(),
                                   [&](const auto& table) {
-                                      return strcasecmp(table->Path().c_str(),
-                                                        path.c_str()) == 0;
+                                      return strcasecmp(table->Path().c_str(), path.c_str()) == 0;
                                   }),
                    m_tables.end());
 }
 
-void YCsvTableCache::Clear() {
-    m_tables.clear();
-}
+void YCsvTableCache::Clear() { m_tables.clear(); }
 
 }  // namespace CCPlugIns

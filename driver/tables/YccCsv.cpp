@@ -39,9 +39,7 @@ const OverriddenTable* FindOverridden(const YString& name) {
 }
 
 // The path GDAL resolves a table name to, copied at once (the resolver may reuse its buffer).
-YString TablePath(const char* name) {
-    return YString(CSVFilename(name));
-}
+YString TablePath(const char* name) { return YString(CSVFilename(name)); }
 
 }  // namespace
 

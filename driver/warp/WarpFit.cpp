@@ -48,27 +48,35 @@ struct YFitWorkspace {
 // solutions go to ws.solution, `terms` entries each.
 bool SolveSystem(YFitWorkspace& ws, int terms, int count) {
     const int m = ws.system.Rows();
-    if (m != terms) return SolveLeastSquaresInPlace(ws.system, terms, count, ws.solution);
+    if (m != terms)
+        return SolveLeastSquaresInPlace(ws.system, terms, count, ws.solution);
     // As many points as terms: a square system, solved by its structure.
     YMatrix a(m, m);
     YVector b[2];
     YVector x[2];
-    if (a.Rows() != m) return false;
+    if (a.Rows() != m)
+        return false;
     for (int r = 0; r < m; ++r)
-        for (int c = 0; c < m; ++c) a(r, c) = ws.system(r, c);
+        for (int c = 0; c < m; ++c)
+            a(r, c) = ws.system(r, c);
     for (int t = 0; t < count; ++t) {
-        if (!b[t].Resize(m)) return false;
-        for (int r = 0; r < m; ++r) b[t][r] = ws.system(r, terms + t);
+        if (!b[t].Resize(m))
+            return false;
+        for (int r = 0; r < m; ++r)
+            b[t][r] = ws.system(r, terms + t);
     }
-    if (!Solve(a, b, x, count)) return false;
+    if (!Solve(a, b, x, count))
+        return false;
     for (int t = 0; t < count; ++t)
-        for (int k = 0; k < m; ++k) ws.solution[t * terms + k] = x[t][k];
+        for (int k = 0; k < m; ++k)
+            ws.solution[t * terms + k] = x[t][k];
     return true;
 }
 
 bool AllFinite(const double* values, int count) {
     for (int i = 0; i < count; ++i)
-        if (!std::isfinite(values[i])) return false;
+        if (!std::isfinite(values[i]))
+            return false;
     return true;
 }
 
@@ -80,11 +88,14 @@ template <typename Equation>
 bool SolveEquations(YFitWorkspace& ws, int m, int terms, int count, Equation equation) {
     if (m >= kLeastSquaresStreamFrom) {
         YLeastSquaresStream stream(terms, count);
-        for (int r = 0; r < m; ++r) equation(r, stream.NextRow());
+        for (int r = 0; r < m; ++r)
+            equation(r, stream.NextRow());
         return stream.Solve(ws.solution);
     }
-    if (!ws.Prepare(m)) return false;
-    for (int r = 0; r < m; ++r) equation(r, ws.system.Row(r));
+    if (!ws.Prepare(m))
+        return false;
+    for (int r = 0; r < m; ++r)
+        equation(r, ws.system.Row(r));
     return SolveSystem(ws, terms, count);
 }
 
@@ -100,9 +111,11 @@ bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWork
             row[0] = in[points[r]];
             row[1] = 1.0;
             row[2] = out[points[r]];
-            for (int c = 3; c < kLeastSquaresFastWidth; ++c) row[c] = 0.0;
+            for (int c = 3; c < kLeastSquaresFastWidth; ++c)
+                row[c] = 0.0;
         };
-        if (!SolveEquations(ws, m, 2, 1, equation)) return false;
+        if (!SolveEquations(ws, m, 2, 1, equation))
+            return false;
         double* target = axis == 0 ? cx : cy;
         target[0] = ws.solution[0];
         target[1] = ws.solution[1];
@@ -119,9 +132,11 @@ bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const
         YWarpCoeff::Terms(order, s.x[i], s.y[i], row);
         row[terms] = s.u[i];
         row[terms + 1] = s.v[i];
-        for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c) row[c] = 0.0;
+        for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c)
+            row[c] = 0.0;
     };
-    if (!SolveEquations(ws, m, terms, 2, equation)) return false;
+    if (!SolveEquations(ws, m, terms, 2, equation))
+        return false;
     for (int k = 0; k < terms; ++k) {
         cx[k] = ws.solution[k];
         cy[k] = ws.solution[terms + k];
@@ -155,7 +170,8 @@ void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const YSamples& s
     for (const int i : points) {
         double fx = s.x[i];
         double fy = s.y[i];
-        if (evaluate(fx, fy)) sums.Add((s.u[i] - fx) * (s.u[i] - fx), (s.v[i] - fy) * (s.v[i] - fy));
+        if (evaluate(fx, fy))
+            sums.Add((s.u[i] - fx) * (s.u[i] - fx), (s.v[i] - fy) * (s.v[i] - fy));
     }
     sums.StoreIn(w);
 }
@@ -163,9 +179,8 @@ void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const YSamples& s
 // Residuals of w evaluated through its virtual operations, whatever class it is.
 template <typename PointRange>
 void StoreResiduals(YWarpCoeff& w, const PointRange& points, const YSamples& s) {
-    StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
-        return w.EvaluateXY(fx, fy, fx, fy);
-    });
+    StoreResidualsOf(w, points, s,
+                     [&](double& fx, double& fy) { return w.EvaluateXY(fx, fy, fx, fy); });
 }
 
 // Residuals of a YWarp2D: without virtual calls when it is of exactly that class, whose
@@ -176,9 +191,8 @@ void StoreWarpResiduals(YWarp2D& w, const PointRange& points, const YSamples& s)
         StoreResiduals(w, points, s);
         return;
     }
-    StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
-        return w.YWarp2D::Evaluate(fx, fy);
-    });
+    StoreResidualsOf(w, points, s,
+                     [&](double& fx, double& fy) { return w.YWarp2D::Evaluate(fx, fy); });
 }
 
 // StoreResiduals over every finite point of s.
@@ -190,7 +204,8 @@ void StoreResidualsOfAll(YWarp2D& w, int count, const YSamples& s) {
             const YSamples* s;
             int operator*() const { return i; }
             Iterator& operator++() {
-                do ++i;
+                do
+                    ++i;
                 while (i < count && !s->IsFinite(i));
                 return *this;
             }
@@ -217,9 +232,11 @@ enum class YResiduals {
 bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s,
                YFitWorkspace& ws, YResiduals residuals) {
     w.Reset();
-    if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity) return true;
+    if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity)
+        return true;
     const int terms = YWarpCoeff::TermCount(order);
-    if (terms < 0 || static_cast<int>(points.size()) < terms) return false;
+    if (terms < 0 || static_cast<int>(points.size()) < terms)
+        return false;
 
     double cx[YWarpCoeff::kMaxTerms];
     double cy[YWarpCoeff::kMaxTerms];
@@ -227,14 +244,16 @@ bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const Y
                             ? SolveAxisLinear(points, s, ws, cx, cy)
                             : SolvePolynomial(order, terms, points, s, ws, cx, cy);
     // Rank-deficient systems give non-finite coefficients; such a fit is a failure.
-    if (!solved || !AllFinite(cx, terms) || !AllFinite(cy, terms)) return false;
+    if (!solved || !AllFinite(cx, terms) || !AllFinite(cy, terms))
+        return false;
 
     for (int k = 0; k < terms; ++k) {
         w.m_CoeffX[k] = cx[k];
         w.m_CoeffY[k] = cy[k];
     }
     w.m_nType = order;
-    if (residuals == YResiduals::kVirtual) StoreResiduals(w, points, s);
+    if (residuals == YResiduals::kVirtual)
+        StoreResiduals(w, points, s);
     return true;
 }
 
@@ -262,7 +281,8 @@ public:
     // containing cell; the intervals decide.
     YBand BandOf(double value) const {
         const int count = Count();
-        if (m_dWidth == 0.0) return value == m_dMin ? YBand{0, count - 1} : YBand{1, 0};
+        if (m_dWidth == 0.0)
+            return value == m_dMin ? YBand{0, count - 1} : YBand{1, 0};
         const double guess = (value - m_dMin) * m_dInverseWidth;
         int c = guess > 0.0 ? (guess < count - 1 ? static_cast<int>(guess) : count - 1) : 0;
         if (!Contains(c, value)) {
@@ -274,8 +294,10 @@ public:
                 return YBand{1, 0};
         }
         YBand band{c, c};
-        while (band.first > 0 && Contains(band.first - 1, value)) --band.first;
-        while (band.last < count - 1 && Contains(band.last + 1, value)) ++band.last;
+        while (band.first > 0 && Contains(band.first - 1, value))
+            --band.first;
+        while (band.last < count - 1 && Contains(band.last + 1, value))
+            ++band.last;
         return band;
     }
 
@@ -298,12 +320,15 @@ void SweepBands(const std::vector<int>& points, const std::vector<YBand>& bands,
     // Counting sort by first cell; stable, so every bucket stays ascending.
     std::vector<int> start(static_cast<std::size_t>(count) + 1, 0);
     for (const YBand& b : bands)
-        if (b.first <= b.last) ++start[b.first + 1];
-    for (int c = 0; c < count; ++c) start[c + 1] += start[c];
+        if (b.first <= b.last)
+            ++start[b.first + 1];
+    for (int c = 0; c < count; ++c)
+        start[c + 1] += start[c];
     std::vector<int> order(start[count]);  // positions into points
     std::vector<int> fill(start.begin(), start.end() - 1);
     for (std::size_t k = 0; k < bands.size(); ++k)
-        if (bands[k].first <= bands[k].last) order[fill[bands[k].first]++] = static_cast<int>(k);
+        if (bands[k].first <= bands[k].last)
+            order[fill[bands[k].first]++] = static_cast<int>(k);
 
     std::vector<int> active;  // positions, ascending
     std::vector<int> kept;
@@ -313,12 +338,14 @@ void SweepBands(const std::vector<int>& points, const std::vector<YBand>& bands,
         kept.clear();
         next.clear();
         for (const int k : active)
-            if (bands[k].last >= c) kept.push_back(k);
+            if (bands[k].last >= c)
+                kept.push_back(k);
         std::merge(kept.begin(), kept.end(), order.begin() + start[c], order.begin() + start[c + 1],
                    std::back_inserter(next));
         active.swap(next);
         members.clear();
-        for (const int k : active) members.push_back(points[k]);
+        for (const int k : active)
+            members.push_back(points[k]);
         visit(c, members);
     }
 }
@@ -343,9 +370,8 @@ struct YCellResiduals {
 // Residuals of a fitted cell of order code kOrder (2 to 5) over its points (the numbers
 // EvaluatePolynomials gives), keeping those of the points whose cell it is.
 template <int kOrder>
-void StoreCellResidualsOfOrder(YWarpCoeff& cell, std::int64_t index,
-                               const std::vector<int>& points, const YSamples& s,
-                               YCellResiduals* cache) {
+void StoreCellResidualsOfOrder(YWarpCoeff& cell, std::int64_t index, const std::vector<int>& points,
+                               const YSamples& s, YCellResiduals* cache) {
     YResidualSums sums;
     for (const int i : points) {
         double fx = s.x[i];
@@ -368,17 +394,27 @@ void StoreCellResidualsOfOrder(YWarpCoeff& cell, std::int64_t index,
 void StoreCellResiduals(YWarpCoeff& cell, std::int64_t index, const std::vector<int>& points,
                         const YSamples& s, YCellResiduals* cache) {
     switch (cell.m_nType) {
-    case 2: StoreCellResidualsOfOrder<2>(cell, index, points, s, cache); return;
-    case 3: StoreCellResidualsOfOrder<3>(cell, index, points, s, cache); return;
-    case 4: StoreCellResidualsOfOrder<4>(cell, index, points, s, cache); return;
-    case 5: StoreCellResidualsOfOrder<5>(cell, index, points, s, cache); return;
-    default: break;
+    case 2:
+        StoreCellResidualsOfOrder<2>(cell, index, points, s, cache);
+        return;
+    case 3:
+        StoreCellResidualsOfOrder<3>(cell, index, points, s, cache);
+        return;
+    case 4:
+        StoreCellResidualsOfOrder<4>(cell, index, points, s, cache);
+        return;
+    case 5:
+        StoreCellResidualsOfOrder<5>(cell, index, points, s, cache);
+        return;
+    default:
+        break;
     }
     YResidualSums sums;
     for (const int i : points) {
         double fx = s.x[i];
         double fy = s.y[i];
-        if (!cell.EvaluatePolynomials(fx, fy)) continue;
+        if (!cell.EvaluatePolynomials(fx, fy))
+            continue;
         const double squareX = (s.u[i] - fx) * (s.u[i] - fx);
         const double squareY = (s.v[i] - fy) * (s.v[i] - fy);
         sums.Add(squareX, squareY);
@@ -412,7 +448,8 @@ void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamp
     YFitWorkspace ws;
     SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
         colBands.resize(rowPoints.size());
-        for (std::size_t k = 0; k < rowPoints.size(); ++k) colBands[k] = pointColBands[rowPoints[k]];
+        for (std::size_t k = 0; k < rowPoints.size(); ++k)
+            colBands[k] = pointColBands[rowPoints[k]];
         SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
             YWarpCoeff work;
             if (FitPoints(work, order, cellPoints, s, ws, YResiduals::kNone)) {
@@ -453,7 +490,8 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
         const YSamples s{x, y, u, v};
         std::vector<int> points;
         for (int i = 0; i < count; ++i)
-            if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i)) points.push_back(i);
+            if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i))
+                points.push_back(i);
         YFitWorkspace ws;
         return FitPoints(w, order, points, s, ws, YResiduals::kVirtual);
     } catch (const std::bad_alloc&) {
@@ -462,8 +500,8 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
     }
 }
 
-void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y,
-               const double* u, const double* v, int cols, int rows) {
+void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
+               const double* v, int cols, int rows) {
     w.Reset();
     try {
         const YSamples s{x, y, u, v};
@@ -471,14 +509,16 @@ void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* 
         double minX = YWarp2D::kUnboundedMax, minY = YWarp2D::kUnboundedMax;
         double maxX = YWarp2D::kUnboundedMin, maxY = YWarp2D::kUnboundedMin;
         for (int i = 0; i < count; ++i) {
-            if (!s.IsFinite(i)) continue;
+            if (!s.IsFinite(i))
+                continue;
             points.push_back(i);
             minX = std::min(minX, x[i]), maxX = std::max(maxX, x[i]);
             minY = std::min(minY, y[i]), maxY = std::max(maxY, y[i]);
         }
         // The global fit; its residuals are only needed when no grid replaces them.
         YFitWorkspace ws;
-        if (!FitPoints(w, order, points, s, ws, YResiduals::kNone)) return;
+        if (!FitPoints(w, order, points, s, ws, YResiduals::kNone))
+            return;
         const std::int64_t cells = std::int64_t(cols) * rows;
         const bool grid = cells > 1 && maxX >= minX && maxY >= minY && cells <= kMaxGridCells &&
                           w.CreateCells(rows, cols, minX, minY, maxX, maxY);
@@ -487,12 +527,14 @@ void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* 
         if (grid && typeid(w) == typeid(YWarp2D)) {
             YCellResiduals cache;
             cache.Prepare(count);
-            for (const int i : points) cache.cellOf[i] = w.CellOf(x[i], y[i]);
+            for (const int i : points)
+                cache.cellOf[i] = w.CellOf(x[i], y[i]);
             FitCells(w, order, points, s, &cache);
             StoreWarpResiduals(w, points, s, cache);
             return;
         }
-        if (grid) FitCells(w, order, points, s, nullptr);
+        if (grid)
+            FitCells(w, order, points, s, nullptr);
         StoreWarpResiduals(w, points, s);
     } catch (const std::bad_alloc&) {
         // Storage ran out: keep the global fit alone, or nothing when that did not finish.

@@ -19,7 +19,7 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
 // its edges, which therefore belong to both neighbours. The residuals of w are finally those of
 // the whole warp. When the global fit fails w is empty; when the grid cannot be obtained w
 // keeps the global fit only.
-void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y,
-               const double* u, const double* v, int cols, int rows);
+void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
+               const double* v, int cols, int rows);
 
 }  // namespace MT

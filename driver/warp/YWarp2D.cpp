@@ -87,32 +87,39 @@ void YWarp2D::Reset() {
 
 bool YWarp2D::Evaluate(double& x, double& y) const {
     const std::int64_t cell = CellOf(x, y);
-    if (cell >= 0 && m_pCells[cell].EvaluatePolynomials(x, y)) return true;
+    if (cell >= 0 && m_pCells[cell].EvaluatePolynomials(x, y))
+        return true;
     return EvaluatePolynomials(x, y);
 }
 
 std::int64_t YWarp2D::CellOf(double x, double y) const {
-    if (!HasCells()) return -1;
+    if (!HasCells())
+        return -1;
     const int col = CellIndex(x, m_dMinX, m_dMaxX, m_nCellCols);
     const int row = CellIndex(y, m_dMinY, m_dMaxY, m_nCellRows);
     return std::int64_t(row) * m_nCellCols + col;
 }
 
 bool YWarp2D::IsEmpty() const {
-    if (!YWarpCoeff::IsEmpty()) return false;
-    if (m_pCells == nullptr) return true;
+    if (!YWarpCoeff::IsEmpty())
+        return false;
+    if (m_pCells == nullptr)
+        return true;
     const std::int64_t count = std::int64_t(m_nCellRows) * m_nCellCols;
     for (std::int64_t i = 0; i < count; ++i)
-        if (m_pCells[i].m_nType > kIdentity) return false;
+        if (m_pCells[i].m_nType > kIdentity)
+            return false;
     return true;
 }
 
 bool YWarp2D::CreateCells(int rows, int cols, double minX, double minY, double maxX, double maxY) {
     ReleaseCells();
     const std::int64_t count = std::int64_t(rows) * cols;
-    if (rows <= 0 || cols <= 0 || count > kMaxCells) return false;
+    if (rows <= 0 || cols <= 0 || count > kMaxCells)
+        return false;
     m_pCells = new (std::nothrow) YWarpCoeff[count];
-    if (m_pCells == nullptr) return false;
+    if (m_pCells == nullptr)
+        return false;
     m_nCellRows = rows;
     m_nCellCols = cols;
     m_nCellCapacity = static_cast<std::int32_t>(count);
@@ -132,11 +139,14 @@ void YWarp2D::ReleaseCells() {
 }
 
 void YWarp2D::CopyCellsFrom(const YWarp2D& other) {
-    if (!other.HasCells()) return;
+    if (!other.HasCells())
+        return;
     const std::int64_t count = std::int64_t(other.m_nCellRows) * other.m_nCellCols;
     m_pCells = new (std::nothrow) YWarpCoeff[count];
-    if (m_pCells == nullptr) return;
-    for (std::int64_t i = 0; i < count; ++i) m_pCells[i] = other.m_pCells[i];
+    if (m_pCells == nullptr)
+        return;
+    for (std::int64_t i = 0; i < count; ++i)
+        m_pCells[i] = other.m_pCells[i];
     m_nCellRows = other.m_nCellRows;
     m_nCellCols = other.m_nCellCols;
     m_nCellCapacity = static_cast<std::int32_t>(count);
@@ -155,8 +165,10 @@ void YWarp2D::StealCells(YWarp2D& other) {
 
 int YWarp2D::CellIndex(double v, double min, double max, int count) {
     const double index = (v - min) / ((max - min) / count);
-    if (!(index >= 1.0)) return 0;  // negative, NaN, or within the first cell
-    if (index >= count) return count - 1;
+    if (!(index >= 1.0))
+        return 0;  // negative, NaN, or within the first cell
+    if (index >= count)
+        return count - 1;
     return static_cast<int>(index);
 }
 

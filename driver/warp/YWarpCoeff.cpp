@@ -1,6 +1,7 @@
 #include "driver/warp/YWarpCoeff.h"
 
-YWarpCoeff::YWarpCoeff() : m_nType(kNotFitted), m_CoeffX(), m_CoeffY(), m_dRmsX(0.0), m_dRmsY(0.0) {}
+YWarpCoeff::YWarpCoeff()
+    : m_nType(kNotFitted), m_CoeffX(), m_CoeffY(), m_dRmsX(0.0), m_dRmsY(0.0) {}
 
 YWarpCoeff::~YWarpCoeff() = default;
 
@@ -15,7 +16,8 @@ void YWarpCoeff::Reset() {
 bool YWarpCoeff::EvaluatePoints(YPoint2D* points, int count) const {
     bool all = true;
     for (int i = 0; i < count; ++i)
-        if (!EvaluatePoint(points[i])) all = false;
+        if (!EvaluatePoint(points[i]))
+            all = false;
     return all;
 }
 
@@ -30,7 +32,8 @@ bool YWarpCoeff::EvaluatePoint(YPoint2D& point) const { return Evaluate(point.x,
 bool YWarpCoeff::EvaluateArrays(double* x, double* y, int count) const {
     bool all = true;
     for (int i = 0; i < count; ++i)
-        if (!Evaluate(x[i], y[i])) all = false;
+        if (!Evaluate(x[i], y[i]))
+            all = false;
     return all;
 }
 
@@ -45,6 +48,7 @@ bool YWarpCoeff::Evaluate(double& x, double& y) const { return EvaluatePolynomia
 bool YWarpCoeff::IsEmpty() const { return m_nType <= kIdentity; }
 
 int YWarpCoeff::TermCount(int order) {
-    if (order < kNotFitted || order > kMaxOrder) return -1;
+    if (order < kNotFitted || order > kMaxOrder)
+        return -1;
     return kTermCounts[order + 1];
 }

@@ -61,10 +61,18 @@ public:
             x = m_CoeffX[0] * x + m_CoeffX[1];
             y = m_CoeffY[0] * y + m_CoeffY[1];
             return true;
-        case 2: EvaluateOrder<2>(x, y); return true;
-        case 3: EvaluateOrder<3>(x, y); return true;
-        case 4: EvaluateOrder<4>(x, y); return true;
-        case 5: EvaluateOrder<5>(x, y); return true;
+        case 2:
+            EvaluateOrder<2>(x, y);
+            return true;
+        case 3:
+            EvaluateOrder<3>(x, y);
+            return true;
+        case 4:
+            EvaluateOrder<4>(x, y);
+            return true;
+        case 5:
+            EvaluateOrder<5>(x, y);
+            return true;
         default:
             return false;
         }

@@ -49,7 +49,8 @@ void FitInterProj(MT::YWarp2D& w, int order, double x0, double y0, double x1, do
     // The fit needs one row of the fast width per sample: a grid whose system would pass the
     // matrix limit cannot be fitted, so it is refused before anything is allocated.
     const std::int64_t maxSamples = MT::YMatrix::kMaxElements / MT::kLeastSquaresFastWidth;
-    if (std::int64_t(nx) * ny > maxSamples / kSamplesPerCell) return;
+    if (std::int64_t(nx) * ny > maxSamples / kSamplesPerCell)
+        return;
     const int count = nx * ny * kSamplesPerCell;
 
     MT::YVector sx(count), sy(count), tx(count), ty(count);
@@ -75,14 +76,18 @@ MT::YWarp2D Ycc::CalcWarpCoeffInterProj(int order, double x0, double y0, double 
                                         YSpatialReference* source, YSpatialReference* target,
                                         bool inverse, int nx, int ny) {
     MT::YWarp2D w;
-    if (order == 0 || source == nullptr || target == nullptr) return w;
-    if (source->GetRoot() == nullptr || target->GetRoot() == nullptr) return w;
-    if (source->IsSame(target) != 0) return w;
+    if (order == 0 || source == nullptr || target == nullptr)
+        return w;
+    if (source->GetRoot() == nullptr || target->GetRoot() == nullptr)
+        return w;
+    if (source->IsSame(target) != 0)
+        return w;
 
     try {
         const std::unique_ptr<YCoordinateTransformation> transformation(
             CreateCoordTrans(source, target));
-        if (!transformation) return w;
+        if (!transformation)
+            return w;
         FitInterProj(w, order, x0, y0, x1, y1, *transformation, inverse, std::max(nx, 1),
                      std::max(ny, 1));
     } catch (const std::bad_alloc&) {

@@ -14,12 +14,12 @@ void* g_Slots[kRegistrySlotCount] = {};
 
 }  // namespace
 
-#define YGLOBAL_DEFINE_SLOT(name, meaning)                                   \
-    YRD_EXTERN_C void* GetGlobal##name() {                                   \
-        return g_Slots[static_cast<int>(YRegistrySlot::name)];               \
-    }                                                                        \
-    YRD_EXTERN_C void SetGlobal##name(void* pointer) {                       \
-        g_Slots[static_cast<int>(YRegistrySlot::name)] = pointer;            \
+#define YGLOBAL_DEFINE_SLOT(name, meaning)                        \
+    YRD_EXTERN_C void* GetGlobal##name() {                        \
+        return g_Slots[static_cast<int>(YRegistrySlot::name)];    \
+    }                                                             \
+    YRD_EXTERN_C void SetGlobal##name(void* pointer) {            \
+        g_Slots[static_cast<int>(YRegistrySlot::name)] = pointer; \
     }
 
 YRD_REGISTRY_SLOTS(YGLOBAL_DEFINE_SLOT)

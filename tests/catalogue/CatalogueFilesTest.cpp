@@ -32,8 +32,7 @@ using cattest::QuietGdal;
 using cattest::ReadFile;
 using cattest::WriteFile;
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -49,13 +48,11 @@ std::vector<std::string> Lines(const std::string& text)
 class FilesTest : public ::testing::Test {
 protected:
     // Writes text as the catalogue and loads it.
-    bool Load(const std::string& text)
-    {
+    bool Load(const std::string& text) {
         WriteFile(m_Resource.Catalogue(), text);
         return m_Manager.LoadCSini();
     }
-    std::string Saved()
-    {
+    std::string Saved() {
         m_Manager.SaveCSini();
         return ReadFile(m_Resource.Catalogue());
     }
@@ -64,8 +61,7 @@ protected:
     YCSFileManager m_Manager;
 };
 
-TEST_F(FilesTest, WorkedExampleComesBackLineForLineWithTheFavouriteAsWkt)
-{
+TEST_F(FilesTest, WorkedExampleComesBackLineForLineWithTheFavouriteAsWkt) {
     const std::string example = ReadFile(cattest::FixturePath("worked_example.ini"));
     ASSERT_FALSE(example.empty());
     ASSERT_TRUE(Load(example));
@@ -90,8 +86,7 @@ TEST_F(FilesTest, WorkedExampleComesBackLineForLineWithTheFavouriteAsWkt)
     EXPECT_EQ(Saved(), saved);
 }
 
-TEST_F(FilesTest, SectionsAreWrittenDepthFirstWithSubFoldersBeforeEntries)
-{
+TEST_F(FilesTest, SectionsAreWrittenDepthFirstWithSubFoldersBeforeEntries) {
     ASSERT_FALSE(m_Manager.LoadCSini());
     YCoordFolder* gcs = m_Manager.m_pGeographic;
     m_Manager.AddFile(gcs, 4326, "WGS 84");
@@ -108,8 +103,7 @@ TEST_F(FilesTest, SectionsAreWrittenDepthFirstWithSubFoldersBeforeEntries)
               "[PCS]\n-1\n[Favorite]\n-1\n[END]");
 }
 
-TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
-{
+TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules) {
     QuietGdal quiet;
     struct Case {
         const char* name;
@@ -125,8 +119,8 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
          "GCS{4258|B|} PCS{} Favorite{}"},
         {"unknown sub-folder falls back to what the path reaches",
          "[GCS]\n-1\n[GCS:Asia]\n4326,A,\n-1\n", "GCS{4326|A|} PCS{} Favorite{}"},
-        {"section naming an entry drops its section",
-         "[GCS]\n4326,A,\n-1\n[GCS:A]\n4258,B,\n-1\n", "GCS{4326|A|} PCS{} Favorite{}"},
+        {"section naming an entry drops its section", "[GCS]\n4326,A,\n-1\n[GCS:A]\n4258,B,\n-1\n",
+         "GCS{4326|A|} PCS{} Favorite{}"},
         {"header without a token", "[]\n4326,A,\n-1\n[GCS]\n1,B,\n-1\n",
          "GCS{1|B|} PCS{} Favorite{}"},
         {"non-numeric code and empty name", "[GCS]\nabc,Name,def\n77x,,\n-1\n",
@@ -134,8 +128,9 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
         {"commas and tabs: name cut, definition whole",
          "[PCS]\n-2,My,Grid,PROJCS[\"a,b\",\tX]\n5\tTab\tdef,1\n-1\n",
          "GCS{} PCS{-2|My|Grid,PROJCS[\"a,b\",\tX];5|Tab|def,1} Favorite{}"},
-        {"CR LF line ends", "[GCS]\r\n0,Europe\r\n4326,WGS 84,\r\n-1\r\n[GCS:Europe]\r\n"
-                            "4258,ETRS89,\r\n-1\r\n[END]\r\n",
+        {"CR LF line ends",
+         "[GCS]\r\n0,Europe\r\n4326,WGS 84,\r\n-1\r\n[GCS:Europe]\r\n"
+         "4258,ETRS89,\r\n-1\r\n[END]\r\n",
          "GCS{Europe{4258|ETRS89|};4326|WGS 84|} PCS{} Favorite{}"},
         {"favourites: folder, own definition, unknown code",
          "[Favorite]\n0,Mine\n-2,Own,GEOGCS[]\n999999,Bogus,\n-1\n[Favorite:Mine]\n-2,Deep,X\n-1\n",
@@ -148,8 +143,7 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules)
     }
 }
 
-TEST_F(FilesTest, BinaryGarbageLoadsWithoutHarm)
-{
+TEST_F(FilesTest, BinaryGarbageLoadsWithoutHarm) {
     std::string garbage;
     unsigned state = 12345;
     for (int i = 0; i < 20000; ++i) {
@@ -164,8 +158,7 @@ TEST_F(FilesTest, BinaryGarbageLoadsWithoutHarm)
     EXPECT_TRUE(m_Manager.LoadCSini());
 }
 
-TEST_F(FilesTest, LongLinesSurviveLoadAndSave)
-{
+TEST_F(FilesTest, LongLinesSurviveLoadAndSave) {
     // Well past any fixed line buffer: a 5000-character definition, a long name and a long
     // folder name (so a long section header).
     std::string definition = "PROJCS[\"Long\",EXTENSION[\"PROJ4\",\"";
@@ -189,8 +182,7 @@ TEST_F(FilesTest, LongLinesSurviveLoadAndSave)
     EXPECT_EQ(Saved(), text);
 }
 
-TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces)
-{
+TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces) {
     ASSERT_FALSE(m_Manager.LoadCSini());
     cattest::AddFolder(m_Manager.m_pProjected, "Two\nLines");
     const YString pretty("PROJCS[\"Grid\",\n    GEOGCS[\"WGS 84\"],\r\n    UNIT[\"metre\",1]]\r");
@@ -205,8 +197,7 @@ TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces)
     EXPECT_EQ(Saved(), saved);
 }
 
-TEST_F(FilesTest, FolderNameWithACommaKeepsItsEntriesAcrossSaveAndLoad)
-{
+TEST_F(FilesTest, FolderNameWithACommaKeepsItsEntriesAcrossSaveAndLoad) {
     ASSERT_FALSE(m_Manager.LoadCSini());
     YCoordFolder* folder = cattest::AddFolder(m_Manager.m_pGeographic, "Europe, West");
     m_Manager.AddFile(folder, 4258, "ETRS89");
@@ -216,8 +207,7 @@ TEST_F(FilesTest, FolderNameWithACommaKeepsItsEntriesAcrossSaveAndLoad)
     EXPECT_EQ(Dump(m_Manager), "GCS{Europe{4258|ETRS89|}} PCS{} Favorite{}");
 }
 
-TEST_F(FilesTest, CatalogueFileSitsInTheResourceFolderWithOneSeparator)
-{
+TEST_F(FilesTest, CatalogueFileSitsInTheResourceFolderWithOneSeparator) {
     struct Case {
         const char* folder;
         const char* catalogue;
@@ -244,8 +234,7 @@ TEST_F(FilesTest, CatalogueFileSitsInTheResourceFolderWithOneSeparator)
 
 class SafeSaveTest : public FilesTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_Old = ReadFile(cattest::FixturePath("worked_example.ini"));
         ASSERT_TRUE(Load(m_Old));
         // The new contents differ from the old.
@@ -253,8 +242,7 @@ protected:
         m_Before = FolderContents(m_Resource.Path());
     }
     // The old catalogue is unchanged and no new file is left beside it.
-    void ExpectOldCatalogueKept()
-    {
+    void ExpectOldCatalogueKept() {
         EXPECT_EQ(ReadFile(m_Resource.Catalogue()), m_Old);
         EXPECT_EQ(FolderContents(m_Resource.Path()), m_Before);
     }
@@ -263,8 +251,7 @@ protected:
     std::set<std::string> m_Before;
 };
 
-TEST_F(SafeSaveTest, ReplacesTheCatalogueKeepingItsPermissions)
-{
+TEST_F(SafeSaveTest, ReplacesTheCatalogueKeepingItsPermissions) {
     ASSERT_EQ(chmod(m_Resource.Catalogue().c_str(), 0640), 0);
     const std::string saved = Saved();
     EXPECT_NE(saved.find("\n4230,ED50,\n"), std::string::npos);
@@ -274,8 +261,7 @@ TEST_F(SafeSaveTest, ReplacesTheCatalogueKeepingItsPermissions)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(SafeSaveTest, ReadOnlyFolder)
-{
+TEST_F(SafeSaveTest, ReadOnlyFolder) {
     ASSERT_EQ(chmod(m_Resource.Path().c_str(), 0555), 0);
     const std::string probe = m_Resource.File("probe");
     const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -290,8 +276,7 @@ TEST_F(SafeSaveTest, ReadOnlyFolder)
     ExpectOldCatalogueKept();
 }
 
-TEST_F(SafeSaveTest, DiskFullWhileWriting)
-{
+TEST_F(SafeSaveTest, DiskFullWhileWriting) {
     // A file-size limit makes the writes of the new file fail part-way, for any user.
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -306,8 +291,7 @@ TEST_F(SafeSaveTest, DiskFullWhileWriting)
     ExpectOldCatalogueKept();
 }
 
-TEST_F(SafeSaveTest, CatalogueCannotBeReplaced)
-{
+TEST_F(SafeSaveTest, CatalogueCannotBeReplaced) {
     // A folder in the catalogue's place: the new file is written whole, the rename fails.
     const std::string catalogue = m_Resource.Catalogue();
     ASSERT_EQ(unlink(catalogue.c_str()), 0);
@@ -318,8 +302,7 @@ TEST_F(SafeSaveTest, CatalogueCannotBeReplaced)
     EXPECT_EQ(FolderContents(m_Resource.Path()), std::set<std::string>{"CoordSystems.ini"});
 }
 
-TEST_F(FilesTest, SavingBeforeAnyLoadLeavesTheCatalogueAlone)
-{
+TEST_F(FilesTest, SavingBeforeAnyLoadLeavesTheCatalogueAlone) {
     WriteFile(m_Resource.Catalogue(), "[GCS]\n4326,WGS 84,\n-1\n[END]");
     YCSFileManager fresh;
     fresh.SaveCSini();
@@ -328,8 +311,7 @@ TEST_F(FilesTest, SavingBeforeAnyLoadLeavesTheCatalogueAlone)
 
 // ---- proj4.dat ---------------------------------------------------------------------------
 
-TEST_F(FilesTest, IsExistFindsWhatSaveProj4Appended)
-{
+TEST_F(FilesTest, IsExistFindsWhatSaveProj4Appended) {
     int code = 0;
     EXPECT_FALSE(m_Manager.IsExist("+proj=longlat +datum=WGS84", code)) << "no file yet";
 
@@ -362,8 +344,7 @@ TEST_F(FilesTest, IsExistFindsWhatSaveProj4Appended)
     }
 }
 
-TEST_F(FilesTest, IsExistReadsHandWrittenRecords)
-{
+TEST_F(FilesTest, IsExistReadsHandWrittenRecords) {
     // Records with CR CR LF ends, a line without a comma, one without text, and a last record
     // that lacks its line end, to which SaveProj4 must not glue the next record.
     WriteFile(m_Resource.Proj4(), "7,+proj=a\r\r\nno comma\n8,\n 9,+proj=b\r\n10,+proj=c");
@@ -375,7 +356,7 @@ TEST_F(FilesTest, IsExistReadsHandWrittenRecords)
         int code;
     };
     const std::vector<Case> cases = {
-        {"+proj=a", true, 7}, {"+proj=b", true, 9},   {"+proj=c", true, 10},
+        {"+proj=a", true, 7},  {"+proj=b", true, 9},   {"+proj=c", true, 10},
         {"+proj=d", true, 11}, {"no comma", false, 0}, {"", false, 0},
     };
     for (const Case& c : cases) {

@@ -16,21 +16,18 @@ using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCoordNode;
 
-std::set<std::string> FolderContents(const std::string& folder)
-{
+std::set<std::string> FolderContents(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
 }
 
-std::string FixturePath(const std::string& name)
-{
+std::string FixturePath(const std::string& name) {
     return testsupport::TestDataPath("catalogue/" + name);
 }
 
-YCoordFolder* AddFolder(YCoordFolder* parent, const char* name)
-{
+YCoordFolder* AddFolder(YCoordFolder* parent, const char* name) {
     auto* folder = new YCoordFolder();
     folder->m_pParent = parent;
     folder->m_Name = name;
@@ -39,8 +36,7 @@ YCoordFolder* AddFolder(YCoordFolder* parent, const char* name)
     return folder;
 }
 
-void AddEntry(YCoordFolder* parent, int code, const char* name, const char* definition)
-{
+void AddEntry(YCoordFolder* parent, int code, const char* name, const char* definition) {
     auto* file = new YCoordFile();
     file->m_pParent = parent;
     file->m_Name = name;
@@ -50,8 +46,7 @@ void AddEntry(YCoordFolder* parent, int code, const char* name, const char* defi
     parent->m_Children.AddTail(file);
 }
 
-std::string Dump(const YCoordFolder* folder)
-{
+std::string Dump(const YCoordFolder* folder) {
     std::string text;
     for (auto pos = folder->m_Children.GetHeadPosition(); pos != nullptr;) {
         auto* child = static_cast<YCoordNode*>(folder->m_Children.GetNext(pos));
@@ -69,21 +64,19 @@ std::string Dump(const YCoordFolder* folder)
     return text;
 }
 
-std::string Dump(const CCPlugIns::YCSFileManager& manager)
-{
+std::string Dump(const CCPlugIns::YCSFileManager& manager) {
     std::string text;
     for (const YCoordFolder* root :
          {manager.m_pGeographic, manager.m_pProjected, manager.m_pFavorite}) {
         if (!text.empty())
             text += ' ';
-        text += root != nullptr ? std::string(root->m_Name.c_str()) + "{" + Dump(root) + "}"
-                                : "null";
+        text +=
+            root != nullptr ? std::string(root->m_Name.c_str()) + "{" + Dump(root) + "}" : "null";
     }
     return text;
 }
 
-std::string ChildNames(const YCoordFolder* folder)
-{
+std::string ChildNames(const YCoordFolder* folder) {
     std::string names;
     for (auto pos = folder->m_Children.GetHeadPosition(); pos != nullptr;) {
         auto* child = static_cast<YCoordNode*>(folder->m_Children.GetNext(pos));
@@ -95,8 +88,7 @@ std::string ChildNames(const YCoordFolder* folder)
     return names;
 }
 
-std::string GdalWkt(int code)
-{
+std::string GdalWkt(int code) {
     OGRSpatialReference reference;
     if (reference.importFromEPSG(code) != OGRERR_NONE)
         return "";

@@ -30,8 +30,7 @@ protected:
     YCSFileManager m_Manager;
 };
 
-TEST_F(TreeTest, MissingCatalogueGivesThreeEmptyRootsWithTheirCaptions)
-{
+TEST_F(TreeTest, MissingCatalogueGivesThreeEmptyRootsWithTheirCaptions) {
     EXPECT_EQ(Dump(m_Manager), "GCS{} PCS{} Favorite{}");
     EXPECT_STREQ(m_Manager.m_pGeographic->m_Caption, "Geographic Coordinate Systems");
     EXPECT_STREQ(m_Manager.m_pProjected->m_Caption, "Projected Coordinate Systems");
@@ -40,8 +39,7 @@ TEST_F(TreeTest, MissingCatalogueGivesThreeEmptyRootsWithTheirCaptions)
     EXPECT_EQ(m_Manager.m_pGeographic->IsFolder(), 1);
 }
 
-TEST(TreeWithoutRoots, FindGivesNullAndEditsAreIgnored)
-{
+TEST(TreeWithoutRoots, FindGivesNullAndEditsAreIgnored) {
     YCSFileManager manager;
     EXPECT_EQ(manager.Find("GCS"), nullptr);
     manager.AddFile(nullptr, 4326, "WGS 84");
@@ -49,8 +47,7 @@ TEST(TreeWithoutRoots, FindGivesNullAndEditsAreIgnored)
     manager.DeleteFile(nullptr, 4326, "WGS 84");
 }
 
-TEST_F(TreeTest, FindFollowsColonSeparatedPaths)
-{
+TEST_F(TreeTest, FindFollowsColonSeparatedPaths) {
     YCoordFolder* gcs = m_Manager.m_pGeographic;
     YCoordFolder* europe = AddFolder(gcs, "Europe");
     YCoordFolder* nordic = AddFolder(europe, "Nordic");
@@ -72,14 +69,14 @@ TEST_F(TreeTest, FindFollowsColonSeparatedPaths)
         {"PCS", m_Manager.m_pProjected},
         {"Favorite", m_Manager.m_pFavorite},
         {"GCS:Europe:Nordic", nordic},
-        {"::GCS::Europe:", europe},               // empty components are skipped
-        {"GCS:Nowhere", gcs},                     // unmatched components are passed over
+        {"::GCS::Europe:", europe},  // empty components are skipped
+        {"GCS:Nowhere", gcs},        // unmatched components are passed over
         {"GCS:Nowhere:Europe", europe},
         {"GCS:Europe:Nordic:Nowhere", nordic},
-        {"GCS:WGS 84:Europe", wgs84},             // an entry has no children
+        {"GCS:WGS 84:Europe", wgs84},  // an entry has no children
         {"GCS:Europe:Twin", laterTwin},
         {"GCS:Europe:Nordic:" + longName, deep},
-        {"GCS:europe", gcs},                      // names are case-sensitive
+        {"GCS:europe", gcs},  // names are case-sensitive
         {"gcs", nullptr},
         {"Asia:Europe", nullptr},
         {"Europe", nullptr},
@@ -92,8 +89,7 @@ TEST_F(TreeTest, FindFollowsColonSeparatedPaths)
         EXPECT_EQ(m_Manager.Find(c.path.c_str()), c.expected) << "path " << c.path;
 }
 
-TEST_F(TreeTest, AddFileInsertsEntriesInCaseInsensitiveNameOrderAroundFolders)
-{
+TEST_F(TreeTest, AddFileInsertsEntriesInCaseInsensitiveNameOrderAroundFolders) {
     struct Case {
         const char* name;
         std::vector<const char*> layout;  // "[x]" is a folder, anything else an entry
@@ -122,8 +118,7 @@ TEST_F(TreeTest, AddFileInsertsEntriesInCaseInsensitiveNameOrderAroundFolders)
     }
 }
 
-TEST_F(TreeTest, AddedEntriesCarryCodeOrDefinitionAndTheirParent)
-{
+TEST_F(TreeTest, AddedEntriesCarryCodeOrDefinitionAndTheirParent) {
     YCoordFolder* pcs = m_Manager.m_pProjected;
     m_Manager.AddFile(pcs, 32633, "UTM 33N");
     m_Manager.AddFile(pcs, YString("PROJCS[\"unnamed\",GEOGCS[\"unnamed\"]]"), "My Grid");
@@ -135,8 +130,7 @@ TEST_F(TreeTest, AddedEntriesCarryCodeOrDefinitionAndTheirParent)
     EXPECT_STREQ(grid->m_Caption, "My Grid");
 }
 
-TEST_F(TreeTest, DeleteFileRemovesOnlyTheFirstMatchingEntry)
-{
+TEST_F(TreeTest, DeleteFileRemovesOnlyTheFirstMatchingEntry) {
     struct Case {
         const char* name;
         bool byDefinition;
@@ -169,8 +163,7 @@ TEST_F(TreeTest, DeleteFileRemovesOnlyTheFirstMatchingEntry)
     }
 }
 
-TEST_F(TreeTest, CopiesAreDeepAndIndependent)
-{
+TEST_F(TreeTest, CopiesAreDeepAndIndependent) {
     YCoordFolder* europe = AddFolder(m_Manager.m_pGeographic, "Europe");
     m_Manager.AddFile(europe, 4258, "ETRS89");
     const std::string before = Dump(m_Manager);

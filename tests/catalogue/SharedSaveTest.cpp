@@ -41,8 +41,7 @@ using SaveResult = YCSFileManager::SaveResult;
 constexpr const char kSmall[] = "[GCS]\n4326,WGS 84,\n-1\n[END]";
 
 // The id of a process that has ended.
-pid_t EndedProcess()
-{
+pid_t EndedProcess() {
     const pid_t pid = fork();
     if (pid == 0)
         _exit(0);
@@ -52,8 +51,7 @@ pid_t EndedProcess()
 
 class SharedSaveTest : public ::testing::Test {
 protected:
-    bool Load(YCSFileManager& manager, const std::string& text)
-    {
+    bool Load(YCSFileManager& manager, const std::string& text) {
         WriteFile(m_Resource.Catalogue(), text);
         return manager.LoadCSini();
     }
@@ -62,8 +60,7 @@ protected:
     cattest::ResourceFolder m_Resource;
 };
 
-TEST_F(SharedSaveTest, SaveOverAnotherProgramsSaveFailsAndKeepsIt)
-{
+TEST_F(SharedSaveTest, SaveOverAnotherProgramsSaveFailsAndKeepsIt) {
     YCSFileManager first;
     YCSFileManager second;
     ASSERT_TRUE(Load(first, kSmall));
@@ -91,8 +88,7 @@ TEST_F(SharedSaveTest, SaveOverAnotherProgramsSaveFailsAndKeepsIt)
     EXPECT_EQ(cattest::Dump(check), cattest::Dump(first));
 }
 
-TEST_F(SharedSaveTest, CatalogueCreatedSinceTheLoadIsKept)
-{
+TEST_F(SharedSaveTest, CatalogueCreatedSinceTheLoadIsKept) {
     YCSFileManager manager;
     EXPECT_FALSE(manager.LoadCSini());
     EXPECT_EQ(manager.LoadedFileKind(), LoadedFile::kMissing);
@@ -107,8 +103,7 @@ TEST_F(SharedSaveTest, CatalogueCreatedSinceTheLoadIsKept)
     EXPECT_NE(ReadFile(m_Resource.Catalogue()).find("32633,UTM 33,"), std::string::npos);
 }
 
-TEST_F(SharedSaveTest, FileThatIsNoCatalogueIsNeverReplaced)
-{
+TEST_F(SharedSaveTest, FileThatIsNoCatalogueIsNeverReplaced) {
     std::string noise;
     unsigned state = 99;
     for (int i = 0; i < 65536; ++i) {
@@ -146,8 +141,7 @@ TEST_F(SharedSaveTest, FileThatIsNoCatalogueIsNeverReplaced)
     }
 }
 
-TEST_F(SharedSaveTest, UnreadableCatalogueIsNeverReplaced)
-{
+TEST_F(SharedSaveTest, UnreadableCatalogueIsNeverReplaced) {
     // A FIFO neither blocks the load nor is replaced.
     ASSERT_EQ(mkfifo(m_Resource.Catalogue().c_str(), 0644), 0);
     YCSFileManager manager;
@@ -159,8 +153,7 @@ TEST_F(SharedSaveTest, UnreadableCatalogueIsNeverReplaced)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
-TEST_F(SharedSaveTest, LinkedCatalogueKeepsItsLink)
-{
+TEST_F(SharedSaveTest, LinkedCatalogueKeepsItsLink) {
     const std::string folder = m_Resource.File("real");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     WriteFile(folder + "/mine.ini", kSmall);
@@ -186,14 +179,17 @@ TEST_F(SharedSaveTest, LinkedCatalogueKeepsItsLink)
     EXPECT_NE(ReadFile(folder + "/mine.ini").find("4326,WGS 84,"), std::string::npos);
 }
 
-TEST_F(SharedSaveTest, SaveRemovesOnlyTemporaryFilesOfEndedProcesses)
-{
+TEST_F(SharedSaveTest, SaveRemovesOnlyTemporaryFilesOfEndedProcesses) {
     const std::string ended = std::to_string(EndedProcess());
     const std::string self = std::to_string(getpid());
     const std::string stem = "CoordSystems.ini.new-";
     const std::set<std::string> kept = {
-        stem + self + "-0",      stem + ended,           stem + ended + "-0x",
-        stem + "-" + ended + "-1", "Other.ini.new-" + ended + "-0", "CoordSystems.ini",
+        stem + self + "-0",
+        stem + ended,
+        stem + ended + "-0x",
+        stem + "-" + ended + "-1",
+        "Other.ini.new-" + ended + "-0",
+        "CoordSystems.ini",
     };
     for (const std::string& name : kept)
         WriteFile(m_Resource.File(name), "data");
@@ -210,8 +206,7 @@ TEST_F(SharedSaveTest, SaveRemovesOnlyTemporaryFilesOfEndedProcesses)
     EXPECT_EQ(FolderContents(m_Resource.Path()), expected);
 }
 
-TEST_F(SharedSaveTest, LockWaitsBoundedAndEndsWithItsProcess)
-{
+TEST_F(SharedSaveTest, LockWaitsBoundedAndEndsWithItsProcess) {
     WriteFile(m_Resource.Catalogue(), kSmall);
     testsupport::ForeignLock foreign(m_Resource.Catalogue());
     ASSERT_TRUE(foreign.Held());
@@ -230,8 +225,7 @@ TEST_F(SharedSaveTest, LockWaitsBoundedAndEndsWithItsProcess)
               nullptr);
 }
 
-TEST_F(SharedSaveTest, LockHeldAcrossLoadAndSaveNestsAndHoldsOffOtherThreads)
-{
+TEST_F(SharedSaveTest, LockHeldAcrossLoadAndSaveNestsAndHoldsOffOtherThreads) {
     WriteFile(m_Resource.Catalogue(), kSmall);
     YCSFileManager manager;
     {
@@ -265,8 +259,7 @@ TEST_F(SharedSaveTest, LockHeldAcrossLoadAndSaveNestsAndHoldsOffOtherThreads)
     EXPECT_NE(ReadFile(m_Resource.Catalogue()).find("4269,NAD83,"), std::string::npos);
 }
 
-TEST(SharedPcsTable, ThreadsGetDistinctCodes)
-{
+TEST(SharedPcsTable, ThreadsGetDistinctCodes) {
     GetYRDccGlobal();
     const std::string installed = std::string(CCPlugIns::Ycc::m_ResourcePath.c_str()) + "/pcs.csv";
     const std::string table = ReadFile(installed);
@@ -284,8 +277,8 @@ TEST(SharedPcsTable, ThreadsGetDistinctCodes)
         threads.emplace_back([t, &codes] {
             for (int i = 0; i < kEach; ++i)
                 codes[t].push_back(CCPlugIns::Ycc::SavePCSRecord(
-                    ("T" + std::to_string(t) + "-" + std::to_string(i)).c_str(), 9001, 4326,
-                    9807, 0, 15, 0.9996, 500000, 0, -999999.0, -999999.0));
+                    ("T" + std::to_string(t) + "-" + std::to_string(i)).c_str(), 9001, 4326, 9807,
+                    0, 15, 0.9996, 500000, 0, -999999.0, -999999.0));
         });
     for (std::thread& thread : threads)
         thread.join();

@@ -69,8 +69,8 @@ void AddEntry(const std::string& name) {
 }
 
 void SaveSystem(const std::string& name) {
-    const int code = CCPlugIns::Ycc::SavePCSRecord(name.c_str(), 9001, 4326, 9807, 0, 15,
-                                                   0.9996, 500000, 0, kAbsent, kAbsent);
+    const int code = CCPlugIns::Ycc::SavePCSRecord(name.c_str(), 9001, 4326, 9807, 0, 15, 0.9996,
+                                                   500000, 0, kAbsent, kAbsent);
     if (code > 0)
         Report("pcs " + std::to_string(code) + " " + name);
     else
@@ -86,8 +86,8 @@ void Work(int thread, Clock::time_point deadline, unsigned long seed) {
     CPLPushErrorHandler(CPLQuietErrorHandler);
     std::mt19937 random(static_cast<unsigned>(seed * 1000 + static_cast<unsigned>(thread)));
     // Unique across runs: the seed of each run differs, and so do the ids of live processes.
-    const std::string prefix = "w" + std::to_string(seed) + "-" + std::to_string(getpid()) +
-                               "-" + std::to_string(thread) + "-";
+    const std::string prefix = "w" + std::to_string(seed) + "-" + std::to_string(getpid()) + "-" +
+                               std::to_string(thread) + "-";
     for (int n = 0; Clock::now() < deadline; ++n) {
         const std::string name = prefix + std::to_string(n);
         switch (random() % 3) {
@@ -109,15 +109,14 @@ void Work(int thread, Clock::time_point deadline, unsigned long seed) {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fputs("usage: stress_catalogue_worker RESOURCE_FOLDER THREADS SECONDS SEED\n",
-                   stderr);
+        std::fputs("usage: stress_catalogue_worker RESOURCE_FOLDER THREADS SECONDS SEED\n", stderr);
         return 2;
     }
     GetYRDccGlobal();
     CCPlugIns::Ycc::m_ResourcePath = argv[1];
     const int threads = std::atoi(argv[2]);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(
-                                             static_cast<long>(std::atof(argv[3]) * 1000));
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(static_cast<long>(std::atof(argv[3]) * 1000));
     const unsigned long seed = std::strtoul(argv[4], nullptr, 10);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)

@@ -49,7 +49,8 @@ TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
     const Case cases[] = {
         // The catalogue's own look-up passes over unknown folders; the tool does not.
         {{"add", "GCS:Europe", "--code", "4258", "ETRS89"}, "has no 'Europe' in GCS"},
-        {{"add", "Nowhere", "--code", "4258", "ETRS89"}, "does not start with GCS, PCS or Favorite"},
+        {{"add", "Nowhere", "--code", "4258", "ETRS89"},
+         "does not start with GCS, PCS or Favorite"},
         {{"add", "GCS", "--code", "4326", "WGS 84"}, "already holds WGS 84"},
         {{"add", "GCS", "--code", "999999", "X"}, "not a system of the EPSG tables"},
         {{"add", "GCS", "--code", "4326", "a,b"}, "holds a comma"},
@@ -76,9 +77,9 @@ TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
 
 TEST(SavePcsCommand, AppendsUsableSystems) {
     const ScratchInstall install;
-    const std::vector<std::string> tm = {"save-pcs", "My TM", "--unit", "9001", "--geogcs",
-                                         "4326", "--method", "9807", "--params",
-                                         "0,15,0.9996,500000,0"};
+    const std::vector<std::string> tm = {
+        "save-pcs", "My TM",    "--unit", "9001",     "--geogcs",
+        "4326",     "--method", "9807",   "--params", "0,15,0.9996,500000,0"};
     const ToolResult first = install.Run(tm);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, "60000\n");

@@ -62,8 +62,7 @@ ToolResult RunTool(const ToolRun& run) {
     const std::string errPath = TempPath(io.Path());
     if (run.inputFile.empty())
         WriteFile(inPath, run.input);
-    const std::string executable =
-        run.executable.empty() ? BinFolder() + "yrdcc" : run.executable;
+    const std::string executable = run.executable.empty() ? BinFolder() + "yrdcc" : run.executable;
     std::vector<std::string> storage;
     std::vector<char*> argv = ArgvOf(executable, run.args, storage);
 
@@ -298,8 +297,8 @@ private:
     }
     bool Number() {
         const std::size_t start = m_At;
-        while (m_At < m_Text.size() && std::string("+-0123456789.eE").find(m_Text[m_At]) !=
-                                           std::string::npos)
+        while (m_At < m_Text.size() &&
+               std::string("+-0123456789.eE").find(m_Text[m_At]) != std::string::npos)
             ++m_At;
         if (m_At == start)
             return false;

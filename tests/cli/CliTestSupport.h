@@ -21,10 +21,10 @@ struct ToolResult {
 
 struct ToolRun {
     std::vector<std::string> args;
-    std::string input;  // standard input
+    std::string input;                                     // standard input
     std::vector<std::pair<std::string, std::string>> env;  // variables to set
-    std::string executable;  // default: yrdcc beside the test
-    std::string inputFile;   // when set, standard input is this file instead of `input`
+    std::string executable;                                // default: yrdcc beside the test
+    std::string inputFile;  // when set, standard input is this file instead of `input`
 };
 
 ToolResult RunTool(const ToolRun& run);

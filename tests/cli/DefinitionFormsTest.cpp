@@ -149,8 +149,7 @@ TEST(InfoFormats, GdalReadsEveryFormatBack) {
     }
     const ToolResult wrong = Yrdcc({"info", "--format", "xml", "EPSG:4326"});
     EXPECT_EQ(wrong.status, 2);
-    EXPECT_NE(wrong.err.find("give summary|wkt1|wkt2|esri|proj4|projjson|json"),
-              std::string::npos)
+    EXPECT_NE(wrong.err.find("give summary|wkt1|wkt2|esri|proj4|projjson|json"), std::string::npos)
         << wrong.err;
     EXPECT_EQ(Yrdcc({"info", "--format", "json", "EPSG:4326"}).out,
               Yrdcc({"info", "--json", "EPSG:4326"}).out);
@@ -169,8 +168,9 @@ TEST(InfoFormats, JsonIsUtf8WhateverTheDefinitionHolds) {
     ScratchFolder folder;
     // A Latin-1 name with a control character, as old .prj files hold them.
     const std::string prj = folder.Path() + "/latin1.prj";
-    WriteFile(prj, "GEOGCS[\"R\xe9seau \x01\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
-                   "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+    WriteFile(prj,
+              "GEOGCS[\"R\xe9seau \x01\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
+              "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
     for (const std::string& definition : {prj, ReadFile(prj)}) {
         const ToolResult r = Yrdcc({"info", "--json", definition});
         ASSERT_EQ(r.status, 0) << r.err;

@@ -131,15 +131,14 @@ TEST(GeodesyCommands, UnitsAndRoundTrips) {
     EXPECT_NEAR(point[0], -70.25, 2e-5);  // one metre
     EXPECT_NEAR(point[1], -33.5, 2e-5);
 
-    const std::vector<std::string> grid = {"lcc", "--spacing", "5", "--origin", "126,38",
-                                           "--parallel", "45", "--cone", "0.7"};
+    const std::vector<std::string> grid = {
+        "lcc", "--spacing", "5", "--origin", "126,38", "--parallel", "45", "--cone", "0.7"};
     std::vector<std::string> forward = grid;
     forward.insert(forward.end(), {"--precision", "10", "131.5", "41.25"});
     const std::vector<double> cell = Numbers(Yrdcc(forward).out);
     ASSERT_EQ(cell.size(), 2u);
     std::vector<std::string> inverse = grid;
-    inverse.insert(inverse.end(),
-                   {"--inverse", std::to_string(cell[0]), std::to_string(cell[1])});
+    inverse.insert(inverse.end(), {"--inverse", std::to_string(cell[0]), std::to_string(cell[1])});
     const std::vector<double> geo = Numbers(Yrdcc(inverse).out);
     ASSERT_EQ(geo.size(), 2u);
     EXPECT_NEAR(geo[0], 131.5, 1e-6);
@@ -150,8 +149,9 @@ TEST(GeodesyCommands, Distances) {
     const std::string berlinParis = Yrdcc({"distance", "13.4", "52.5", "2.35", "48.85"}).out;
     EXPECT_NEAR(std::atof(berlinParis.c_str()), 879035, 1000);  // GeodSolve: 879.0 km
     EXPECT_EQ(Yrdcc({"distance", "--latlon", "52.5", "13.4", "48.85", "2.35"}).out, berlinParis);
-    EXPECT_EQ(Yrdcc({"distance", "--ellipsoid", "6378137,1/298.257223563", "13.4", "52.5",
-                     "2.35", "48.85"}).out,
+    EXPECT_EQ(Yrdcc({"distance", "--ellipsoid", "6378137,1/298.257223563", "13.4", "52.5", "2.35",
+                     "48.85"})
+                  .out,
               berlinParis);
 
     // Along a meridian, in either direction, a distance has no sign.
@@ -176,7 +176,8 @@ TEST(GeodesyCommands, TrailingTextIsCopied) {
         {{"utm", "--inverse"}, "33 n 500000 4982950.4\tB 7\n", "15.00000000 45.00000000\tB 7\n"},
         {{"mgrs"}, "15 45 x\n", "33TWK0000082950 x\n"},
         {{"mgrs", "--inverse"}, "33TWK0000082950 y z\n", "15.00000000 44.99999640 y z\n"},
-        {{"lcc", "--spacing", "5", "--origin", "126,38", "--parallel", "45"}, "126 38 c\n",
+        {{"lcc", "--spacing", "5", "--origin", "126,38", "--parallel", "45"},
+         "126 38 c\n",
          "43.0000 109.0000 c\n"},
         {{"distance", "--precision", "0"}, "10 0 10 10 meridian\n", "1105855 meridian\n"},
         // Two numbers after the points are heights; other words are text.
@@ -210,8 +211,8 @@ TEST(GeodesyCommands, NonFiniteResultsAreDataErrors) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     // The apex itself has an image.
-    EXPECT_EQ(Yrdcc({"lcc", "--spacing", "5", "--origin", "126,38", "--parallel", "45", "0",
-                     "90"}).status,
+    EXPECT_EQ(Yrdcc({"lcc", "--spacing", "5", "--origin", "126,38", "--parallel", "45", "0", "90"})
+                  .status,
               0);
 }
 
@@ -263,9 +264,11 @@ TEST(GeodesyCommands, InputErrorsNameTheValue) {
         {{"lcc", "--spacing", "5", "--origin", "38", "--parallel", "45"}, 2, "needs two values"},
         {{"distance", "0", "91", "0", "0"}, 1, "latitude 91 is outside -90...90"},
         {{"distance", "--latlon", "91", "0", "0", "0"}, 1, "latitude 91 is outside -90...90"},
-        {{"distance", "--ellipsoid", "6378137,298.25", "0", "0", "1", "1"}, 2,
+        {{"distance", "--ellipsoid", "6378137,298.25", "0", "0", "1", "1"},
+         2,
          "flattening must lie in 0...1"},
-        {{"distance", "--precision", "99", "0", "0", "1", "1"}, 2,
+        {{"distance", "--precision", "99", "0", "0", "1", "1"},
+         2,
          "--precision 99 is out of range"},
         {{"distance", "--bogus", "0", "0", "1", "1"}, 2, "unknown option --bogus"},
     };
@@ -292,7 +295,10 @@ TEST(GeodesyCommands, EchoedInputIsCutAndEscaped) {
     EXPECT_EQ(escape.err.find('\x1b'), std::string::npos) << escape.err;
     EXPECT_NE(escape.err.find("'\\x1b]0;owned\\x07'"), std::string::npos) << escape.err;
     // The 8-bit control sequence introducer is escaped too; other UTF-8 stays as it is.
-    const ToolResult csi = Yrdcc({"utm", "\xc2\x9b" "2J", "\xc3\xbc"});
+    const ToolResult csi = Yrdcc({"utm",
+                                  "\xc2\x9b"
+                                  "2J",
+                                  "\xc3\xbc"});
     EXPECT_NE(csi.err.find("'\\xc2\\x9b2J'"), std::string::npos) << csi.err;
     EXPECT_NE(Yrdcc({"utm", "Z\xc3\xbcrich", "4"}).err.find("'Z\xc3\xbcrich'"), std::string::npos);
 }

@@ -63,8 +63,7 @@ TEST(InfoCommand, KvtCodeSetsAndExports) {
     EXPECT_EQ(Field(r.out, "KVT projected"),
               "geographic 4326, ellipsoid 7030, unit 9001, method 9807, parameters 0 15 0.9996 "
               "500000 0 0 0");
-    EXPECT_EQ(Field(r.out, "KVT geographic"),
-              "geographic 4326, ellipsoid 7030, angular unit 9122");
+    EXPECT_EQ(Field(r.out, "KVT geographic"), "geographic 4326, ellipsoid 7030, angular unit 9122");
     EXPECT_NE(r.out.find("\nWKT:\nPROJCS[\"WGS 84 / UTM zone 33N\",\n"), std::string::npos);
     EXPECT_NE(r.out.find("\nPROJ.4:\n+proj=utm +zone=33 +datum=WGS84"), std::string::npos);
     // A geographic system has no projected code set.
@@ -82,8 +81,7 @@ TEST(InfoCommand, JsonIsOneWellFormedObject) {
           "\"method\":9807,\"parameters\":[0,15,0.9996,500000,0,0,0]",
           "\"old_kvt\":{\"projection\":1,\"datum\":118}",
           // WKT carries quotes and line ends, escaped.
-          "\"wkt\":\"PROJCS[\\\"WGS 84 / UTM zone 33N\\\",\\n",
-          "\"proj4\":\"+proj=utm +zone=33"})
+          "\"wkt\":\"PROJCS[\\\"WGS 84 / UTM zone 33N\\\",\\n", "\"proj4\":\"+proj=utm +zone=33"})
         EXPECT_NE(r.out.find(member), std::string::npos) << member;
     const ToolResult geographic = Yrdcc({"info", "--json", "EPSG:4326"});
     EXPECT_TRUE(IsWellFormedJson(geographic.out));
@@ -144,17 +142,27 @@ TEST(PixelCommand, ConvertsBetweenUnits) {
         // One arc-second on the equator, east-west and north-south.
         {{"EPSG:4326", "EPSG:32633", "500000", "0", "0.0002777777777777778",
           "0.0002777777777777778"},
-         30.922, 30.715, 0.001},
+         30.922,
+         30.715,
+         0.001},
         // --latlon: a geographic DST's location latitude first.
-        {{"--latlon", "EPSG:32633", "EPSG:4326", "0", "15", "30.9221", "30.7151"}, 0.000277778,
-         0.000277778, 1e-9},
+        {{"--latlon", "EPSG:32633", "EPSG:4326", "0", "15", "30.9221", "30.7151"},
+         0.000277778,
+         0.000277778,
+         1e-9},
         {{"--latlon", "EPSG:4326", "EPSG:32633", "500000", "0", "0.0002777777777777778",
           "0.0002777777777777778"},
-         30.922, 30.715, 0.001},
-        {{"EPSG:32633", "EPSG:4326", "15", "0", "30.9221", "30.7151"}, 0.000277778, 0.000277778,
+         30.922,
+         30.715,
+         0.001},
+        {{"EPSG:32633", "EPSG:4326", "15", "0", "30.9221", "30.7151"},
+         0.000277778,
+         0.000277778,
          1e-9},
         {{"EPSG:32633", "+proj=utm +zone=33 +datum=WGS84 +units=ft", "500000", "0", "1", "2"},
-         3.2808, 6.5617, 0.0001},
+         3.2808,
+         6.5617,
+         0.0001},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"pixel"};
@@ -230,18 +238,22 @@ TEST(WarpCommand, MeaninglessFitsWarn) {
     const Case cases[] = {
         // A whole-world affine fit to one UTM zone.
         {{"EPSG:4326", "EPSG:32633", "-180", "-80", "180", "80", "--order", "2"},
-         "do not approximate the transformation", true},
+         "do not approximate the transformation",
+         true},
         {{"EPSG:4326", "EPSG:32633", "-180", "-80", "180", "80", "--order", "2", "--cells", "2,2"},
-         "4 of 4 cells miss their samples", true},
+         "4 of 4 cells miss their samples",
+         true},
         // Samples beyond the projection's reach do not transform.
         {{"EPSG:4326", "+proj=ortho +lat_0=0 +lon_0=0 +datum=WGS84", "80", "-10", "100", "10",
           "--order", "2"},
-         "samples of the rectangle did not transform", true},
+         "samples of the rectangle did not transform",
+         true},
         // No transformation between the systems: no identity passed off as a fit.
         {{"GEOGCS[\"Mars\",DATUM[\"D_Mars\",SPHEROID[\"Mars\",3396190,0]],PRIMEM[\"Greenwich\",0],"
           "UNIT[\"Degree\",0.0174532925199433]]",
           "EPSG:32633", "14", "47", "16", "49", "--order", "2"},
-         "there is no transformation between the two systems", false},
+         "there is no transformation between the two systems",
+         false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"warp"};
@@ -264,8 +276,7 @@ std::vector<Box> ElementsOf(const std::string& group) {
         const std::string tag = group.substr(at, group.find('>', at) - at);
         const auto attribute = [&](const std::string& name, double fallback) {
             const std::size_t p = tag.find(" " + name + "=\"");
-            return p == std::string::npos ? fallback
-                                          : std::atof(tag.c_str() + p + name.size() + 3);
+            return p == std::string::npos ? fallback : std::atof(tag.c_str() + p + name.size() + 3);
         };
         if (tag.rfind("<rect", 0) == 0 || tag.rfind("<text", 0) == 0) {
             Box b;
@@ -273,8 +284,8 @@ std::vector<Box> ElementsOf(const std::string& group) {
             b.right = b.x + attribute("width", 0), b.bottom = b.y + attribute("height", 0);
             boxes.push_back(b);
         } else if (tag.rfind("<line", 0) == 0) {
-            boxes.push_back({attribute("x1", 0), attribute("y1", 0), attribute("x2", 0),
-                             attribute("y2", 0)});
+            boxes.push_back(
+                {attribute("x1", 0), attribute("y1", 0), attribute("x2", 0), attribute("y2", 0)});
         }
     }
     return boxes;
@@ -319,18 +330,18 @@ TEST(WarpCommand, PictureHasLegendAxesAndCaptionInView) {
     EXPECT_NE(GroupOf(picture, "caption").find("EPSG:4326 to EPSG:32633, order 3, 4 x 3 cells"),
               std::string::npos);
     const std::string axis = GroupOf(picture, "axis");
-    for (const char* label : {">12<", ">18<", ">45<", ">50<", ">longitude (degrees)<",
-                              ">latitude (degrees)<"})
+    for (const char* label :
+         {">12<", ">18<", ">45<", ">50<", ">longitude (degrees)<", ">latitude (degrees)<"})
         EXPECT_NE(axis.find(label), std::string::npos) << label;
     const std::string legend = GroupOf(picture, "legend");
-    for (const char* label : {">1 mm<", ">1 cm<", ">10 cm<", ">1 m<", ">10 m<", ">100 m<",
-                              ">1 km<", ">no fit<"})
+    for (const char* label :
+         {">1 mm<", ">1 cm<", ">10 cm<", ">1 m<", ">10 m<", ">100 m<", ">1 km<", ">no fit<"})
         EXPECT_NE(legend.find(label), std::string::npos) << label;
     EXPECT_EQ(Count(legend, "<rect"), 9);
 
     // The scale is fixed: the same fit coloured the same whatever its neighbours.
-    const ToolResult global = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "14", "47", "16", "49",
-                                     "--order", "4", "--svg", svg});
+    const ToolResult global = Yrdcc(
+        {"warp", "EPSG:4326", "EPSG:32633", "14", "47", "16", "49", "--order", "4", "--svg", svg});
     ASSERT_EQ(global.status, 0);
     const std::string one = ReadFile(svg);
     EXPECT_EQ(Count(one, "class=\"cell\""), 1);
@@ -372,7 +383,8 @@ TEST(WarpCommand, ErrorsWriteNoFile) {
         {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50"}, 2, "missing --order"},
         {{"EPSG:4326", "EPSG:32633", "12", "45", "12", "50", "--order", "2"}, 1, "no area"},
         {{"EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "2", "--cells", "0,3"},
-         2, "at least one cell"},
+         2,
+         "at least one cell"},
         {{"EPSG:4326", "EPSG:4326", "12", "45", "18", "50", "--order", "2"}, 1, "the same"},
     };
     for (const Case& c : cases) {
@@ -384,9 +396,9 @@ TEST(WarpCommand, ErrorsWriteNoFile) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(Exists(svg)) << c.message;
     }
-    const ToolResult unwritable = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18",
-                                         "50", "--order", "2", "--svg",
-                                         folder.Path() + "/missing/fit.svg"});
+    const ToolResult unwritable =
+        Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "12", "45", "18", "50", "--order", "2", "--svg",
+               folder.Path() + "/missing/fit.svg"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
     EXPECT_EQ(unwritable.out, "");

@@ -26,9 +26,8 @@ std::vector<ToolResult> RunAtOnce(const ScratchInstall& install,
                                   const std::vector<std::vector<std::string>>& runs) {
     std::vector<std::future<ToolResult>> pending;
     for (const auto& args : runs)
-        pending.push_back(std::async(std::launch::async, [&install, args] {
-            return install.Run(args);
-        }));
+        pending.push_back(
+            std::async(std::launch::async, [&install, args] { return install.Run(args); }));
     std::vector<ToolResult> results;
     for (auto& p : pending)
         results.push_back(p.get());
@@ -154,7 +153,7 @@ TEST(SharedCatalogue, SymlinkedCatalogueKeepsItsLink) {
 TEST(SafeOutput, SvgIsWrittenIntoWhatIsThere) {
     const ScratchFolder folder;
     const std::vector<std::string> warp = {"warp", "EPSG:4326", "EPSG:32633", "12", "45",
-                                           "18", "50", "--order", "2", "--svg"};
+                                           "18",   "50",        "--order",    "2",  "--svg"};
     const auto write = [&](const std::string& path) {
         std::vector<std::string> args = warp;
         args.push_back(path);

@@ -33,8 +33,7 @@ TEST(TransformCommand, PointOnTheCommandLine) {
         {{"EPSG:4326", "EPSG:32633", "15", "0"}, "500000.000\t0.000\n"},
         {{"EPSG:32633", "EPSG:4326", "500000", "0"}, "15.00000000\t0.00000000\n"},
         {{"EPSG:4326", "EPSG:32633", "15", "0", "120.5"}, "500000.000\t0.000 120.500\n"},
-        {{"--precision", "1", "EPSG:4326", "EPSG:32633", "15", "-0.0000001"},
-         "500000.0\t0.0\n"},
+        {{"--precision", "1", "EPSG:4326", "EPSG:32633", "15", "-0.0000001"}, "500000.0\t0.0\n"},
         // -I goes from DST to SRC, as cs2cs does.
         {{"-I", "EPSG:4326", "EPSG:32633", "500000", "0"}, "15.00000000\t0.00000000\n"},
         {{"--inverse", "EPSG:32633", "EPSG:4326", "15", "0"}, "500000.000\t0.000\n"},
@@ -85,11 +84,11 @@ TEST(TransformCommand, RoundTripThroughAFile) {
     ScratchFolder folder;
     std::string text;
     for (int i = 0; i < 20000; ++i)  // more than one batch
-        text += std::to_string(12 + (i % 600) / 100.0) + " " + std::to_string(40 + i / 1000.0) +
-                "\n";
+        text +=
+            std::to_string(12 + (i % 600) / 100.0) + " " + std::to_string(40 + i / 1000.0) + "\n";
     WriteFile(folder.Path() + "/geo.txt", text);
-    const ToolResult forward = Yrdcc({"transform", "--input", folder.Path() + "/geo.txt",
-                                      "EPSG:4326", "EPSG:32633"});
+    const ToolResult forward =
+        Yrdcc({"transform", "--input", folder.Path() + "/geo.txt", "EPSG:4326", "EPSG:32633"});
     ASSERT_EQ(forward.status, 0) << forward.err;
     const ToolResult back = Yrdcc({"transform", "EPSG:32633", "EPSG:4326"}, forward.out);
     ASSERT_EQ(back.status, 0) << back.err;
@@ -118,7 +117,8 @@ TEST(TransformCommand, Errors) {
         {{"--dms", "EPSG:4326", "EPSG:32633"}, 2, "--dms applies to a geographic target"},
         {{"-X", "EPSG:4326", "EPSG:32633"}, 2, "unknown option -X"},
         {{"EPSG:4326", "EPSG:9999999"}, 1, "EPSG:9999999 is not a coordinate system"},
-        {{"--input", "/nonexistent/points", "EPSG:4326", "EPSG:32633"}, 2,
+        {{"--input", "/nonexistent/points", "EPSG:4326", "EPSG:32633"},
+         2,
          "cannot open the input file"},
         {{"--progress", "--no-progress", "EPSG:4326", "EPSG:32633"}, 2, "exclude each other"},
         {{"EPSG:4326", "EPSG:32633", "200", "95"}, 1, "could not be transformed"},

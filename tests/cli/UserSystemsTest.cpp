@@ -90,17 +90,18 @@ TEST(SavePcsCommand, RefusesSystemsProjCannotUse) {
 
 TEST(SavePcsCommand, WarnsOnARepeatedName) {
     const ScratchInstall install;
-    const std::vector<std::string> tm = {"save-pcs", "My TM", "--unit", "9001", "--geogcs",
-                                         "4326", "--method", "9807", "--params",
-                                         "0,15,0.9996,500000,0"};
+    const std::vector<std::string> tm = {
+        "save-pcs", "My TM",    "--unit", "9001",     "--geogcs",
+        "4326",     "--method", "9807",   "--params", "0,15,0.9996,500000,0"};
     const ToolResult first = install.Run(tm);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
     const ToolResult second = install.Run(tm);
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, "60001\n");
-    EXPECT_EQ(second.err, "yrdcc save-pcs: warning: 'My TM' is also the name of EPSG:60000; tell "
-                          "them apart by their codes\n");
+    EXPECT_EQ(second.err,
+              "yrdcc save-pcs: warning: 'My TM' is also the name of EPSG:60000; tell "
+              "them apart by their codes\n");
 }
 
 TEST(TableCommands, EpsgNamesCodesOnlyProjKnows) {
@@ -108,8 +109,9 @@ TEST(TableCommands, EpsgNamesCodesOnlyProjKnows) {
         std::string code, message;
     };
     const Case cases[] = {
-        {"4978", "EPSG:4978 (WGS 84, geocentric) is known to PROJ but is in neither pcs.csv nor "
-                 "gcs.csv"},
+        {"4978",
+         "EPSG:4978 (WGS 84, geocentric) is known to PROJ but is in neither pcs.csv nor "
+         "gcs.csv"},
         {"4979", "EPSG:4979 (WGS 84, geographic 3D) is known to PROJ"},
         {"5773", "EPSG:5773 (EGM96 height, vertical) is known to PROJ"},
         {"999999", "is in neither pcs.csv nor gcs.csv of"},

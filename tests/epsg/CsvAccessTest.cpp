@@ -70,7 +70,7 @@ TEST_F(CsvAccess, IndexCountsOverrideRowsAndSkipsComments) {
         int index;
     };
     const Case cases[] = {
-        {"gcs.csv", "COORD_REF_SYS_CODE", 4326, 0},   // first row (the override's)
+        {"gcs.csv", "COORD_REF_SYS_CODE", 4326, 0},  // first row (the override's)
         {"gcs.csv", "COORD_REF_SYS_CODE", 4277, 3},
         {"gcs.csv", "COORD_REF_SYS_CODE", 1234, 0},   // absent: also 0
         {"pcs.csv", "COORD_REF_SYS_CODE", 27700, 1},  // the comment line is not a row
@@ -78,8 +78,7 @@ TEST_F(CsvAccess, IndexCountsOverrideRowsAndSkipsComments) {
         {"prime_meridian.csv", "PRIME_MERIDIAN_CODE", 8904, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ycc::GetIndexCSV(c.table, c.column, c.code), c.index)
-            << c.table << " " << c.code;
+        EXPECT_EQ(Ycc::GetIndexCSV(c.table, c.column, c.code), c.index) << c.table << " " << c.code;
 }
 
 TEST_F(CsvAccess, OverrideRecordGetsTheMainTablesColumnNumbering) {
@@ -134,8 +133,7 @@ TEST_F(CsvAccess, ChangesToATableAreSeenByTheNextCall) {
 
 TEST_F(CsvAccess, BadTablesGiveEmptyResults) {
     const std::string megabyteName(1 << 20, 'x');
-    epsgtest::WriteFile(File("unterminated.csv"),
-                        "CODE,NAME\n1,\"open quote\n2,second\n3,third\n");
+    epsgtest::WriteFile(File("unterminated.csv"), "CODE,NAME\n1,\"open quote\n2,second\n3,third\n");
     epsgtest::WriteFile(File("long.csv"), "CODE,NAME\n1," + megabyteName + "\n2,short\n");
     epsgtest::WriteFile(File("empty.csv"), "");
     epsgtest::WriteFile(File("numbers.csv"), "CODE\nabc\n12x\n 7\n");

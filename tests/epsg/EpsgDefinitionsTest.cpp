@@ -109,12 +109,12 @@ TEST_F(EpsgDefinitions, AngleAndLengthUnits) {
         double size;
     };
     const Case angles[] = {
-        {9102, 1, "degree", 1.0},      // from the table, renamed
+        {9102, 1, "degree", 1.0},  // from the table, renamed
         {9122, 1, "degree", 1.0},
         {9104, 1, "arc-second", 1 / 3600.0},
         {9105, 1, "grad", 0.9},
-        {9110, 1, "degree", 1.0},      // no factor in the table
-        {9107, 1, "degree", 1.0},      // not in the table: well-known codes
+        {9110, 1, "degree", 1.0},  // no factor in the table
+        {9107, 1, "degree", 1.0},  // not in the table: well-known codes
         {9109, 1, "microradian", 0.00005729577951308238},
         {9150, 0, nullptr, 0.0},
     };
@@ -177,10 +177,10 @@ TEST_F(EpsgDefinitions, DatumShiftsToWgs84) {
     };
     const Case cases[] = {
         {4230, 1, {-87, -98, -121, 0, 0, 0, 0}},
-        {4326, 1, {1, 2, 3, 4, 5, 6, 7}},             // the override's record
-        {4900, 1, {1, 2, 3, -0.1, -0.2, -0.3, 4}},    // coordinate frame: rotations negated
-        {4807, 0, {}},                                // no method
-        {4901, 0, {}},                                // row without the fields
+        {4326, 1, {1, 2, 3, 4, 5, 6, 7}},           // the override's record
+        {4900, 1, {1, 2, 3, -0.1, -0.2, -0.3, 4}},  // coordinate frame: rotations negated
+        {4807, 0, {}},                              // no method
+        {4901, 0, {}},                              // row without the fields
         {1234, 0, {}},
     };
     for (const Case& c : cases) {
@@ -193,8 +193,8 @@ TEST_F(EpsgDefinitions, DatumShiftsToWgs84) {
 TEST_F(EpsgDefinitions, GeographicSystemInfo) {
     OwnedText name, datumName;
     int datum = 0, meridian = 0, ellipsoid = 0, unit = 0, cs = -1;
-    ASSERT_EQ(EPSGGetGeogCSInfo(4807, &name.text, &datum, &datumName.text, &meridian,
-                                &ellipsoid, &unit, &cs),
+    ASSERT_EQ(EPSGGetGeogCSInfo(4807, &name.text, &datum, &datumName.text, &meridian, &ellipsoid,
+                                &unit, &cs),
               1);
     EXPECT_EQ(name.str(), "NTF (Paris)");
     EXPECT_EQ(datumName.str(), "Nouvelle Triangulation Francaise (Paris)");
@@ -203,8 +203,7 @@ TEST_F(EpsgDefinitions, GeographicSystemInfo) {
 
     // Only in the override, which has no coordinate-system column.
     OwnedText user;
-    ASSERT_EQ(EPSGGetGeogCSInfo(4999, &user.text, &datum, nullptr, nullptr, nullptr, nullptr,
-                                &cs),
+    ASSERT_EQ(EPSGGetGeogCSInfo(4999, &user.text, &datum, nullptr, nullptr, nullptr, nullptr, &cs),
               1);
     EXPECT_EQ(user.str(), "User GCS");
     EXPECT_EQ(datum, 6230);
@@ -212,18 +211,16 @@ TEST_F(EpsgDefinitions, GeographicSystemInfo) {
 
     // A missing ellipsoid fails after the datum and meridian were handed out.
     datum = meridian = ellipsoid = 0;
-    EXPECT_EQ(EPSGGetGeogCSInfo(4905, nullptr, &datum, nullptr, &meridian, &ellipsoid, nullptr,
-                                nullptr),
-              0);
+    EXPECT_EQ(
+        EPSGGetGeogCSInfo(4905, nullptr, &datum, nullptr, &meridian, &ellipsoid, nullptr, nullptr),
+        0);
     EXPECT_EQ(datum, 6326);
     EXPECT_EQ(meridian, 8901);
     EXPECT_EQ(ellipsoid, 0);
-    EXPECT_EQ(EPSGGetGeogCSInfo(4901, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr),
-              0);
-    EXPECT_EQ(EPSGGetGeogCSInfo(1234, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr),
-              0);
+    EXPECT_EQ(
+        EPSGGetGeogCSInfo(4901, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(
+        EPSGGetGeogCSInfo(1234, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
 TEST_F(EpsgDefinitions, EllipsoidsInMetresWithDerivedFlattening) {
@@ -260,8 +257,8 @@ TEST_F(EpsgDefinitions, ProjectionParametersInDegreesMetresAndPlainScale) {
     EXPECT_EQ(method, 9801);
     EXPECT_EQ(std::vector<int>(codes, codes + 7),
               std::vector<int>({8801, 8802, 8805, 8806, 8807, 0, 0}));
-    const std::vector<double> expected = {-(10 + 30 / 60.0 + 15 / 3600.0), 10.5, 1.0, 304.8,
-                                          0.0, 0.0, 0.0};
+    const std::vector<double> expected = {
+        -(10 + 30 / 60.0 + 15 / 3600.0), 10.5, 1.0, 304.8, 0.0, 0.0, 0.0};
     for (int i = 0; i < 7; ++i)
         EXPECT_NEAR(values[i], expected[i], 1e-9) << i;
 
@@ -302,8 +299,7 @@ TEST_F(EpsgDefinitions, ProjectedSystemInfoFromTheMainTableFirst) {
               std::vector<int>({9001, 0, 4326, 16033, 4400}));
 
     OwnedText old;
-    ASSERT_EQ(EPSGGetProjCSInfo(29900, &old.text, nullptr, nullptr, nullptr, nullptr, nullptr),
-              1);
+    ASSERT_EQ(EPSGGetProjCSInfo(29900, &old.text, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(old.str(), "Old grid (deprecated)");
     EXPECT_EQ(EPSGGetProjCSInfo(1234, nullptr, &unit, nullptr, nullptr, nullptr, nullptr), 0);
 }

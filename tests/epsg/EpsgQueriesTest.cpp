@@ -53,12 +53,12 @@ TEST_F(EpsgQueries, NamesOfProjectedAndGeographicSystems) {
 }
 
 TEST_F(EpsgQueries, SavedRecordsGetCodesFrom60000) {
-    EXPECT_EQ(Ycc::SavePCSRecord("First", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, kAbsent,
-                                 kAbsent),
-              60000);
-    EXPECT_EQ(Ycc::SavePCSRecord("Second", 9001, 4326, 9807, 0, 21, 0.9996, 500000, 0, kAbsent,
-                                 kAbsent),
-              60001);
+    EXPECT_EQ(
+        Ycc::SavePCSRecord("First", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, kAbsent, kAbsent),
+        60000);
+    EXPECT_EQ(
+        Ycc::SavePCSRecord("Second", 9001, 4326, 9807, 0, 21, 0.9996, 500000, 0, kAbsent, kAbsent),
+        60001);
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60001)), "Second");
 }
 
@@ -85,9 +85,8 @@ TEST(EpsgQueriesFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparator
 TEST_F(EpsgQueries, HostileNameRoundTripsThroughEveryLookUp) {
     const char* hostile = "Mine, \"quoted\"\r\nand broken";
     const char* stored = "Mine, \"quoted\"  and broken";
-    const int code =
-        Ycc::SavePCSRecord(hostile, 9001, 4230, 9807, 1.5, 15, 0.9996, 500000, -10, kAbsent,
-                           kAbsent);
+    const int code = Ycc::SavePCSRecord(hostile, 9001, 4230, 9807, 1.5, 15, 0.9996, 500000, -10,
+                                        kAbsent, kAbsent);
     ASSERT_EQ(code, 60000);
     EXPECT_EQ(LastPcsLine(),
               "60000,\"Mine, \"\"quoted\"\"  and broken\",9001,4230,0,9807,1,0,,"
@@ -121,11 +120,10 @@ TEST_F(EpsgQueries, HostileNameRoundTripsThroughEveryLookUp) {
 
 TEST_F(EpsgQueries, PackedAnglesAndUnknownMethods) {
     // Lambert Conformal Conic 1SP keeps its angles in the packed D.MMSS unit 9110.
-    ASSERT_EQ(Ycc::SavePCSRecord("Packed", 9001, 4326, 9801, 45.5, -73.25, 1, 0, 0, kAbsent,
-                                 kAbsent),
-              60000);
-    EXPECT_NE(LastPcsLine().find(",8801,45.300000,9110,8802,-73.150000,9110,"),
-              std::string::npos);
+    ASSERT_EQ(
+        Ycc::SavePCSRecord("Packed", 9001, 4326, 9801, 45.5, -73.25, 1, 0, 0, kAbsent, kAbsent),
+        60000);
+    EXPECT_NE(LastPcsLine().find(",8801,45.300000,9110,8802,-73.150000,9110,"), std::string::npos);
     double values[7];
     int codes[7];
     ASSERT_EQ(EPSGGetProjParameters(60000, codes, nullptr, values), 1);
@@ -133,11 +131,12 @@ TEST_F(EpsgQueries, PackedAnglesAndUnknownMethods) {
     EXPECT_NEAR(values[1], -73.25, 1e-9);
 
     // A method outside the method table: parameter and unit codes 0.
-    ASSERT_EQ(Ycc::SavePCSRecord("Unknown", 9001, 4326, 1234, 7, kAbsent, kAbsent, kAbsent,
-                                 kAbsent, kAbsent, 2.5),
+    ASSERT_EQ(Ycc::SavePCSRecord("Unknown", 9001, 4326, 1234, 7, kAbsent, kAbsent, kAbsent, kAbsent,
+                                 kAbsent, 2.5),
               60001);
-    EXPECT_EQ(LastPcsLine(), "60001,Unknown,9001,4326,0,1234,1,0,,0,7.000000,0,,,,,,,,,,,,,,,,"
-                             "0,2.500000,0");
+    EXPECT_EQ(LastPcsLine(),
+              "60001,Unknown,9001,4326,0,1234,1,0,,0,7.000000,0,,,,,,,,,,,,,,,,"
+              "0,2.500000,0");
 }
 
 TEST_F(EpsgQueries, NumbersUseAPointUnderADecimalCommaLocale) {
@@ -147,9 +146,8 @@ TEST_F(EpsgQueries, NumbersUseAPointUnderADecimalCommaLocale) {
     const locale_t previous = uselocale(comma);
     ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
 
-    const int code =
-        Ycc::SavePCSRecord("Komma", 9001, 4326, 9801, 45.5, 10.25, 0.9996, 1000.5, 0, kAbsent,
-                           kAbsent);
+    const int code = Ycc::SavePCSRecord("Komma", 9001, 4326, 9801, 45.5, 10.25, 0.9996, 1000.5, 0,
+                                        kAbsent, kAbsent);
     const std::string line = LastPcsLine();
     double values[7];
     int codes[7];
@@ -177,8 +175,7 @@ TEST_F(EpsgQueries, NothingIsWrittenWithoutAWritableTable) {
     chmod(m_folder.File("pcs.csv").c_str(), 0444);
     if (geteuid() != 0) {  // the superuser may write anyway
         const std::string before = PcsText();
-        EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent),
-                  0);
+        EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
         EXPECT_EQ(PcsText(), before);
     }
 }
@@ -210,9 +207,9 @@ TEST_F(GeneratedEpsgQueries, ProjectionListHasOneEntryPerKvtCode) {
         {0, "Geographic Lat/Lon", 118},
         {1, "UTM", 118},
         {91, "OSGB36 / British National Grid", 89},  // on OSGB36, KVT datum 89
-        {92, "unsupported", 118},                     // no EPSG code
+        {92, "unsupported", 118},                    // no EPSG code
         {360, "unsupported", 118},
-        {16, "unsupported", 118},                     // EPSG code not in pcs.csv
+        {16, "unsupported", 118},  // EPSG code not in pcs.csv
         {2, "Campo Inchauspe / Argentina 1", 21},
         {395, "JGD2000 / Japan Plane Rectangular CS I", 0},  // base without a KVT datum
     };

@@ -62,8 +62,8 @@ int CountInDatabase(const char* sql) {
 }
 
 int RunGenerator(const std::string& folder) {
-    const std::string command = std::string(YRD_TEST_GENERATOR) + " --proj-db " +
-                                YRD_TEST_PROJ_DB + " " + folder + " 2>/dev/null";
+    const std::string command = std::string(YRD_TEST_GENERATOR) + " --proj-db " + YRD_TEST_PROJ_DB +
+                                " " + folder + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -136,17 +136,20 @@ TEST(EpsgTables, OneRowPerDatabaseRecordEachWithTheHeadersFieldCount) {
         const char* sql;
     };
     const Case cases[] = {
-        {"gcs.csv", "SELECT count(*) FROM geodetic_crs WHERE auth_name = 'EPSG' "
-                    "AND type = 'geographic 2D'"},
-        {"pcs.csv", "SELECT count(*) FROM projected_crs p JOIN geodetic_crs g "
-                    "ON g.auth_name = p.geodetic_crs_auth_name AND g.code = p.geodetic_crs_code "
-                    "WHERE p.auth_name = 'EPSG' AND g.type = 'geographic 2D' "
-                    "AND CAST(p.code AS INTEGER) < 60000"},
+        {"gcs.csv",
+         "SELECT count(*) FROM geodetic_crs WHERE auth_name = 'EPSG' "
+         "AND type = 'geographic 2D'"},
+        {"pcs.csv",
+         "SELECT count(*) FROM projected_crs p JOIN geodetic_crs g "
+         "ON g.auth_name = p.geodetic_crs_auth_name AND g.code = p.geodetic_crs_code "
+         "WHERE p.auth_name = 'EPSG' AND g.type = 'geographic 2D' "
+         "AND CAST(p.code AS INTEGER) < 60000"},
         {"unit_of_measure.csv", "SELECT count(*) FROM unit_of_measure WHERE auth_name = 'EPSG'"},
         {"ellipsoid.csv", "SELECT count(*) FROM ellipsoid WHERE auth_name = 'EPSG'"},
         {"prime_meridian.csv", "SELECT count(*) FROM prime_meridian WHERE auth_name = 'EPSG'"},
-        {"coordinate_axis.csv", "SELECT count(*) FROM axis WHERE auth_name = 'EPSG' "
-                                "AND coordinate_system_auth_name = 'EPSG'"},
+        {"coordinate_axis.csv",
+         "SELECT count(*) FROM axis WHERE auth_name = 'EPSG' "
+         "AND coordinate_system_auth_name = 'EPSG'"},
     };
     for (const Case& c : cases) {
         const std::vector<Strings> rows = ReadTable(Table(c.table));
@@ -232,8 +235,8 @@ TEST(EpsgTables, GeneratorKeepsUserRecordsAndRefusesToOverwriteOverrides) {
     EXPECT_EQ(pcs.find("old EPSG row"), std::string::npos);
     EXPECT_EQ(ReadTable(folder.File("gcs.csv")).size(), ReadTable(Table("gcs.csv")).size());
 
-    const std::string overrideText = epsgtest::ReadFile(folder.File("gcs.override.csv")) +
-                                     "4999,User GCS,6230\n";
+    const std::string overrideText =
+        epsgtest::ReadFile(folder.File("gcs.override.csv")) + "4999,User GCS,6230\n";
     epsgtest::WriteFile(folder.File("gcs.override.csv"), overrideText);
     epsgtest::WriteFile(folder.File("gcs.csv"), "kept\n");
     EXPECT_EQ(RunGenerator(folder.Path()), 2);

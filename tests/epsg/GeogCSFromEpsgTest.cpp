@@ -52,8 +52,7 @@ TEST_F(GeogCSFromEpsg, Ed50WithItsShiftAuthoritiesAndAxes) {
     EXPECT_STREQ(srs.GetAuthorityCode("PRIMEM"), "8901");
     EXPECT_STREQ(srs.GetAuthorityCode("GEOGCS|UNIT"), "9122");
     EXPECT_NE(Wkt(srs).find("TOWGS84[-87,-98,-121,0,0,0,0]"), std::string::npos) << Wkt(srs);
-    EXPECT_NE(Wkt(srs).find("AXIS[\"Latitude\",NORTH],AXIS[\"Longitude\",EAST]"),
-              std::string::npos)
+    EXPECT_NE(Wkt(srs).find("AXIS[\"Latitude\",NORTH],AXIS[\"Longitude\",EAST]"), std::string::npos)
         << Wkt(srs);
 }
 
@@ -96,9 +95,7 @@ TEST_F(GeogCSFromEpsg, AxesFromTheAxisTable) {
 
 class AxesFromFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(SetGeogCSFromEPSG(&m_srs, 4230), OGRERR_NONE);
-    }
+    void SetUp() override { ASSERT_EQ(SetGeogCSFromEPSG(&m_srs, 4230), OGRERR_NONE); }
     epsgtest::FixtureTables m_folder;
     YSpatialReference m_srs;
 };

@@ -17,37 +17,30 @@
 
 namespace yrdtest {
 
-inline std::string ExecutableFolder()
-{
+inline std::string ExecutableFolder() {
     char buffer[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
     std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     return path.substr(0, path.find_last_of('/'));
 }
 
-inline std::string DriverPath()
-{
-    return ExecutableFolder() + "/CCDrivers/YRDccGDALDriver.so";
-}
+inline std::string DriverPath() { return ExecutableFolder() + "/CCDrivers/YRDccGDALDriver.so"; }
 
 // The driver module, opened once for the whole test program and never closed (as the SDK
 // never unloads it).
-inline void* DriverModule()
-{
+inline void* DriverModule() {
     static void* const module = dlopen(DriverPath().c_str(), RTLD_NOW);
     return module;
 }
 
-inline void* ResolveSymbol(const char* name)
-{
+inline void* ResolveSymbol(const char* name) {
     void* module = DriverModule();
     return module != nullptr ? dlsym(module, name) : nullptr;
 }
 
 // The entry point `name` as its declared function-pointer type; fails the test when absent.
 template <class Fn>
-Fn Resolve(const char* name)
-{
+Fn Resolve(const char* name) {
     void* address = ResolveSymbol(name);
     EXPECT_NE(address, nullptr) << name << ": " << (DriverModule() ? "" : dlerror());
     return reinterpret_cast<Fn>(address);

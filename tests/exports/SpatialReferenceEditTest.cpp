@@ -20,8 +20,7 @@ using yrdtest::Sref;
 using yrdtest::SrefHandle;
 using yrdtest::Wkt;
 
-TEST(SpatialReferenceEdit, SetOMAnswersUnsupportedAndChangesNothing)
-{
+TEST(SpatialReferenceEdit, SetOMAnswersUnsupportedAndChangesNothing) {
     static const auto setOM = YRD_FN(eYSRef_SetOM);
     for (const char* wkt : {kUtm33Wkt, static_cast<const char*>(nullptr)}) {
         SrefHandle srs(Sref().create(wkt));
@@ -31,8 +30,7 @@ TEST(SpatialReferenceEdit, SetOMAnswersUnsupportedAndChangesNothing)
     }
 }
 
-TEST(SpatialReferenceEdit, ProjectionSettersKeepTheirArgumentOrder)
-{
+TEST(SpatialReferenceEdit, ProjectionSettersKeepTheirArgumentOrder) {
     static const auto setMercator = YRD_FN(eYSRef_SetMercator);
     static const auto setTM = YRD_FN(eYSRef_SetTM);
     static const auto setLCC = YRD_FN(eYSRef_SetLCC);
@@ -76,8 +74,7 @@ TEST(SpatialReferenceEdit, ProjectionSettersKeepTheirArgumentOrder)
     }
 }
 
-TEST(SpatialReferenceEdit, ParameterClassesTakeOnlyTheName)
-{
+TEST(SpatialReferenceEdit, ParameterClassesTakeOnlyTheName) {
     static const auto isAngular = YRD_FN(eYSRef_IsAngularParameter);
     static const auto isLongitude = YRD_FN(eYSRef_IsLongitudeParameter);
     static const auto isLinear = YRD_FN(eYSRef_IsLinearParameter);
@@ -97,8 +94,7 @@ TEST(SpatialReferenceEdit, ParameterClassesTakeOnlyTheName)
     }
 }
 
-TEST(SpatialReferenceEdit, UnitQueriesLendTheirNames)
-{
+TEST(SpatialReferenceEdit, UnitQueriesLendTheirNames) {
     static const auto getLinear = YRD_FN(eYSRef_GetLinearUnits);
     static const auto getTargetLinear = YRD_FN(eYSRef_GetTargetLinearUnits);
     static const auto getAngular = YRD_FN(eYSRef_GetAngularUnits);
@@ -120,8 +116,7 @@ TEST(SpatialReferenceEdit, UnitQueriesLendTheirNames)
     EXPECT_STREQ(name, SRS_UL_US_FOOT);
 }
 
-TEST(SpatialReferenceEdit, AxesComeWithTheirOrientation)
-{
+TEST(SpatialReferenceEdit, AxesComeWithTheirOrientation) {
     static const auto getAxis = YRD_FN(eYSRef_GetAxis);
     static const auto setAxes = YRD_FN(eYSRef_SetAxes);
     SrefHandle srs(Sref().create(kUtm33Wkt));
@@ -137,8 +132,7 @@ TEST(SpatialReferenceEdit, AxesComeWithTheirOrientation)
     EXPECT_EQ(orientation, OAO_North);
 }
 
-TEST(SpatialReferenceEdit, AuthoritiesAndExtensionsAreBorrowedTexts)
-{
+TEST(SpatialReferenceEdit, AuthoritiesAndExtensionsAreBorrowedTexts) {
     static const auto getCode = YRD_FN(eYSRef_GetAuthorityCode);
     static const auto getName = YRD_FN(eYSRef_GetAuthorityName);
     static const auto setExtension = YRD_FN(eYSRef_SetExtension);
@@ -159,8 +153,7 @@ TEST(SpatialReferenceEdit, AuthoritiesAndExtensionsAreBorrowedTexts)
 // The definition's node tree
 // ---------------------------------------------------------------------------------------------
 
-TEST(SpatialReferenceTree, RootAndPathsReachGdalsNodes)
-{
+TEST(SpatialReferenceTree, RootAndPathsReachGdalsNodes) {
     static const auto getAttrNode = YRD_FN(eYSRef_GetAttrNode);
     static const auto getAttrValue = YRD_FN(eYSRef_GetAttrValue);
     static const auto nodeValue = YRD_FN(eYSRSNode_GetValue);
@@ -191,8 +184,7 @@ TEST(SpatialReferenceTree, RootAndPathsReachGdalsNodes)
     EXPECT_STREQ(getAttrValue(srs.get(), "PRIMEM", 0), "2.5");
 }
 
-TEST(SpatialReferenceTree, SetRootAdoptsANodeOrEmptiesTheDefinition)
-{
+TEST(SpatialReferenceTree, SetRootAdoptsANodeOrEmptiesTheDefinition) {
     static const auto setRoot = YRD_FN(eYSRef_SetRoot);
     static const auto nodeCreate = YRD_FN(eYSRSNode_Create);
     static const auto nodeImport = YRD_FN(eYSRSNode_importFromWkt);
@@ -210,8 +202,7 @@ TEST(SpatialReferenceTree, SetRootAdoptsANodeOrEmptiesTheDefinition)
     EXPECT_FALSE(Sref().isGeographic(srs.get()));
 }
 
-TEST(SpatialReferenceTree, DriverSuppliedTreeOperationsAreReachable)
-{
+TEST(SpatialReferenceTree, DriverSuppliedTreeOperationsAreReachable) {
     static const auto stripCTParms = YRD_FN(eYSRef_StripCTParms);
     static const auto fixup = YRD_FN(eYSRef_Fixup);
     static const auto fixupOrdering = YRD_FN(eYSRef_FixupOrdering);
@@ -253,8 +244,7 @@ TEST(SpatialReferenceTree, DriverSuppliedTreeOperationsAreReachable)
     }
 }
 
-TEST(SpatialReferenceTree, TransformationsUseEastingNorthingOrder)
-{
+TEST(SpatialReferenceTree, TransformationsUseEastingNorthingOrder) {
     // EPSG's own order for 4326 is latitude first; the driver's references keep longitude
     // first, so (15, 0) is the central meridian of zone 33 on the equator.
     SrefHandle geog, utm;

@@ -28,19 +28,14 @@ struct ImporterCase {
     int badCode;  // GDAL's answer to the bad input, passed through unchanged
 };
 
-std::string DataFolder()
-{
+std::string DataFolder() {
     const char* root = std::getenv("YRD_TEST_DATA");
     return std::string(root != nullptr ? root : "tests/data") + "/exports";
 }
 
-char* Text(const char* text)
-{
-    return const_cast<char*>(text);
-}
+char* Text(const char* text) { return const_cast<char*>(text); }
 
-std::vector<ImporterCase> Importers()
-{
+std::vector<ImporterCase> Importers() {
     static const auto proj4 = YRD_FN(eYSRef_importFromProj4);
     static const auto epsgA = YRD_FN(eYSRef_importFromEPSGA);
     static const auto pci = YRD_FN(eYSRef_importFromPCI);
@@ -64,10 +59,14 @@ std::vector<ImporterCase> Importers()
     static double panoramaParams[8] = {0, 0, 0, 15 * M_PI / 180, 0.9996, 500000, 0, 0};
 
     static const char* const oziLines[] = {
-        "OziExplorer Map Data File Version 2.2", "sample", "sample.bmp", "1 ,Map Code,",
+        "OziExplorer Map Data File Version 2.2",
+        "sample",
+        "sample.bmp",
+        "1 ,Map Code,",
         "WGS 84,WGS 84,   0.0000,   0.0000,WGS 84",
         "Map Projection,Transverse Mercator,PolyCal,No,AutoCalOnly,No,BSBUseWPX,No",
-        "Projection Setup,0.0,15.0,0.9996,500000.0,0.0,,,,,", nullptr};
+        "Projection Setup,0.0,15.0,0.9996,500000.0,0.0,,,,,",
+        nullptr};
     static const char* const tooFewLines[] = {"OziExplorer Map Data File Version 2.2", nullptr};
 
     // GDAL finds dictionaries through its file finder.
@@ -95,16 +94,14 @@ std::vector<ImporterCase> Importers()
          [](OGRSpatialReference* h) { return proj4(h, "+proj=no_such_projection"); },
          OGRERR_CORRUPT_DATA},
         {"importFromEPSG", [](OGRSpatialReference* h) { return Sref().importFromEPSG(h, 32633); },
-         [](OGRSpatialReference* h) { return Sref().importFromEPSG(h, 999999); },
-         OGRERR_FAILURE},
+         [](OGRSpatialReference* h) { return Sref().importFromEPSG(h, 999999); }, OGRERR_FAILURE},
         {"importFromEPSGA", [](OGRSpatialReference* h) { return epsgA(h, 32633); },
          [](OGRSpatialReference* h) { return epsgA(h, -5); }, OGRERR_FAILURE},
         {"importFromPCI",
          [](OGRSpatialReference* h) { return pci(h, "UTM    33   D000", "METRE", nullptr); },
          [](OGRSpatialReference* h) { return pci(h, "NOSUCH", "METRE", nullptr); },
          OGRERR_CORRUPT_DATA},
-        {"importFromUSGS",
-         [](OGRSpatialReference* h) { return usgs(h, 1, 33, usgsParams, 12, 0); },
+        {"importFromUSGS", [](OGRSpatialReference* h) { return usgs(h, 1, 33, usgsParams, 12, 0); },
          [](OGRSpatialReference* h) { return usgs(h, 1, 99, usgsParams, 12, 0); },
          OGRERR_CORRUPT_DATA},
         // GDAL accepts any Panorama system code; an unknown one defines no projection.
@@ -120,8 +117,7 @@ std::vector<ImporterCase> Importers()
          [](OGRSpatialReference* h) { return ozi2(h, tooFewLines); }, OGRERR_NOT_ENOUGH_DATA},
         {"importFromWMSAUTO",
          [](OGRSpatialReference* h) { return wmsAuto(h, "AUTO:42001,9001,15,0"); },
-         [](OGRSpatialReference* h) { return wmsAuto(h, "AUTO:49999,9001,15,0"); },
-         OGRERR_FAILURE},
+         [](OGRSpatialReference* h) { return wmsAuto(h, "AUTO:49999,9001,15,0"); }, OGRERR_FAILURE},
         {"importFromXML",
          [](OGRSpatialReference* h) {
              SrefHandle source(Sref().create(kUtm33Wkt));
@@ -166,8 +162,7 @@ std::vector<ImporterCase> Importers()
     };
 }
 
-TEST(SpatialReferenceImport, GoodInputDefinesAProjectedSystem)
-{
+TEST(SpatialReferenceImport, GoodInputDefinesAProjectedSystem) {
     for (const ImporterCase& importer : Importers()) {
         if (!importer.good)
             continue;
@@ -177,8 +172,7 @@ TEST(SpatialReferenceImport, GoodInputDefinesAProjectedSystem)
     }
 }
 
-TEST(SpatialReferenceImport, BadInputGivesGdalsCodeAndNoProjection)
-{
+TEST(SpatialReferenceImport, BadInputGivesGdalsCodeAndNoProjection) {
     QuietErrors quiet;
     for (const ImporterCase& importer : Importers()) {
         SrefHandle srs;
@@ -187,8 +181,7 @@ TEST(SpatialReferenceImport, BadInputGivesGdalsCodeAndNoProjection)
     }
 }
 
-TEST(SpatialReferenceImport, DeprecatedEpsgCodeStaysTheCodeAskedFor)
-{
+TEST(SpatialReferenceImport, DeprecatedEpsgCodeStaysTheCodeAskedFor) {
     static const auto epsgA = YRD_FN(eYSRef_importFromEPSGA);
     SrefHandle epsg, a;
     ASSERT_EQ(Sref().importFromEPSG(epsg.get(), 2037), OGRERR_NONE);
@@ -199,8 +192,7 @@ TEST(SpatialReferenceImport, DeprecatedEpsgCodeStaysTheCodeAskedFor)
 
 // GDAL 3.6 reads past its token list for an empty datum line once both definition lines are
 // there; the driver refuses such input and leaves the definition as it was.
-TEST(SpatialReferenceImport, OziWithAnEmptyDatumIsRefused)
-{
+TEST(SpatialReferenceImport, OziWithAnEmptyDatumIsRefused) {
     static const auto ozi = YRD_FN(eYSRef_importFromOzi);
     static const auto ozi2 = YRD_FN(eYSRef_importFromOzi2);
     const char* projection = "Map Projection,Transverse Mercator,PolyCal,No,AutoCalOnly,No";
@@ -216,8 +208,7 @@ TEST(SpatialReferenceImport, OziWithAnEmptyDatumIsRefused)
     EXPECT_EQ(ozi(srs.get(), "WGS 84", projection, setup), OGRERR_NONE);
 }
 
-TEST(SpatialReferenceImport, UrlFailsWithoutNetwork)
-{
+TEST(SpatialReferenceImport, UrlFailsWithoutNetwork) {
     static const auto importFromUrl = YRD_FN(eYSRef_importFromUrl);
     QuietErrors quiet;
     CPLSetConfigOption("GDAL_HTTP_TIMEOUT", "2");
@@ -227,8 +218,7 @@ TEST(SpatialReferenceImport, UrlFailsWithoutNetwork)
     CPLSetConfigOption("GDAL_HTTP_TIMEOUT", nullptr);
 }
 
-TEST(SpatialReferenceImport, NullTextIsImportedAsEmptyText)
-{
+TEST(SpatialReferenceImport, NullTextIsImportedAsEmptyText) {
     static const auto proj4 = YRD_FN(eYSRef_importFromProj4);
     static const auto xml = YRD_FN(eYSRef_importFromXML);
     static const auto urn = YRD_FN(eYSRef_importFromURN);
@@ -244,9 +234,9 @@ TEST(SpatialReferenceImport, NullTextIsImportedAsEmptyText)
         const char* name;
         TextImporter import;
     } importers[] = {
-        {"importFromProj4", proj4},     {"importFromXML", xml},
-        {"importFromURN", urn},         {"importFromCRSURL", crsUrl},
-        {"importFromWMSAUTO", wmsAuto}, {"importFromMICoordSys", miCoordSys},
+        {"importFromProj4", proj4},      {"importFromXML", xml},
+        {"importFromURN", urn},          {"importFromCRSURL", crsUrl},
+        {"importFromWMSAUTO", wmsAuto},  {"importFromMICoordSys", miCoordSys},
         {"SetFromUserInput", userInput}, {"importFromUrl", url},
     };
     QuietErrors quiet;
@@ -273,8 +263,7 @@ TEST(SpatialReferenceImport, NullTextIsImportedAsEmptyText)
     EXPECT_EQ(ozi2(srs.get(), nullptr), OGRERR_NOT_ENOUGH_DATA);
 }
 
-TEST(SpatialReferenceImport, WktAndEsriLeaveTheCallersPointerWhereItWas)
-{
+TEST(SpatialReferenceImport, WktAndEsriLeaveTheCallersPointerWhereItWas) {
     QuietErrors quiet;
     for (auto charStarStar : {Sref().importFromWkt, Sref().importFromESRI}) {
         for (const char* text : {kUtm33Wkt, "GEOGCS[\"broken\""}) {
@@ -296,8 +285,7 @@ struct RoundTripCase {
     std::function<int(OGRSpatialReference* source, OGRSpatialReference* target)> run;
 };
 
-std::vector<RoundTripCase> RoundTrips()
-{
+std::vector<RoundTripCase> RoundTrips() {
     static const auto exportToPCI = YRD_FN(eYSRef_exportToPCI);
     static const auto importFromPCI = YRD_FN(eYSRef_importFromPCI);
     static const auto exportToUSGS = YRD_FN(eYSRef_exportToUSGS);
@@ -371,8 +359,7 @@ std::vector<RoundTripCase> RoundTrips()
     };
 }
 
-TEST(SpatialReferenceExport, EveryFormatRoundTripsUtmZone33)
-{
+TEST(SpatialReferenceExport, EveryFormatRoundTripsUtmZone33) {
     SrefHandle source(Sref().create(kUtm33Wkt));
     for (const RoundTripCase& format : RoundTrips()) {
         SrefHandle target;
@@ -381,8 +368,7 @@ TEST(SpatialReferenceExport, EveryFormatRoundTripsUtmZone33)
     }
 }
 
-TEST(SpatialReferenceExport, ErmNamesUtmZone33)
-{
+TEST(SpatialReferenceExport, ErmNamesUtmZone33) {
     static const auto exportToERM = YRD_FN(eYSRef_exportToERM);
     SrefHandle source(Sref().create(kUtm33Wkt));
     char proj[32] = {}, datum[32] = {}, units[32] = {};
@@ -392,8 +378,7 @@ TEST(SpatialReferenceExport, ErmNamesUtmZone33)
     EXPECT_STREQ(units, "METERS");
 }
 
-TEST(SpatialReferenceExport, PanoramaGivesGdalsAnswer)
-{
+TEST(SpatialReferenceExport, PanoramaGivesGdalsAnswer) {
     static const auto exportToPanorama = YRD_FN(eYSRef_exportToPanorama);
     SrefHandle source(Sref().create(kUtm33Wkt));
     OGRSpatialReference plain(kUtm33Wkt);
@@ -408,8 +393,7 @@ TEST(SpatialReferenceExport, PanoramaGivesGdalsAnswer)
         EXPECT_EQ(driverParams[i], gdalParams[i]) << i;
 }
 
-TEST(SpatialReferenceExport, EmptyDefinitionGivesGdalsFailureAndEmptyText)
-{
+TEST(SpatialReferenceExport, EmptyDefinitionGivesGdalsFailureAndEmptyText) {
     static const auto exportToXML = YRD_FN(eYSRef_exportToXML);
     static const auto exportToERM = YRD_FN(eYSRef_exportToERM);
     QuietErrors quiet;

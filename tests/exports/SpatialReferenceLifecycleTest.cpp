@@ -19,8 +19,7 @@ constexpr int kNotSet = 0;
 constexpr int kUnknown = 2;
 constexpr int kGeoreferenced = 3;
 
-TEST(SpatialReferenceLifecycle, CreateFromNullIsEmptyAndNotSet)
-{
+TEST(SpatialReferenceLifecycle, CreateFromNullIsEmptyAndNotSet) {
     const int before = LiveSpatialReferences();
     {
         SrefHandle srs(Sref().create(nullptr));
@@ -32,8 +31,7 @@ TEST(SpatialReferenceLifecycle, CreateFromNullIsEmptyAndNotSet)
     EXPECT_EQ(LiveSpatialReferences(), before);
 }
 
-TEST(SpatialReferenceLifecycle, CreateFromWktDefinesButOnlyImportGeoreferences)
-{
+TEST(SpatialReferenceLifecycle, CreateFromWktDefinesButOnlyImportGeoreferences) {
     SrefHandle created(Sref().create(kUtm33Wkt));
     EXPECT_NE(Sref().getRoot(created.get()), nullptr);
     EXPECT_EQ(Sref().getCoordType(created.get()), kNotSet);
@@ -50,8 +48,7 @@ TEST(SpatialReferenceLifecycle, CreateFromWktDefinesButOnlyImportGeoreferences)
     EXPECT_EQ(Sref().getCoordType(malformed.get()), kNotSet);
 }
 
-TEST(SpatialReferenceLifecycle, OnlyDriverClassImportersChangeTheCoordinateType)
-{
+TEST(SpatialReferenceLifecycle, OnlyDriverClassImportersChangeTheCoordinateType) {
     SrefHandle srs;
     EXPECT_EQ(Sref().importFromEPSG(srs.get(), 32633), OGRERR_NONE);
     EXPECT_EQ(Sref().getCoordType(srs.get()), kNotSet);
@@ -74,8 +71,7 @@ TEST(SpatialReferenceLifecycle, OnlyDriverClassImportersChangeTheCoordinateType)
     EXPECT_EQ(Sref().getCoordType(srs.get()), 17);
 }
 
-TEST(SpatialReferenceLifecycle, CopiesAreIndependentAndCarryTheType)
-{
+TEST(SpatialReferenceLifecycle, CopiesAreIndependentAndCarryTheType) {
     SrefHandle source;
     ASSERT_EQ(ImportWkt(source.get(), kUtm33Wkt), OGRERR_NONE);
     const std::string sourceWkt = Wkt(source.get());
@@ -93,8 +89,7 @@ TEST(SpatialReferenceLifecycle, CopiesAreIndependentAndCarryTheType)
     }
 }
 
-TEST(SpatialReferenceLifecycle, CloneGeogCSHoldsOnlyTheGeographicSystem)
-{
+TEST(SpatialReferenceLifecycle, CloneGeogCSHoldsOnlyTheGeographicSystem) {
     SrefHandle projected;
     ASSERT_EQ(ImportWkt(projected.get(), kUtm33Wkt), OGRERR_NONE);
     const int before = LiveSpatialReferences();
@@ -114,15 +109,13 @@ TEST(SpatialReferenceLifecycle, CloneGeogCSHoldsOnlyTheGeographicSystem)
     EXPECT_EQ(Sref().getUTMZone(geog.get(), nullptr), 32);
 }
 
-TEST(SpatialReferenceLifecycle, CloneGeogCSOfAnEmptyDefinitionIsNull)
-{
+TEST(SpatialReferenceLifecycle, CloneGeogCSOfAnEmptyDefinitionIsNull) {
     yrdtest::QuietErrors quiet;
     SrefHandle empty;
     EXPECT_EQ(Sref().cloneGeogCS(empty.get()), nullptr);
 }
 
-TEST(SpatialReferenceLifecycle, EachDestroyingMemberReleasesTheObjectOnce)
-{
+TEST(SpatialReferenceLifecycle, EachDestroyingMemberReleasesTheObjectOnce) {
     const struct {
         const char* name;
         void (*destroy)(OGRSpatialReference*);
@@ -142,8 +135,7 @@ TEST(SpatialReferenceLifecycle, EachDestroyingMemberReleasesTheObjectOnce)
     }
 }
 
-TEST(SpatialReferenceLifecycle, ReferenceCountIsGdals)
-{
+TEST(SpatialReferenceLifecycle, ReferenceCountIsGdals) {
     const int before = LiveSpatialReferences();
     OGRSpatialReference* srs = Sref().create(kWgs84Wkt);
     EXPECT_EQ(Sref().getReferenceCount(srs), 1);
@@ -158,15 +150,13 @@ TEST(SpatialReferenceLifecycle, ReferenceCountIsGdals)
     EXPECT_EQ(LiveSpatialReferences(), before);
 }
 
-TEST(SpatialReferenceLifecycle, DestoryAcceptsNull)
-{
+TEST(SpatialReferenceLifecycle, DestoryAcceptsNull) {
     const int before = LiveSpatialReferences();
     EXPECT_TRUE(Sref().destory(nullptr));
     EXPECT_EQ(LiveSpatialReferences(), before);
 }
 
-TEST(SpatialReferenceLifecycle, LastInstanceCleanUpLeavesTheDriverUsable)
-{
+TEST(SpatialReferenceLifecycle, LastInstanceCleanUpLeavesTheDriverUsable) {
     // Destroying every instance runs GDAL's process-wide clean-up; a later instance still
     // resolves EPSG codes (GDAL reopens its database on demand).
     ASSERT_EQ(LiveSpatialReferences(), 0);
@@ -178,8 +168,7 @@ TEST(SpatialReferenceLifecycle, LastInstanceCleanUpLeavesTheDriverUsable)
     EXPECT_EQ(Sref().getUTMZone(srs.get(), nullptr), 33);
 }
 
-TEST(SpatialReferenceLifecycle, ClearKeepsTheCoordinateType)
-{
+TEST(SpatialReferenceLifecycle, ClearKeepsTheCoordinateType) {
     SrefHandle srs;
     ASSERT_EQ(ImportWkt(srs.get(), kUtm33Wkt), OGRERR_NONE);
     Sref().clear(srs.get());

@@ -46,17 +46,15 @@ struct SrefApi {
     PFN_eYSRCT_Transform transform = YRD_FN(eYSRCT_Transform);
 };
 
-inline const SrefApi& Sref()
-{
+inline const SrefApi& Sref() {
     static const SrefApi api;
     return api;
 }
 
 // The driver's count of live spatial references (an exported static member of its class).
-inline int LiveSpatialReferences()
-{
-    static const int* const count = static_cast<const int*>(
-        ResolveSymbol("_ZN9CCPlugIns17YSpatialReference10m_nSRCountE"));
+inline int LiveSpatialReferences() {
+    static const int* const count =
+        static_cast<const int*>(ResolveSymbol("_ZN9CCPlugIns17YSpatialReference10m_nSRCountE"));
     return count != nullptr ? *count : -1;
 }
 
@@ -69,8 +67,7 @@ public:
     SrefHandle& operator=(const SrefHandle&) = delete;
 
     OGRSpatialReference* get() const { return m_handle; }
-    OGRSpatialReference* release()
-    {
+    OGRSpatialReference* release() {
         OGRSpatialReference* handle = m_handle;
         m_handle = nullptr;
         return handle;
@@ -80,16 +77,14 @@ private:
     OGRSpatialReference* m_handle;
 };
 
-inline std::string Wkt(OGRSpatialReference* handle)
-{
+inline std::string Wkt(OGRSpatialReference* handle) {
     YString out;
     Sref().exportToWkt(handle, out);
     return out.c_str();
 }
 
 // Imports WKT through the driver class, as a facade does.
-inline int ImportWkt(OGRSpatialReference* handle, const char* wkt)
-{
+inline int ImportWkt(OGRSpatialReference* handle, const char* wkt) {
     char* cursor = const_cast<char*>(wkt);
     return Sref().importFromWkt(handle, &cursor);
 }

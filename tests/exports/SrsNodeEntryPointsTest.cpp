@@ -37,8 +37,7 @@ struct NodeApi {
     PFN_eYSRSNode_applyRemapper applyRemapper = YRD_FN(eYSRSNode_applyRemapper);
 };
 
-const NodeApi& Node()
-{
+const NodeApi& Node() {
     static const NodeApi api;
     return api;
 }
@@ -46,8 +45,7 @@ const NodeApi& Node()
 // A free-standing node tree owned by the test, destroyed with eYSRSNode_Destory.
 class NodeTree {
 public:
-    explicit NodeTree(const char* wkt) : m_root(Node().create(nullptr))
-    {
+    explicit NodeTree(const char* wkt) : m_root(Node().create(nullptr)) {
         char* cursor = const_cast<char*>(wkt);
         EXPECT_EQ(Node().importFromWkt(m_root, &cursor), OGRERR_NONE) << wkt;
     }
@@ -57,8 +55,7 @@ public:
 
     OGR_SRSNode* root() const { return m_root; }
 
-    std::string Wkt() const
-    {
+    std::string Wkt() const {
         char* text = nullptr;
         EXPECT_EQ(Node().exportToWkt(m_root, &text), OGRERR_NONE);
         std::string wkt = text != nullptr ? text : "";
@@ -70,8 +67,7 @@ private:
     OGR_SRSNode* m_root;
 };
 
-TEST(SrsNode, AFreshNodeIsALeafAndAdoptsItsChildren)
-{
+TEST(SrsNode, AFreshNodeIsALeafAndAdoptsItsChildren) {
     OGR_SRSNode* parent = Node().create("GEOGCS");
     ASSERT_NE(parent, nullptr);
     EXPECT_STREQ(Node().value(parent), "GEOGCS");
@@ -93,8 +89,7 @@ TEST(SrsNode, AFreshNodeIsALeafAndAdoptsItsChildren)
     EXPECT_TRUE(Node().destory(parent));  // frees the children with it
 }
 
-TEST(SrsNode, InsertPositionsOutsideTheChildrenGoToTheEnds)
-{
+TEST(SrsNode, InsertPositionsOutsideTheChildrenGoToTheEnds) {
     OGR_SRSNode* parent = Node().create("GEOGCS");
     Node().addChild(parent, Node().create("middle"));
     Node().insertChild(parent, Node().create("front"), -1);
@@ -107,15 +102,12 @@ TEST(SrsNode, InsertPositionsOutsideTheChildrenGoToTheEnds)
     EXPECT_TRUE(Node().destory(parent));
 }
 
-TEST(SrsNode, DestoryAcceptsNull)
-{
-    EXPECT_TRUE(Node().destory(nullptr));
-}
+TEST(SrsNode, DestoryAcceptsNull) { EXPECT_TRUE(Node().destory(nullptr)); }
 
-TEST(SrsNode, ChildEditsChangeTheTree)
-{
-    NodeTree tree("GEOGCS[\"g\",DATUM[\"d\",SPHEROID[\"s\",1,2],AUTHORITY[\"A\",\"1\"]],"
-                  "PRIMEM[\"p\",0],AUTHORITY[\"A\",\"2\"]]");
+TEST(SrsNode, ChildEditsChangeTheTree) {
+    NodeTree tree(
+        "GEOGCS[\"g\",DATUM[\"d\",SPHEROID[\"s\",1,2],AUTHORITY[\"A\",\"1\"]],"
+        "PRIMEM[\"p\",0],AUTHORITY[\"A\",\"2\"]]");
     OGR_SRSNode* root = tree.root();
     EXPECT_EQ(Node().getNode(root, "SPHEROID"), Node().child(Node().child(root, 1), 1));
     EXPECT_EQ(Node().getNode(root, "UNIT"), nullptr);
@@ -132,8 +124,7 @@ TEST(SrsNode, ChildEditsChangeTheTree)
     EXPECT_EQ(tree.Wkt(), "GEOGCS[\"renamed\",\"DATUM\"]");  // a leaf is quoted
 }
 
-TEST(SrsNode, MakeValueSafeGivesGdalsAnswer)
-{
+TEST(SrsNode, MakeValueSafeGivesGdalsAnswer) {
     // GDAL rewrites only values that do not start like a number and do start with a dot.
     for (const char* value : {".odd name (x)", "WGS 84", "12.5"}) {
         OGR_SRSNode* node = Node().create(value);
@@ -145,8 +136,7 @@ TEST(SrsNode, MakeValueSafeGivesGdalsAnswer)
     }
 }
 
-TEST(SrsNode, CloneIsADeepCopyOwnedByTheCaller)
-{
+TEST(SrsNode, CloneIsADeepCopyOwnedByTheCaller) {
     NodeTree tree("DATUM[\"d\",SPHEROID[\"s\",1,2]]");
     OGR_SRSNode* copy = Node().clone(tree.root());
     ASSERT_NE(copy, nullptr);
@@ -156,8 +146,7 @@ TEST(SrsNode, CloneIsADeepCopyOwnedByTheCaller)
     Node().destory(copy);
 }
 
-TEST(SrsNode, ImportAdvancesTheCallersPointer)
-{
+TEST(SrsNode, ImportAdvancesTheCallersPointer) {
     const std::string text = "UNIT[\"metre\",1],AXIS[\"x\",EAST]";
     OGR_SRSNode* node = Node().create(nullptr);
     char* cursor = const_cast<char*>(text.c_str());
@@ -175,8 +164,7 @@ TEST(SrsNode, ImportAdvancesTheCallersPointer)
     Node().destory(node);
 }
 
-TEST(SrsNode, PrettyExportIndentsTheChildren)
-{
+TEST(SrsNode, PrettyExportIndentsTheChildren) {
     NodeTree tree("DATUM[\"d\",SPHEROID[\"s\",1,2]]");
     char* text = nullptr;
     ASSERT_EQ(Node().exportToPrettyWkt(tree.root(), &text, 1), OGRERR_NONE);
@@ -184,24 +172,23 @@ TEST(SrsNode, PrettyExportIndentsTheChildren)
     CPLFree(text);
 }
 
-TEST(SrsNode, FixupOrderingSortsByTheNodesRule)
-{
-    NodeTree tree("GEOGCS[\"g\",AUTHORITY[\"A\",\"1\"],UNIT[\"degree\",0.0174532925199433],"
-                  "DATUM[\"d\",AUTHORITY[\"A\",\"2\"],SPHEROID[\"s\",1,2]],PRIMEM[\"p\",0]]");
+TEST(SrsNode, FixupOrderingSortsByTheNodesRule) {
+    NodeTree tree(
+        "GEOGCS[\"g\",AUTHORITY[\"A\",\"1\"],UNIT[\"degree\",0.0174532925199433],"
+        "DATUM[\"d\",AUTHORITY[\"A\",\"2\"],SPHEROID[\"s\",1,2]],PRIMEM[\"p\",0]]");
     EXPECT_EQ(Node().fixupOrdering(tree.root()), OGRERR_NONE);
     EXPECT_EQ(tree.Wkt(),
               "GEOGCS[\"g\",DATUM[\"d\",SPHEROID[\"s\",1,2],AUTHORITY[\"A\",\"2\"]],"
               "PRIMEM[\"p\",0],UNIT[\"degree\",0.0174532925199433],AUTHORITY[\"A\",\"1\"]]");
 }
 
-TEST(SrsNode, ApplyRemapperRenamesChildrenOfTheNamedNode)
-{
-    NodeTree tree("PROJCS[\"p\",PROJECTION[\"Transverse_Mercator\"],"
-                  "PARAMETER[\"Transverse_Mercator\",0]]");
+TEST(SrsNode, ApplyRemapperRenamesChildrenOfTheNamedNode) {
+    NodeTree tree(
+        "PROJCS[\"p\",PROJECTION[\"Transverse_Mercator\"],"
+        "PARAMETER[\"Transverse_Mercator\",0]]");
     char* source[] = {const_cast<char*>("Transverse_Mercator"), nullptr};
     char* target[] = {const_cast<char*>("Gauss_Kruger"), nullptr};
-    EXPECT_EQ(Node().applyRemapper(tree.root(), "PROJECTION", source, target, 1, 0),
-              OGRERR_NONE);
+    EXPECT_EQ(Node().applyRemapper(tree.root(), "PROJECTION", source, target, 1, 0), OGRERR_NONE);
     EXPECT_EQ(tree.Wkt(),
               "PROJCS[\"p\",PROJECTION[\"Gauss_Kruger\"],PARAMETER[\"Transverse_Mercator\",0]]");
 }

@@ -21,8 +21,7 @@ struct CtApi {
     PFN_eYSRCT_TransformEx transformEx = YRD_FN(eYSRCT_TransformEx);
 };
 
-const CtApi& Ct()
-{
+const CtApi& Ct() {
     static const CtApi api;
     return api;
 }
@@ -30,8 +29,7 @@ const CtApi& Ct()
 // WGS 84 geographic and UTM zone 33N, both from EPSG codes.
 class GdalTransformation : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(Sref().importFromEPSG(m_geog.get(), 4326), OGRERR_NONE);
         ASSERT_EQ(Sref().importFromEPSG(m_utm.get(), 32633), OGRERR_NONE);
         m_ct = Sref().createCoordTrans(m_geog.get(), m_utm.get());
@@ -43,8 +41,7 @@ protected:
     OGRCoordinateTransformation* m_ct = nullptr;
 };
 
-TEST_F(GdalTransformation, TransformsInPlaceAndKnowsItsSystems)
-{
+TEST_F(GdalTransformation, TransformsInPlaceAndKnowsItsSystems) {
     double x[2] = {15, 16}, y[2] = {0, 10}, z[2] = {0, 0};
     EXPECT_NE(Ct().transform(m_ct, 2, x, y, z), 0);
     EXPECT_NEAR(x[0], 500000, 1e-6);
@@ -61,8 +58,7 @@ TEST_F(GdalTransformation, TransformsInPlaceAndKnowsItsSystems)
     EXPECT_TRUE(Sref().isSame(target, m_utm.get()));
 }
 
-TEST_F(GdalTransformation, OnePointFailingFailsTheCall)
-{
+TEST_F(GdalTransformation, OnePointFailingFailsTheCall) {
     QuietErrors quiet;
     double x[2] = {15, 15}, y[2] = {0, 95}, z[2] = {0, 0};
     int success[2] = {-1, -1};
@@ -76,15 +72,13 @@ TEST_F(GdalTransformation, OnePointFailingFailsTheCall)
     EXPECT_NEAR(x2[0], 500000, 1e-6);
 }
 
-TEST_F(GdalTransformation, TransformExWithoutFlagsOrHeights)
-{
+TEST_F(GdalTransformation, TransformExWithoutFlagsOrHeights) {
     double x = 15, y = 0;
     EXPECT_NE(Ct().transformEx(m_ct, 1, &x, &y, nullptr, nullptr), 0);
     EXPECT_NEAR(x, 500000, 1e-6);
 }
 
-TEST(Transformation, DatumShiftMovesGeographicPoints)
-{
+TEST(Transformation, DatumShiftMovesGeographicPoints) {
     // ED50 with its common shift to WGS 84: a point in Germany moves by about 100 m.
     SrefHandle ed50, wgs84;
     ASSERT_EQ(Sref().setWellKnownGeogCS(wgs84.get(), "WGS84"), OGRERR_NONE);
@@ -103,16 +97,14 @@ TEST(Transformation, DatumShiftMovesGeographicPoints)
     EXPECT_TRUE(Ct().destory(ct));  // a GDAL transformation may go either way
 }
 
-TEST(Transformation, CreateCoordTransFailsForAnEmptyReference)
-{
+TEST(Transformation, CreateCoordTransFailsForAnEmptyReference) {
     QuietErrors quiet;
     SrefHandle empty, wgs84;
     ASSERT_EQ(Sref().setWellKnownGeogCS(wgs84.get(), "WGS84"), OGRERR_NONE);
     EXPECT_EQ(Sref().createCoordTrans(empty.get(), wgs84.get()), nullptr);
 }
 
-TEST(Transformation, DriversOwnObjectWithoutAWrappedTransformation)
-{
+TEST(Transformation, DriversOwnObjectWithoutAWrappedTransformation) {
     OGRCoordinateTransformation* ct = Ct().create();
     ASSERT_NE(ct, nullptr);
     EXPECT_EQ(Ct().sourceCS(ct), nullptr);
@@ -128,8 +120,7 @@ TEST(Transformation, DriversOwnObjectWithoutAWrappedTransformation)
     EXPECT_TRUE(Ct().destory(ct));
 }
 
-TEST(Transformation, DestoryAcceptsNullAndDestroyCTFreesDriverObjects)
-{
+TEST(Transformation, DestoryAcceptsNullAndDestroyCTFreesDriverObjects) {
     EXPECT_TRUE(Ct().destory(nullptr));
     Ct().destroyCT(Ct().create());
 }

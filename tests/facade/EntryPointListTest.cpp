@@ -50,7 +50,8 @@ std::vector<std::pair<int, std::string>> PublishedEntries() {
     for (const SlotRow& row : kPublishedSlotTable) {
         std::istringstream names(row.pszNames);
         int nSlot = row.nFirstSlot;
-        for (std::string name; names >> name; ++nSlot) entries.emplace_back(nSlot, name);
+        for (std::string name; names >> name; ++nSlot)
+            entries.emplace_back(nSlot, name);
     }
     return entries;
 }

@@ -92,10 +92,9 @@ TEST_F(FacadeTransformation, EqualsTheDriversCreateCoordTrans) {
         std::vector<double> facadeX = pair.x, facadeY = pair.y;
         std::vector<double> driverX = pair.x, driverY = pair.y;
         std::vector<int> facadeOk(pair.x.size()), driverOk(pair.x.size());
-        EXPECT_EQ(facade->TransformEx(nCount, facadeX.data(), facadeY.data(), nullptr,
-                                      facadeOk.data()),
-                  driver->TransformEx(nCount, driverX.data(), driverY.data(), nullptr,
-                                      driverOk.data()));
+        EXPECT_EQ(
+            facade->TransformEx(nCount, facadeX.data(), facadeY.data(), nullptr, facadeOk.data()),
+            driver->TransformEx(nCount, driverX.data(), driverY.data(), nullptr, driverOk.data()));
         EXPECT_EQ(facadeOk, driverOk);
         for (int i = 0; i < nCount; ++i) {
             if (driverOk[i]) {

@@ -20,16 +20,14 @@ constexpr int kBufferSizes[] = {16, 64, 512, YArchive::kDefaultBufferSize};
 constexpr std::uint32_t kReadCaps[] = {UINT32_MAX, 1, 3, 7};
 constexpr int kMaxBlocks = 64;
 
-void Check(bool condition)
-{
+void Check(bool condition) {
     if (!condition)
         std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     YRuntimeClass* const objectClass = GetYObjectRuntimeClass();

@@ -32,8 +32,7 @@ constexpr char kAppendedProj4[] = "+proj=fuzz +appended";
 // a favourite comes from a section that reached the favourites through another spelling
 // ("[:Favorite]", "[Favorite:missing]") before "[Favorite]" set the favourites flag; the saved
 // file lists it under "[Favorite]", where the next load turns it into a code -2 entry.
-bool CheckTree(const YCoordFolder* folder, bool inFavorites)
-{
+bool CheckTree(const YCoordFolder* folder, bool inFavorites) {
     bool representable = true;
     std::set<std::string> names;
     std::set<std::string> folderNames;
@@ -58,8 +57,7 @@ bool CheckTree(const YCoordFolder* folder, bool inFavorites)
     return representable;
 }
 
-bool CheckRoots(const YCSFileManager& manager)
-{
+bool CheckRoots(const YCSFileManager& manager) {
     bool representable = true;
     for (const YCoordFolder* root :
          {manager.m_pGeographic, manager.m_pProjected, manager.m_pFavorite}) {
@@ -69,8 +67,7 @@ bool CheckRoots(const YCSFileManager& manager)
     return representable;
 }
 
-void FuzzCatalogue(const std::string& catalogue)
-{
+void FuzzCatalogue(const std::string& catalogue) {
     YCSFileManager manager;
     manager.LoadCSini();
     const bool representable = CheckRoots(manager);
@@ -87,8 +84,7 @@ void FuzzCatalogue(const std::string& catalogue)
         Check(yrdfuzz::ReadFile(catalogue) == saved);
 }
 
-void FuzzProj4(const std::string& content)
-{
+void FuzzProj4(const std::string& content) {
     YCSFileManager manager;
     int code = -1;
     manager.IsExist("+proj=longlat +datum=WGS84", code);
@@ -101,15 +97,15 @@ void FuzzProj4(const std::string& content)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::string& folder = yrdfuzz::ScratchResourceFolder();
     const std::string content(reinterpret_cast<const char*>(data + 1), size - 1);
     const bool catalogue = (data[0] & 1) == 0;
     const std::string path =
-        folder + "/" + (catalogue ? YCSFileManager::kCatalogueFileName : YCSFileManager::kProj4FileName);
+        folder + "/" +
+        (catalogue ? YCSFileManager::kCatalogueFileName : YCSFileManager::kProj4FileName);
     yrdfuzz::WriteFile(path, content);
     if (catalogue)
         FuzzCatalogue(path);

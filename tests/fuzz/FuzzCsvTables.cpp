@@ -28,18 +28,21 @@ struct Table {
 };
 
 constexpr Table kTables[] = {
-    {"pcs.csv", "COORD_REF_SYS_CODE"},      {"pcs.override.csv", "COORD_REF_SYS_CODE"},
-    {"gcs.csv", "COORD_REF_SYS_CODE"},      {"gcs.override.csv", "COORD_REF_SYS_CODE"},
-    {"unit_of_measure.csv", "UOM_CODE"},    {"ellipsoid.csv", "ELLIPSOID_CODE"},
-    {"prime_meridian.csv", "PRIME_MERIDIAN_CODE"}, {"coordinate_axis.csv", "COORD_SYS_CODE"},
+    {"pcs.csv", "COORD_REF_SYS_CODE"},
+    {"pcs.override.csv", "COORD_REF_SYS_CODE"},
+    {"gcs.csv", "COORD_REF_SYS_CODE"},
+    {"gcs.override.csv", "COORD_REF_SYS_CODE"},
+    {"unit_of_measure.csv", "UOM_CODE"},
+    {"ellipsoid.csv", "ELLIPSOID_CODE"},
+    {"prime_meridian.csv", "PRIME_MERIDIAN_CODE"},
+    {"coordinate_axis.csv", "COORD_SYS_CODE"},
 };
 constexpr int kTableCount = sizeof kTables / sizeof *kTables;
 constexpr int kFallbackCode = 4326;
 constexpr int kAbsent = -999999;
 
 // The folder with the good tables, filled once.
-const std::string& ResourceFolder()
-{
+const std::string& ResourceFolder() {
     static const std::string folder = [] {
         const std::string& scratch = yrdfuzz::ScratchResourceFolder();
         for (const Table& table : kTables)
@@ -51,8 +54,7 @@ const std::string& ResourceFolder()
 }
 
 // Replaces the file by a new one (a new inode, so every cache sees the change).
-void Replace(const std::string& path, const std::string& contents)
-{
+void Replace(const std::string& path, const std::string& contents) {
     const std::string next = path + ".next";
     yrdfuzz::WriteFile(next, contents);
     std::rename(next.c_str(), path.c_str());
@@ -60,8 +62,7 @@ void Replace(const std::string& path, const std::string& contents)
 }
 
 // The integer the first data row starts with, or the fallback.
-int FirstCode(const std::string& contents)
-{
+int FirstCode(const std::string& contents) {
     const std::size_t lineEnd = contents.find('\n');
     if (lineEnd == std::string::npos)
         return kFallbackCode;
@@ -70,13 +71,11 @@ int FirstCode(const std::string& contents)
 }
 
 // The first header field, as a column name to ask for.
-std::string FirstColumn(const std::string& contents)
-{
+std::string FirstColumn(const std::string& contents) {
     return contents.substr(0, contents.find_first_of(",\r\n"));
 }
 
-void Query(const Table& table, const std::string& contents)
-{
+void Query(const Table& table, const std::string& contents) {
     const int code = FirstCode(contents);
     const std::string codeText = std::to_string(code);
 
@@ -108,8 +107,7 @@ void Query(const Table& table, const std::string& contents)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const std::string& folder = ResourceFolder();

@@ -30,16 +30,14 @@ constexpr double kNorthmostLatDeg = 84.0;
 constexpr int kDecimalDegrees = 2;  // unit code of WGP_TO_UTM
 constexpr double kUntouched = -1.0;
 
-void Check(bool condition)
-{
+void Check(bool condition) {
     if (!condition)
         std::abort();
 }
 
 // True when (easting, northing) lies inside the 6-degree strip and the latitude span of zone,
 // where the projection is one to one.
-bool InsideItsZone(double easting, double northing, int zone)
-{
+bool InsideItsZone(double easting, double northing, int zone) {
     if (zone < 1 || zone > kLastZone || !std::isfinite(easting) || !std::isfinite(northing))
         return false;
     double lon = 0.0, lat = 0.0;
@@ -61,8 +59,7 @@ bool InsideItsZone(double easting, double northing, int zone)
 // Writes the reference of a UTM position and reads it back: the parser must take whatever
 // the generator writes, at the same position to the metre (or, where the generator moved the
 // point into a grid zone of Svalbard, at the same place on the ground).
-void CheckGeneratorRoundTrip(double easting, double northing, int zone)
-{
+void CheckGeneratorRoundTrip(double easting, double northing, int zone) {
     YString written;
     if (!YCoordinateTransformation::UTM_TO_MGRS(easting, northing, zone, written))
         return;
@@ -84,8 +81,7 @@ void CheckGeneratorRoundTrip(double easting, double northing, int zone)
     Check(std::fabs(lon - lon2) * std::cos(lat * 3.141592653589793 / 180.0) <= kTwoMetresDeg);
 }
 
-void CheckParser(const YString& text)
-{
+void CheckParser(const YString& text) {
     double easting = kUntouched, northing = kUntouched;
     int zone = -1, rejected = -1;
     const bool parsed =
@@ -94,8 +90,8 @@ void CheckParser(const YString& text)
     if (!parsed) {
         // Untouched, or the zeros of a grid zone that Svalbard does not have.
         const bool untouched = easting == kUntouched && northing == kUntouched && zone == -1;
-        const bool missingZone = easting == 0.0 && northing == 0.0 &&
-                                 (zone == 32 || zone == 34 || zone == 36);
+        const bool missingZone =
+            easting == 0.0 && northing == 0.0 && (zone == 32 || zone == 34 || zone == 36);
         Check(untouched || missingZone);
     } else {
         // A zone of 1...60, three letters and at most ten digits.
@@ -116,8 +112,7 @@ void CheckParser(const YString& text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {
         CPLSetErrorHandler(CPLQuietErrorHandler);  // polar references are reported
         return true;

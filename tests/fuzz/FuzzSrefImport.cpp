@@ -22,8 +22,7 @@ enum Importer : std::uint8_t { kWkt, kProj4, kEsri, kUserInput, kNodeWkt, kImpor
 
 constexpr int kSuccess = 0;
 
-OGRSpatialReference* Wgs84()
-{
+OGRSpatialReference* Wgs84() {
     static OGRSpatialReference* const wgs84 = [] {
         OGRSpatialReference* srs = eYSRef_Create(nullptr);
         eYSRef_importFromEPSG(srs, 4326);
@@ -33,8 +32,7 @@ OGRSpatialReference* Wgs84()
 }
 
 // Transformations to and from WGS 84, made and used as a host does.
-void TransformWithWgs84(OGRSpatialReference* srs)
-{
+void TransformWithWgs84(OGRSpatialReference* srs) {
     for (OGRCoordinateTransformation* ct :
          {eYRDccCreateCoordTrans(srs, Wgs84()), eYRDccCreateCoordTrans(Wgs84(), srs)}) {
         if (ct == nullptr)
@@ -46,8 +44,7 @@ void TransformWithWgs84(OGRSpatialReference* srs)
 }
 
 // Uses an imported definition the way callers do.
-void Exercise(OGRSpatialReference* srs)
-{
+void Exercise(OGRSpatialReference* srs) {
     YString wkt;
     if (eYSRef_exportToWkt(srs, wkt) == kSuccess && !wkt.IsEmpty()) {
         // What the driver wrote, it reads back.
@@ -65,8 +62,7 @@ void Exercise(OGRSpatialReference* srs)
     eYSRef_Destory(clone);
 }
 
-void ImportNode(std::string& text)
-{
+void ImportNode(std::string& text) {
     OGR_SRSNode* node = eYSRSNode_Create("");
     char* const begin = text.data();
     char* cursor = begin;
@@ -83,8 +79,7 @@ void ImportNode(std::string& text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     yrdfuzz::InitializeDriverOnce();
@@ -103,10 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* cursor = text.data();
     int result = -1;
     switch (importer) {
-    case kWkt: result = eYSRef_importFromWkt(srs, &cursor); break;
-    case kProj4: result = eYSRef_importFromProj4(srs, text.c_str()); break;
-    case kEsri: result = eYSRef_importFromESRI(srs, &cursor); break;
-    default: result = eYSRef_SetFromUserInput(srs, text.c_str()); break;
+    case kWkt:
+        result = eYSRef_importFromWkt(srs, &cursor);
+        break;
+    case kProj4:
+        result = eYSRef_importFromProj4(srs, text.c_str());
+        break;
+    case kEsri:
+        result = eYSRef_importFromESRI(srs, &cursor);
+        break;
+    default:
+        result = eYSRef_SetFromUserInput(srs, text.c_str());
+        break;
     }
     if (result == kSuccess)
         Exercise(srs);

@@ -12,8 +12,7 @@ YRD_CC_DECLARE_ENTRY_POINTS()
 
 namespace yrdfuzz {
 
-void InitializeDriverOnce()
-{
+void InitializeDriverOnce() {
     static const bool initialized = [] {
         CPLSetErrorHandler(CPLQuietErrorHandler);
         // One spatial reference lives for the whole run, as in a host that holds one: without
@@ -26,8 +25,7 @@ void InitializeDriverOnce()
     (void)initialized;
 }
 
-const std::string& ScratchResourceFolder()
-{
+const std::string& ScratchResourceFolder() {
     InitializeDriverOnce();
     static const testsupport::TempFolder folder("yrd-fuzz");
     static const bool handed = eYRDccHandleInitialize(YString(folder.Path().c_str()), nullptr);
@@ -35,24 +33,18 @@ const std::string& ScratchResourceFolder()
     return folder.Path();
 }
 
-void RemoveFile(const std::string& path)
-{
-    std::remove(path.c_str());
-}
+void RemoveFile(const std::string& path) { std::remove(path.c_str()); }
 
-std::string TextOf(const std::uint8_t* data, std::size_t size)
-{
+std::string TextOf(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     return bytes.substr(0, bytes.find('\0'));
 }
 
-bool CouldNameAFile(const std::string& text)
-{
+bool CouldNameAFile(const std::string& text) {
     return text.find_first_of("/\\") != std::string::npos;
 }
 
-void Check(bool condition)
-{
+void Check(bool condition) {
     if (!condition)
         std::abort();
 }

@@ -35,8 +35,7 @@ public:
     bool AtEnd() const { return m_pos >= m_size; }
     std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
     template <class T>
-    T Value()
-    {
+    T Value() {
         T value{};
         std::uint8_t bytes[sizeof(T)] = {};
         for (std::uint8_t& b : bytes)
@@ -45,8 +44,7 @@ public:
         return value;
     }
     // A field size in [-kMaxFieldSize, kMaxFieldSize] (negative only when allowNegative).
-    int FieldSize(bool allowNegative)
-    {
+    int FieldSize(bool allowNegative) {
         const int raw = Value<std::int16_t>();
         const int size = raw % (kMaxFieldSize + 1);
         return allowNegative ? size : std::abs(size);
@@ -65,8 +63,7 @@ struct Call {
 };
 
 // One conversion from the reader, appended to call; false when the argument budget is spent.
-bool AppendConversion(InputReader& in, Call& call)
-{
+bool AppendConversion(InputReader& in, Call& call) {
     static const char kConversions[] = "dsfegxc%";
     const std::uint8_t control = in.Byte();
     const char conversion = kConversions[in.Byte() % 8];
@@ -75,9 +72,9 @@ bool AppendConversion(InputReader& in, Call& call)
         return true;
     }
     const bool numeric = conversion != 's' && conversion != 'c';
-    const bool alternate = conversion == 'x' || conversion == 'f' || conversion == 'e' ||
-                           conversion == 'g';
-    const int widthMode = (control >> 5) & 3;      // 0 none, 1 digits, 2 or 3 '*'
+    const bool alternate =
+        conversion == 'x' || conversion == 'f' || conversion == 'e' || conversion == 'g';
+    const int widthMode = (control >> 5) & 3;  // 0 none, 1 digits, 2 or 3 '*'
     const bool precision = (control & 0x80) != 0 && conversion != 'c';
     const bool precisionStar = precision && (in.Byte() & 1) != 0;
     const int needed = 1 + (widthMode >= 2) + precisionStar;
@@ -85,11 +82,16 @@ bool AppendConversion(InputReader& in, Call& call)
         return false;
 
     call.format += '%';
-    if (control & 0x01) call.format += '-';
-    if (control & 0x02 && numeric && conversion != 'x') call.format += '+';
-    if (control & 0x04 && numeric && conversion != 'x') call.format += ' ';
-    if (control & 0x08 && numeric) call.format += '0';
-    if (control & 0x10 && alternate) call.format += '#';
+    if (control & 0x01)
+        call.format += '-';
+    if (control & 0x02 && numeric && conversion != 'x')
+        call.format += '+';
+    if (control & 0x04 && numeric && conversion != 'x')
+        call.format += ' ';
+    if (control & 0x08 && numeric)
+        call.format += '0';
+    if (control & 0x10 && alternate)
+        call.format += '#';
     if (widthMode == 1) {
         call.format += std::to_string(in.FieldSize(false));
     } else if (widthMode >= 2) {
@@ -127,8 +129,7 @@ bool AppendConversion(InputReader& in, Call& call)
     return true;
 }
 
-Call BuildCall(InputReader& in)
-{
+Call BuildCall(InputReader& in) {
     Call call;
     while (!in.AtEnd() && call.format.size() < kMaxFormatLength) {
         const std::uint8_t b = in.Byte();
@@ -142,8 +143,7 @@ Call BuildCall(InputReader& in)
     return call;
 }
 
-void Check(bool condition)
-{
+void Check(bool condition) {
     if (!condition)
         std::abort();
 }
@@ -154,8 +154,7 @@ void Check(bool condition)
 
 // Calls Format and snprintf with the arguments unpacked to their own types.
 template <class... Done>
-void Run(const Call& call, std::size_t next, Done... done)
-{
+void Run(const Call& call, std::size_t next, Done... done) {
     if (next == call.arguments.size()) {
         const char* format = call.format.c_str();
         YString text("previous contents");
@@ -184,8 +183,7 @@ void Run(const Call& call, std::size_t next, Done... done)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     InputReader in(data, size);
     Run(BuildCall(in), 0);
     return 0;

@@ -16,13 +16,11 @@ namespace {
 constexpr double kA = 6378137.0;
 constexpr double kF = 1.0 / 298.257223563;
 
-double Distance(double lat1, double lon1, double lat2, double lon2)
-{
+double Distance(double lat1, double lon1, double lat2, double lon2) {
     return Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, kA, kF);
 }
 
-double Geodesic(double lat1, double lon1, double lat2, double lon2)
-{
+double Geodesic(double lat1, double lon1, double lat2, double lon2) {
     double s12;
     GeographicLib::Geodesic::WGS84().Inverse(lat1, lon1, lat2, lon2, s12);
     return s12;
@@ -32,8 +30,8 @@ struct Pair {
     double lat1, lon1, lat2, lon2;
 };
 
-std::vector<Pair> RandomPairs(unsigned seed, int count, const std::function<Pair(std::mt19937&)>& make)
-{
+std::vector<Pair> RandomPairs(unsigned seed, int count,
+                              const std::function<Pair(std::mt19937&)>& make) {
     std::mt19937 random(seed);
     std::vector<Pair> pairs;
     while (static_cast<int>(pairs.size()) < count) {
@@ -44,21 +42,18 @@ std::vector<Pair> RandomPairs(unsigned seed, int count, const std::function<Pair
     return pairs;
 }
 
-double Uniform(std::mt19937& random, double lo, double hi)
-{
+double Uniform(std::mt19937& random, double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(random);
 }
 
-void ExpectGeodesic(const std::vector<Pair>& pairs, double tolerance = 1e-3)
-{
+void ExpectGeodesic(const std::vector<Pair>& pairs, double tolerance = 1e-3) {
     for (const Pair& p : pairs)
         EXPECT_NEAR(Geodesic(p.lat1, p.lon1, p.lat2, p.lon2),
                     Distance(p.lat1, p.lon1, p.lat2, p.lon2), tolerance)
             << p.lat1 << " " << p.lon1 << " " << p.lat2 << " " << p.lon2;
 }
 
-TEST(GeodeticDistance, MeridianAndEquatorClosedForms)
-{
+TEST(GeodeticDistance, MeridianAndEquatorClosedForms) {
     EXPECT_NEAR(10001965.729, Distance(0, 10, 90, 10), 1e-3);
     EXPECT_NEAR(111319.491, Distance(0, 10, 0, 11), 1e-3);
     EXPECT_NEAR(2 * 10001965.729, Distance(-90, 0, 90, 0), 1e-3);
@@ -80,8 +75,7 @@ TEST(GeodeticDistance, MeridianAndEquatorClosedForms)
 
 // No parallel but the equator is a geodesic; on the equator the shortest path between points
 // more than (1 - f) 180 degrees apart leaves it over a pole.
-TEST(GeodeticDistance, SameLatitudePairsAreGeodesics)
-{
+TEST(GeodeticDistance, SameLatitudePairsAreGeodesics) {
     ExpectGeodesic({{45, 0, 45, 10},
                     {60, 0, 60, 20},
                     {60, 0, 60, 180},
@@ -100,16 +94,16 @@ TEST(GeodeticDistance, SameLatitudePairsAreGeodesics)
     }));
 }
 
-TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero)
-{
+TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double lat1, lon1, lat2, lon2;
     } cases[] = {
-        {90.0000001, 0, 10, 10}, {10, 10, -90.0000001, 0}, {0, -180.5, 10, 10},
-        {10, 10, 0, 180.0001},   {nan, 0, 10, 10},         {10, nan, 10, 10},
-        {10, 10, nan, 0},        {10, 10, 0, nan},         {12.25, 33.5, 12.25, 33.5},
-        {std::numeric_limits<double>::infinity(), 0, 1, 1},
+        {90.0000001, 0, 10, 10},    {10, 10, -90.0000001, 0},
+        {0, -180.5, 10, 10},        {10, 10, 0, 180.0001},
+        {nan, 0, 10, 10},           {10, nan, 10, 10},
+        {10, 10, nan, 0},           {10, 10, 0, nan},
+        {12.25, 33.5, 12.25, 33.5}, {std::numeric_limits<double>::infinity(), 0, 1, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(0.0, Distance(c.lat1, c.lon1, c.lat2, c.lon2))
@@ -118,8 +112,7 @@ TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero)
     EXPECT_NEAR(Geodesic(90, 180, -90, -180), Distance(90, 180, -90, -180), 1e-3);
 }
 
-TEST(GeodeticDistance, GeneralCaseAgreesWithGeographicLib)
-{
+TEST(GeodeticDistance, GeneralCaseAgreesWithGeographicLib) {
     ExpectGeodesic(RandomPairs(12345, 5000, [](std::mt19937& r) {
         return Pair{Uniform(r, -90, 90), Uniform(r, -180, 180), Uniform(r, -90, 90),
                     Uniform(r, -180, 180)};
@@ -141,8 +134,7 @@ TEST(GeodeticDistance, GeneralCaseAgreesWithGeographicLib)
 }
 
 // Where Vincenty's iteration settles slowly or not at all, the length is still the geodesic's.
-TEST(GeodeticDistance, NearlyAntipodalPairsAreGeodesics)
-{
+TEST(GeodeticDistance, NearlyAntipodalPairsAreGeodesics) {
     ExpectGeodesic({{10, 20, -10, -160},
                     {1, 0, -1, 179.9},
                     {10, 0, -10, 180},
@@ -166,16 +158,15 @@ TEST(GeodeticDistance, NearlyAntipodalPairsAreGeodesics)
 }
 
 // Another ellipsoid takes the exact method on its own axes; one that has none gives 0.
-TEST(GeodeticDistance, OtherEllipsoids)
-{
+TEST(GeodeticDistance, OtherEllipsoids) {
     const GeographicLib::Geodesic international(6378388.0, 1 / 297.0);
     const GeographicLib::Geodesic sphere(6371000.0, 0.0);
     for (const Pair& p : {Pair{10, 20, -10, -160}, Pair{1, 0, -1, 179.9}, Pair{45, 0, 50, 20},
                           Pair{0, 0, 0, 180}}) {
         double s12;
         international.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
-        EXPECT_NEAR(s12, Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, 6378388.0,
-                                                   1 / 297.0),
+        EXPECT_NEAR(s12,
+                    Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, 6378388.0, 1 / 297.0),
                     1e-3);
         sphere.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
         EXPECT_NEAR(s12, Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, 6371000.0, 0.0),
@@ -187,20 +178,19 @@ TEST(GeodeticDistance, OtherEllipsoids)
     EXPECT_EQ(0.0, Ycc::CalcGeodeticDistance(10, 20, -10, -160, kA, 1.5));
 }
 
-TEST(GeodeticDistance, ChordDistance)
-{
+TEST(GeodeticDistance, ChordDistance) {
     EXPECT_NEAR(250.0, Ycc::CalcMark2MarkDistance(45, 10, 100, 45, 10, 350, kA, kF), 1e-6);
     EXPECT_EQ(0.0, Ycc::CalcMark2MarkDistance(45, 10, 100, 45, 10, 100, kA, kF));
     // Antipodes through the centre on the equator: the diameter.
     EXPECT_NEAR(2 * kA, Ycc::CalcMark2MarkDistance(0, 0, 0, 0, 180, 0, kA, kF), 1e-3);
     // Pole to pole: twice the semi-minor axis.
-    EXPECT_NEAR(2 * kA * (1 - kF), Ycc::CalcMark2MarkDistance(90, 0, 0, -90, 0, 0, kA, kF),
-                1e-3);
+    EXPECT_NEAR(2 * kA * (1 - kF), Ycc::CalcMark2MarkDistance(90, 0, 0, -90, 0, 0, kA, kF), 1e-3);
     const struct {
         double lat1, lon1, lat2, lon2;
     } cases[] = {{10, 10, 10.3, 10.4}, {45, 0, 50, 20}, {-30, 100, 60, -120}};
     for (const auto& c : cases) {
-        const double chord = Ycc::CalcMark2MarkDistance(c.lat1, c.lon1, 0, c.lat2, c.lon2, 0, kA, kF);
+        const double chord =
+            Ycc::CalcMark2MarkDistance(c.lat1, c.lon1, 0, c.lat2, c.lon2, 0, kA, kF);
         const double surface = Distance(c.lat1, c.lon1, c.lat2, c.lon2);
         EXPECT_LT(chord, surface);
         EXPECT_GT(chord, 0.5 * surface);

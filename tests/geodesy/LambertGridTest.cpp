@@ -17,31 +17,25 @@ constexpr double kSphereRadiusM = 6371008.77;
 struct Grid {
     double spacing, originLat, originLon, parallel1, parallel2;
 
-    double Cone() const
-    {
+    double Cone() const {
         const double p1 = parallel1 * kRad, p2 = parallel2 * kRad;
         return std::log(std::cos(p1) / std::cos(p2)) /
                std::log(std::tan(M_PI / 4 + p2 / 2) / std::tan(M_PI / 4 + p1 / 2));
     }
-    void ToCell(double lat, double lon, double& x, double& y) const
-    {
-        YCoordinateTransformation::WGP_TO_LCCPXY(spacing, 7, 7, 7, 7, originLat, originLon,
-                                                 99.0, parallel1, std::fabs(Cone()), lat, lon,
-                                                 x, y);
+    void ToCell(double lat, double lon, double& x, double& y) const {
+        YCoordinateTransformation::WGP_TO_LCCPXY(spacing, 7, 7, 7, 7, originLat, originLon, 99.0,
+                                                 parallel1, std::fabs(Cone()), lat, lon, x, y);
     }
-    void ToGeographic(double x, double y, double& lat, double& lon) const
-    {
-        YCoordinateTransformation::LCCPXY_TO_WGP(spacing, 7, 7, 7, 7, originLat, originLon,
-                                                 99.0, parallel1, std::fabs(Cone()), x, y,
-                                                 lat, lon);
+    void ToGeographic(double x, double y, double& lat, double& lon) const {
+        YCoordinateTransformation::LCCPXY_TO_WGP(spacing, 7, 7, 7, 7, originLat, originLon, 99.0,
+                                                 parallel1, std::fabs(Cone()), x, y, lat, lon);
     }
 };
 
 const Grid kKorea{5.0, 38.0, 126.0, 30.0, 60.0};
 const Grid kSouth{10.0, -35.0, 150.0, -30.0, -45.0};
 
-TEST(LambertGrid, OriginAndItsMeridian)
-{
+TEST(LambertGrid, OriginAndItsMeridian) {
     for (const Grid& g : {kKorea, kSouth}) {
         double x, y;
         g.ToCell(g.originLat, g.originLon, x, y);
@@ -58,8 +52,7 @@ TEST(LambertGrid, OriginAndItsMeridian)
     EXPECT_NEAR(126.0, lon, 1e-12);
 }
 
-TEST(LambertGrid, AgreesWithGeographicLibOnTheSphere)
-{
+TEST(LambertGrid, AgreesWithGeographicLibOnTheSphere) {
     for (const Grid& g : {kKorea, kSouth}) {
         const GeographicLib::LambertConformalConic lcc(kSphereRadiusM, 0.0, g.parallel1,
                                                        g.parallel2, 1.0);
@@ -72,15 +65,13 @@ TEST(LambertGrid, AgreesWithGeographicLibOnTheSphere)
                 lcc.Forward(g.originLon, lat, lon, gx, gy);
                 g.ToCell(lat, lon, x, y);
                 EXPECT_NEAR(43.0 + gx / 1000.0 / g.spacing, x, 1e-9) << lat << " " << lon;
-                EXPECT_NEAR(109.0 + (gy - y0) / 1000.0 / g.spacing, y, 1e-9)
-                    << lat << " " << lon;
+                EXPECT_NEAR(109.0 + (gy - y0) / 1000.0 / g.spacing, y, 1e-9) << lat << " " << lon;
             }
         }
     }
 }
 
-TEST(LambertGrid, RoundTripsForANorthernOrigin)
-{
+TEST(LambertGrid, RoundTripsForANorthernOrigin) {
     for (double lat = 20.0; lat <= 55.0; lat += 5.0) {
         for (double lon = 100.0; lon <= 150.0; lon += 10.0) {
             double x, y, latBack, lonBack;
@@ -92,15 +83,14 @@ TEST(LambertGrid, RoundTripsForANorthernOrigin)
     }
 }
 
-TEST(LambertGrid, LongitudesAcrossTheAntimeridian)
-{
+TEST(LambertGrid, LongitudesAcrossTheAntimeridian) {
     const Grid pacific{5.0, 40.0, 175.0, 30.0, 60.0};
     const struct {
         double lon, sameAs;
     } cases[] = {
         {-175.0, 185.0},  // -350 from the origin is +10
         {-170.0, 190.0},
-        {525.0, 165.0},   // +350 is -10
+        {525.0, 165.0},  // +350 is -10
     };
     for (const auto& c : cases) {
         double x1, y1, x2, y2;
@@ -119,8 +109,7 @@ TEST(LambertGrid, LongitudesAcrossTheAntimeridian)
 }
 
 // The apex of the cone (the north pole) has no longitude of its own; it gets the origin's.
-TEST(LambertGrid, ConeApexGetsTheOriginLongitude)
-{
+TEST(LambertGrid, ConeApexGetsTheOriginLongitude) {
     double x, y, lat, lon;
     kKorea.ToCell(90.0, 126.0, x, y);
     kKorea.ToGeographic(x, y, lat, lon);

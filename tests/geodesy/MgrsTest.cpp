@@ -26,8 +26,7 @@ namespace {
 
 constexpr double kDeg = 3.141592653589793 / 180.0;
 
-std::string FromUtm(double easting, double northing, int zone)
-{
+std::string FromUtm(double easting, double northing, int zone) {
     YString ref("untouched");
     if (!YCoordinateTransformation::UTM_TO_MGRS(easting, northing, zone, ref)) {
         EXPECT_STREQ("untouched", ref.c_str());
@@ -35,8 +34,7 @@ std::string FromUtm(double easting, double northing, int zone)
     return ref.c_str();
 }
 
-std::string FromGeographic(double lon, double lat)
-{
+std::string FromGeographic(double lon, double lat) {
     YString ref("untouched");
     if (!YCoordinateTransformation::WGP_TO_MGRS(lon, lat, ref)) {
         EXPECT_STREQ("untouched", ref.c_str());
@@ -50,8 +48,7 @@ struct Parsed {
     int zone = -1, rejected = -1;
 };
 
-Parsed Parse(const char* ref)
-{
+Parsed Parse(const char* ref) {
     Parsed p;
     p.ok = YCoordinateTransformation::MGRS_TO_UTM(YString(ref), p.easting, p.northing, p.zone,
                                                   p.rejected);
@@ -60,8 +57,7 @@ Parsed Parse(const char* ref)
 
 // Where GeographicLib puts southwest Norway into zone 32; the driver's UTM zones have no
 // exception there, and 31V references reach east of 3 degrees.
-bool InWidenedNorway(double lon, double lat)
-{
+bool InWidenedNorway(double lon, double lat) {
     return lat >= 56.0 && lat < 64.0 && lon >= 3.0 && lon < 6.0;
 }
 
@@ -70,8 +66,7 @@ int SvalbardZone(double lon) { return lon < 9 ? 31 : lon < 21 ? 33 : lon < 33 ? 
 
 // GeographicLib's reading of a reference: the south-west corner of its square, as a UTM
 // position with a signed northing. False when GeographicLib refuses the text.
-bool GeographicLibReads(const std::string& ref, int& zone, double& easting, double& northing)
-{
+bool GeographicLibReads(const std::string& ref, int& zone, double& easting, double& northing) {
     try {
         bool northp;
         int prec;
@@ -85,8 +80,7 @@ bool GeographicLibReads(const std::string& ref, int& zone, double& easting, doub
 }
 
 // Metres on the ground between a point and where a reference decodes.
-double MissedBy(double lon, double lat, const std::string& ref)
-{
+double MissedBy(double lon, double lat, const std::string& ref) {
     double lonBack = 0, latBack = 0;
     if (!YCoordinateTransformation::MGRS_TO_WGP(YString(ref.c_str()), lonBack, latBack))
         return std::numeric_limits<double>::infinity();
@@ -95,8 +89,7 @@ double MissedBy(double lon, double lat, const std::string& ref)
     return s12;
 }
 
-TEST(Mgrs, AgreesWithGeographicLibAtOneMetre)
-{
+TEST(Mgrs, AgreesWithGeographicLibAtOneMetre) {
     int compared = 0;
     // Kept off the band edges, where the 1e-12 allowance of the band choice may pick the
     // band above for a latitude that comes back from UTM a few 1e-14 degrees low.
@@ -139,8 +132,7 @@ TEST(Mgrs, AgreesWithGeographicLibAtOneMetre)
 
 // Every zone, both hemispheres, latitudes away from the band edges: the parser gives back the
 // rounded UTM position, and the geographic round trip lands on it.
-TEST(Mgrs, RoundTripsThroughEveryZone)
-{
+TEST(Mgrs, RoundTripsThroughEveryZone) {
     for (int zone = 1; zone <= 60; ++zone) {
         for (double lat = -77.0; lat < 84.0; lat += 8.0 * 1.37) {
             for (double offset : {-2.7, 0.4, 2.9}) {
@@ -160,8 +152,8 @@ TEST(Mgrs, RoundTripsThroughEveryZone)
                 EXPECT_LE(std::fabs(p.northing - n), 0.5) << ref << " " << n;
 
                 double lonBack, latBack, lonUtm, latUtm;
-                ASSERT_TRUE(YCoordinateTransformation::MGRS_TO_WGP(YString(ref.c_str()),
-                                                                   lonBack, latBack));
+                ASSERT_TRUE(
+                    YCoordinateTransformation::MGRS_TO_WGP(YString(ref.c_str()), lonBack, latBack));
                 YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lonUtm,
                                                       latUtm);
                 EXPECT_EQ(lonUtm, lonBack);
@@ -172,8 +164,7 @@ TEST(Mgrs, RoundTripsThroughEveryZone)
     }
 }
 
-TEST(Mgrs, GeneratorEdgeCases)
-{
+TEST(Mgrs, GeneratorEdgeCases) {
     const struct {
         double easting, northing;
         int zone;
@@ -212,15 +203,14 @@ TEST(Mgrs, GeneratorEdgeCases)
 
 // On a central meridian the latitude comes back from UTM exactly, so the band limits can be
 // met exactly.
-TEST(Mgrs, LatitudeBands)
-{
+TEST(Mgrs, LatitudeBands) {
     const struct {
         double lat;
         char band;  // 0: outside the bands
     } cases[] = {
-        {72.0, 'X'}, {71.999, 'W'}, {84.49, 'X'}, {84.5, 0},   {84.6, 0},  {90.0, 0},
-        {-80.2, 'C'}, {-80.0, 'C'}, {-80.49, 'C'}, {-80.5, 0}, {-81.0, 0}, {-90.0, 0},
-        {0.0, 'N'},  {-0.001, 'M'}, {8.0, 'P'},   {55.9, 'U'}, {56.1, 'V'},
+        {72.0, 'X'},  {71.999, 'W'}, {84.49, 'X'},  {84.5, 0},   {84.6, 0},   {90.0, 0},
+        {-80.2, 'C'}, {-80.0, 'C'},  {-80.49, 'C'}, {-80.5, 0},  {-81.0, 0},  {-90.0, 0},
+        {0.0, 'N'},   {-0.001, 'M'}, {8.0, 'P'},    {55.9, 'U'}, {56.1, 'V'},
     };
     for (const auto& c : cases) {
         const std::string ref = FromGeographic(-75.0, c.lat);
@@ -233,8 +223,7 @@ TEST(Mgrs, LatitudeBands)
 
 // The band letter of a latitude in degrees as the generator's rule is written, 0 outside the
 // bands.
-char WrittenBand(double latDeg)
-{
+char WrittenBand(double latDeg) {
     const double phi = latDeg / 180.0 * 3.141592653589793;
     const double deg = phi * 57.29577951308232;
     if (deg >= 72.0 && deg < 84.5)
@@ -250,8 +239,7 @@ char WrittenBand(double latDeg)
 // of the written inverse series. The northings are measured from the one where that latitude
 // crosses the edge; the smallest steps (5e-7 m is about 5e-12 degrees) fall inside the 1e-12
 // shift of the written rule.
-TEST(Mgrs, BandAtEveryEdgeFollowsTheWrittenInverse)
-{
+TEST(Mgrs, BandAtEveryEdgeFollowsTheWrittenInverse) {
     std::vector<double> edges = {-80.5, 84.5};
     for (int k = 0; k <= 19; ++k)
         edges.push_back(-80.0 + 8.0 * k);
@@ -265,8 +253,7 @@ TEST(Mgrs, BandAtEveryEdgeFollowsTheWrittenInverse)
         for (const double lonOffset : {0.0, -1.9, 2.6}) {
             double easting, northing;
             int z;
-            YCoordinateTransformation::WGP_TO_UTM(15.0 + lonOffset, edge, 2, easting, northing,
-                                                  z);
+            YCoordinateTransformation::WGP_TO_UTM(15.0 + lonOffset, edge, 2, easting, northing, z);
             // The northing where the written latitude reaches the edge.
             double below = northing - 100.0, above = northing + 100.0;
             for (int i = 0; i < 80; ++i) {
@@ -295,26 +282,25 @@ TEST(Mgrs, BandAtEveryEdgeFollowsTheWrittenInverse)
     }
 }
 
-TEST(Mgrs, GeneratorRejectsWhatAReferenceCannotHold)
-{
+TEST(Mgrs, GeneratorRejectsWhatAReferenceCannotHold) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double easting, northing;
         int zone;
     } cases[] = {
-        {500000.0, 4000000.0, -1},   // no column set for a negative zone
+        {500000.0, 4000000.0, -1},  // no column set for a negative zone
         {500000.0, 4000000.0, -31},
-        {500000.0, 4000000.0, 0},    // no such UTM zone
+        {500000.0, 4000000.0, 0},  // no such UTM zone
         {500000.0, 4000000.0, 61},
         {500000.0, 4000000.0, 100},
-        {950000.0, 4000000.0, 33},   // beyond the eighth column
+        {950000.0, 4000000.0, 33},  // beyond the eighth column
         {950000.0, 4000000.0, 31},
-        {50000.0, 4000000.0, 32},    // before the first column (no letter I)
+        {50000.0, 4000000.0, 32},  // before the first column (no letter I)
         {50000.0, 4000000.0, 33},
         {-5.0, 4000000.0, 31},
-        {-5.0, 4000000.0, 32},       // negative offset into the square
-        {500000.0, inf, 60},         // not finite: refused before any arithmetic
+        {-5.0, 4000000.0, 32},  // negative offset into the square
+        {500000.0, inf, 60},    // not finite: refused before any arithmetic
         {inf, -inf, 1},
         {1e300, 4000000.0, 33},
         {nan, 4000000.0, 33},
@@ -330,8 +316,7 @@ TEST(Mgrs, GeneratorRejectsWhatAReferenceCannotHold)
     EXPECT_EQ("untouched", FromGeographic(10.0, nan));
 }
 
-TEST(Mgrs, ParserRejectsMissingSvalbardZones)
-{
+TEST(Mgrs, ParserRejectsMissingSvalbardZones) {
     for (const char* ref : {"32XMH1234567890", "34xeh1234567890", "36XVA0000000000"}) {
         Parsed p = Parse(ref);
         EXPECT_FALSE(p.ok) << ref;
@@ -347,8 +332,7 @@ TEST(Mgrs, ParserRejectsMissingSvalbardZones)
     EXPECT_TRUE(Parse("32WMC1234567890").ok);
 }
 
-TEST(Mgrs, ParserAcceptsLowerCaseAndKeepsTheLocale)
-{
+TEST(Mgrs, ParserAcceptsLowerCaseAndKeepsTheLocale) {
     const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
     const Parsed upper = Parse("33TWN1234567890");
     const Parsed lower = Parse("33twn1234567890");
@@ -363,30 +347,59 @@ TEST(Mgrs, ParserAcceptsLowerCaseAndKeepsTheLocale)
 
 // Anything but a reference as MGRS writes it is refused, the coordinates untouched. The
 // texts are also read within their bounds (the address sanitizer checks that).
-TEST(Mgrs, ParserRefusesMalformedReferences)
-{
+TEST(Mgrs, ParserRefusesMalformedReferences) {
     const char* refused[] = {
-        "", "3", "31", "31U", "31UD", "\xc3\xa9", "-21",
+        "",
+        "3",
+        "31",
+        "31U",
+        "31UD",
+        "\xc3\xa9",
+        "-21",
         "33 TWN 12345 67890",  // spaces
-        " 33TWN1234567890", "33TWN1234567890 ", "33TWN 1234567890",
-        "33TWN123", "33TWN1234567", "33TWN123456789",  // odd digit counts
-        "33TWN123456789012",                            // beyond 1 m
-        "33TWN1a34567890", "33TWN12345-7890", "33TWN+234567890", "33TWN1234567890x",
-        "0TWN1234567890", "00TWN1234567890", "61TWN1234567890", "005QKB1234567890",
-        "-1UDQ1234512345", "-2147483648UDQ1234512345", "9999999999999999999999UDQ",
-        "33IWN1234567890", "33OWN1234567890", "33YWN1234567890", "33AWN1234567890",
-        "33BWN12", "33TIN12", "33TON12", "33TWI12", "33TWO12", "33TWW12", "33TWZ12",
-        "33TAN12",  // A is not a column of zone 33 (S...Z)
-        "31TSN12",  // S is not a column of zone 31 (A...H)
-        "32TOF12",  // O is skipped in J...R
+        " 33TWN1234567890",
+        "33TWN1234567890 ",
+        "33TWN 1234567890",
+        "33TWN123",
+        "33TWN1234567",
+        "33TWN123456789",     // odd digit counts
+        "33TWN123456789012",  // beyond 1 m
+        "33TWN1a34567890",
+        "33TWN12345-7890",
+        "33TWN+234567890",
+        "33TWN1234567890x",
+        "0TWN1234567890",
+        "00TWN1234567890",
+        "61TWN1234567890",
+        "005QKB1234567890",
+        "-1UDQ1234512345",
+        "-2147483648UDQ1234512345",
+        "9999999999999999999999UDQ",
+        "33IWN1234567890",
+        "33OWN1234567890",
+        "33YWN1234567890",
+        "33AWN1234567890",
+        "33BWN12",
+        "33TIN12",
+        "33TON12",
+        "33TWI12",
+        "33TWO12",
+        "33TWW12",
+        "33TWZ12",
+        "33TAN12",          // A is not a column of zone 33 (S...Z)
+        "31TSN12",          // S is not a column of zone 31 (A...H)
+        "32TOF12",          // O is skipped in J...R
         "33TWA1234567890",  // row A of zone 33 lies nowhere in band T
-        "31UDQ\xff" "1234512345", "31\xc3\xa9Q1234512345", "31@@@1234512345",
+        "31UDQ\xff"
+        "1234512345",
+        "31\xc3\xa9Q1234512345",
+        "31@@@1234512345",
         "TWN1234567890",
     };
     for (const char* ref : refused) {
         Parsed p;
-        p.ok = YCoordinateTransformation::MGRS_TO_UTM(YString(ref), p.easting, p.northing,
-                                                      p.zone, p.rejected);
+        p.ok = YCoordinateTransformation::MGRS_TO_UTM(YString(ref), p.easting, p.northing, p.zone,
+                                                      p.rejected);
         EXPECT_FALSE(p.ok) << ref;
         EXPECT_EQ(1, p.rejected) << ref;
         EXPECT_EQ(-1, p.easting) << ref;
@@ -400,8 +413,7 @@ TEST(Mgrs, ParserRefusesMalformedReferences)
 }
 
 // The driver has no polar conversion: UPS references are refused with an error that says so.
-TEST(Mgrs, ParserRefusesPolarReferences)
-{
+TEST(Mgrs, ParserRefusesPolarReferences) {
     CPLPushErrorHandler(CPLQuietErrorHandler);
     for (const char* ref : {"ZAH1234567890", "ahv0000000000", "BAN", "YZH12"}) {
         CPLErrorReset();
@@ -416,19 +428,19 @@ TEST(Mgrs, ParserRefusesPolarReferences)
 
 // References near the faults of the lettering, those of other precisions and one-digit zones
 // decode where GeographicLib decodes them.
-TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem)
-{
+TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem) {
     const char* refs[] = {
         "01ECJ5330499544",  // lowest squares of southern bands at the zone's edge
         "16CDR8219677480",
         "31VDG9999951411",  // 31V at its east edge
         "33MWV0000099999",  // just south of the equator
-        "33NWA0000000000",
-        "5QKB1234567890", "05QKB1234567890", "5qkb1234567890",  // one-digit zone, any case
-        "33TWN", "33TWN12", "33TWN1234", "33TWN123456", "33TWN12345678", "33TWN1234567890",
-        "31XEA1234567890", "33XVG1234567890", "35XMF5000050000", "37XEA0000000000",
-        "32VNM0000000000", "32VKM5000050000",
-        "38XMF00", "30XWM99",
+        "33NWA0000000000", "5QKB1234567890",  "05QKB1234567890",
+        "5qkb1234567890",  // one-digit zone, any case
+        "33TWN",           "33TWN12",         "33TWN1234",
+        "33TWN123456",     "33TWN12345678",   "33TWN1234567890",
+        "31XEA1234567890", "33XVG1234567890", "35XMF5000050000",
+        "37XEA0000000000", "32VNM0000000000", "32VKM5000050000",
+        "38XMF00",         "30XWM99",
     };
     for (const char* ref : refs) {
         int zone;
@@ -451,9 +463,13 @@ TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem)
     const struct {
         double lon, lat;
     } points[] = {
-        {179.99999, -63.9999}, {-87.95293, -80.365432}, {-177.0001, -80.49}, {-171 + 2.999, -64.0001},
-        {-180.0, -56.00001}, {3.0, 60.0}, {15.0, -0.000001}, {15.0, 0.0}, {2.99999, 63.9},
-        {8.99, 75.0}, {9.0, 80.0}, {41.99, 84.49}, {0.0, 72.0}, {20.5, 71.9999},
+        {179.99999, -63.9999}, {-87.95293, -80.365432},
+        {-177.0001, -80.49},   {-171 + 2.999, -64.0001},
+        {-180.0, -56.00001},   {3.0, 60.0},
+        {15.0, -0.000001},     {15.0, 0.0},
+        {2.99999, 63.9},       {8.99, 75.0},
+        {9.0, 80.0},           {41.99, 84.49},
+        {0.0, 72.0},           {20.5, 71.9999},
     };
     for (const auto& pt : points) {
         const std::string ref = FromGeographic(pt.lon, pt.lat);
@@ -472,8 +488,7 @@ TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem)
 // Every 100 km square of every grid zone: what the parser accepts, GeographicLib accepts and
 // decodes alike. GeographicLib also takes squares of band X north of 84.5 degrees, where the
 // driver writes no reference.
-TEST(Mgrs, EverySquareIsReadAsGeographicLibReadsIt)
-{
+TEST(Mgrs, EverySquareIsReadAsGeographicLibReadsIt) {
     const char* bands = "CDEFGHJKLMNPQRSTUVWX";
     const char* rows = "ABCDEFGHJKLMNPQRSTUV";
     const char* columns[3] = {"ABCDEFGH", "JKLMNPQR", "STUVWXYZ"};
@@ -494,8 +509,8 @@ TEST(Mgrs, EverySquareIsReadAsGeographicLibReadsIt)
                         ASSERT_TRUE(theirs) << ref;
                         EXPECT_EQ(easting, p.easting) << ref;
                         EXPECT_EQ(northing, p.northing) << ref;
-                    } else if (theirs && !(bands[b] == 'X' && (zone == 32 || zone == 34 ||
-                                                             zone == 36))) {
+                    } else if (theirs &&
+                               !(bands[b] == 'X' && (zone == 32 || zone == 34 || zone == 36))) {
                         EXPECT_EQ('X', bands[b]) << ref;
                         EXPECT_GE(northing, 9300000.0) << ref;
                     }
@@ -507,8 +522,7 @@ TEST(Mgrs, EverySquareIsReadAsGeographicLibReadsIt)
 }
 
 // Band X between 0 and 42 degrees east has the grid zones 31X, 33X, 35X and 37X only.
-TEST(Mgrs, SvalbardHasItsOwnGridZones)
-{
+TEST(Mgrs, SvalbardHasItsOwnGridZones) {
     for (double lat = 72.0; lat < 84.0; lat += 0.7) {
         for (double lon = 0.0; lon < 42.0; lon += 0.45) {
             const std::string ref = FromGeographic(lon, lat);
@@ -538,8 +552,7 @@ TEST(Mgrs, SvalbardHasItsOwnGridZones)
 
 // Random points world-wide: the generator writes a reference for every one inside the bands,
 // the parser takes every one, and it decodes within the point's metre.
-TEST(Mgrs, RandomPointsRoundTripWorldWide)
-{
+TEST(Mgrs, RandomPointsRoundTripWorldWide) {
     std::mt19937 random(2024);
     std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-80.4999, 84.4999);
     int written = 0;
@@ -570,8 +583,7 @@ TEST(Mgrs, RandomPointsRoundTripWorldWide)
 
 // Northing of the parallel latDeg where it reaches `distance` metres east of the central
 // meridian (grid northing: the southern false northing added south of the equator).
-double ParallelNorthingAt(double latDeg, double distance)
-{
+double ParallelNorthingAt(double latDeg, double distance) {
     const double d = 3.141592653589793 / 180.0;
     double lo = 0.0, hi = 90.0 * d, easting = 0.0, northing = 0.0;
     for (int i = 0; i < 64 && distance > 0.0; ++i) {
@@ -584,8 +596,7 @@ double ParallelNorthingAt(double latDeg, double distance)
 }
 
 // The squares of each band and column distance follow from the band's edges.
-TEST(MgrsGrid, BandSquaresFollowFromTheBandEdges)
-{
+TEST(MgrsGrid, BandSquaresFollowFromTheBandEdges) {
     for (int band = 0; band < mgrs::kBandCount; ++band) {
         const double south = band == 0 ? -80.5 : -80.0 + 8.0 * band;
         const double north = band == 19 ? 84.5 : -72.0 + 8.0 * band;
@@ -600,7 +611,8 @@ TEST(MgrsGrid, BandSquaresFollowFromTheBandEdges)
                 high = north == 0.0 ? 10000000.0 : ParallelNorthingAt(north, near) + 1.0;
             }
             const mgrs::YSquareRange& range = mgrs::kBandSquares[band][k];
-            EXPECT_EQ(static_cast<int>(std::floor(low / 100000.0)), range.first) << band << " " << k;
+            EXPECT_EQ(static_cast<int>(std::floor(low / 100000.0)), range.first)
+                << band << " " << k;
             EXPECT_EQ(static_cast<int>(std::ceil(high / 100000.0)) - 1, range.last)
                 << band << " " << k;
             EXPECT_LT(range.last - range.first, 20);
@@ -608,8 +620,7 @@ TEST(MgrsGrid, BandSquaresFollowFromTheBandEdges)
     }
 }
 
-TEST(MgrsGrid, SignAndRounding)
-{
+TEST(MgrsGrid, SignAndRounding) {
     EXPECT_EQ(1, mgrs::Sign(2.0));
     EXPECT_EQ(-1, mgrs::Sign(-0.1));
     EXPECT_EQ(0, mgrs::Sign(0.0));
@@ -617,8 +628,8 @@ TEST(MgrsGrid, SignAndRounding)
     const struct {
         double x, even, away;
     } cases[] = {
-        {2.5, 2, 3}, {3.5, 4, 4}, {2.4, 2, 2}, {2.6, 3, 3}, {-2.5, -2, -3}, {-2.6, -2, -3},
-        {0.5, 0, 1},
+        {2.5, 2, 3},    {3.5, 4, 4},    {2.4, 2, 2}, {2.6, 3, 3},
+        {-2.5, -2, -3}, {-2.6, -2, -3}, {0.5, 0, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.even, mgrs::RoundHalfEven(c.x)) << c.x;
@@ -626,15 +637,22 @@ TEST(MgrsGrid, SignAndRounding)
     }
 }
 
-TEST(MgrsGrid, ColumnSets)
-{
+TEST(MgrsGrid, ColumnSets) {
     const struct {
         int zone, first, last;
         double offset;
     } cases[] = {
-        {1, 1, 8, 0},   {2, 10, 18, 1.5e6}, {3, 19, 26, 0},      {4, 1, 8, 1.5e6},
-        {5, 10, 18, 0}, {6, 19, 26, 1.5e6}, {0, 19, 26, 1.5e6},  {-1, 10, 18, 0},
-        {61, 1, 8, 0},  {60, 19, 26, 1.5e6}, {-2147483647 - 1, 1, 8, 1.5e6},
+        {1, 1, 8, 0},
+        {2, 10, 18, 1.5e6},
+        {3, 19, 26, 0},
+        {4, 1, 8, 1.5e6},
+        {5, 10, 18, 0},
+        {6, 19, 26, 1.5e6},
+        {0, 19, 26, 1.5e6},
+        {-1, 10, 18, 0},
+        {61, 1, 8, 0},
+        {60, 19, 26, 1.5e6},
+        {-2147483647 - 1, 1, 8, 1.5e6},
     };
     for (const auto& c : cases) {
         int first = 0, last = 0;
@@ -646,8 +664,7 @@ TEST(MgrsGrid, ColumnSets)
     }
 }
 
-TEST(MgrsGrid, BandLimits)
-{
+TEST(MgrsGrid, BandLimits) {
     const struct {
         double latDeg;
         int zone, bandIn, band;
@@ -658,7 +675,7 @@ TEST(MgrsGrid, BandLimits)
         {45.0, 31, 0, 20, 40, 48, 0, 6},
         {72.5, 33, 0, 24, 72, 84, 9, 21},
         {90.0, 35, 0, 24, 72, 84, 21, 33},
-        {0.0, 31, 22, 22, 56, 64, 0, 3},   // band given: the latitude is not used
+        {0.0, 31, 22, 22, 56, 64, 0, 3},  // band given: the latitude is not used
         {0.0, 32, 22, 22, 56, 64, 3, 12},
         {0.0, 31, 24, 24, 72, 84, 0, 9},
         {0.0, 37, 24, 24, 72, 84, 33, 42},
@@ -682,8 +699,7 @@ TEST(MgrsGrid, BandLimits)
 }
 
 // The older generator gives the same references for whole-metre positions inside the bands.
-TEST(MgrsGrid, LegacyReferenceMatchesTheGenerator)
-{
+TEST(MgrsGrid, LegacyReferenceMatchesTheGenerator) {
     for (double lat = -79.0; lat < 84.0; lat += 6.1) {
         for (double lon = -177.0; lon < 180.0; lon += 13.3) {
             double e, n;
@@ -706,8 +722,8 @@ TEST(MgrsGrid, LegacyReferenceMatchesTheGenerator)
     EXPECT_STREQ("05NNA0000355303", ref.c_str());  // half away from zero
     EXPECT_FALSE(mgrs::LegacyReference(0.5 * kDeg, 950000.0, 55302.0, 33, ref));
     EXPECT_FALSE(mgrs::LegacyReference(-110.0 * kDeg, 500000.0, -9.4e6, 33, ref));
-    EXPECT_FALSE(mgrs::LegacyReference(std::numeric_limits<double>::quiet_NaN(), 500000.0,
-                                       5e5, 33, ref));
+    EXPECT_FALSE(
+        mgrs::LegacyReference(std::numeric_limits<double>::quiet_NaN(), 500000.0, 5e5, 33, ref));
     EXPECT_FALSE(mgrs::LegacyReference(0.5 * kDeg, 5e5, 1e300, 33, ref));
     EXPECT_STREQ("05NNA0000355303", ref.c_str());
 }

@@ -19,27 +19,24 @@ struct Utm {
     int zone = -1;
 };
 
-Utm Forward(double lon, double lat, int unit = kDegreeUnits)
-{
+Utm Forward(double lon, double lat, int unit = kDegreeUnits) {
     Utm u;
-    EXPECT_TRUE(YCoordinateTransformation::WGP_TO_UTM(lon, lat, unit, u.easting, u.northing,
-                                                      u.zone));
+    EXPECT_TRUE(
+        YCoordinateTransformation::WGP_TO_UTM(lon, lat, unit, u.easting, u.northing, u.zone));
     return u;
 }
 
 // Points inside zones: offsets from the central meridian up to the zone edge, all latitudes of
 // the UTM range, both hemispheres.
 template <typename F>
-void ForEachZonePoint(F&& f)
-{
+void ForEachZonePoint(F&& f) {
     for (int zone : {1, 17, 31, 32, 45, 60})
         for (double offset = -3.0; offset <= 3.0; offset += 0.75)
             for (double lat = -80.0; lat <= 84.0; lat += 4.0)
                 f(zone, 6.0 * zone - 183.0 + offset * 0.999, lat);
 }
 
-TEST(Utm, ForwardAndInverseEvaluateTheWrittenSeries)
-{
+TEST(Utm, ForwardAndInverseEvaluateTheWrittenSeries) {
     ForEachZonePoint([](int zone, double lon, double lat) {
         const Utm u = Forward(lon, lat);
         ASSERT_EQ(zone, u.zone);
@@ -58,8 +55,7 @@ TEST(Utm, ForwardAndInverseEvaluateTheWrittenSeries)
 
 // Far from the central meridian the high-order terms dominate; out-of-range input goes
 // through the same formulas.
-TEST(Utm, FarOutsideTheZoneTheSameSeriesApplies)
-{
+TEST(Utm, FarOutsideTheZoneTheSameSeriesApplies) {
     const auto tolerance = [](double v) { return std::fmax(1e-7, 1e-14 * std::fabs(v)); };
     for (double lon : {-260.0, -215.0, -190.0, 190.0, 215.0, 240.0}) {
         for (double lat = -70.0; lat <= 70.0; lat += 17.5) {
@@ -83,8 +79,7 @@ TEST(Utm, FarOutsideTheZoneTheSameSeriesApplies)
     }
 }
 
-TEST(Utm, AgreesWithGeographicLibInsideAZoneAndRoundTrips)
-{
+TEST(Utm, AgreesWithGeographicLibInsideAZoneAndRoundTrips) {
     const GeographicLib::TransverseMercator& tm = GeographicLib::TransverseMercator::UTM();
     ForEachZonePoint([&](int zone, double lon, double lat) {
         double x, y;
@@ -94,36 +89,31 @@ TEST(Utm, AgreesWithGeographicLibInsideAZoneAndRoundTrips)
         EXPECT_NEAR(y, u.northing, 1e-4) << lon << " " << lat;
 
         double lonBack, latBack;
-        EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(u.easting, u.northing, u.zone,
-                                                          lonBack, latBack));
+        EXPECT_TRUE(
+            YCoordinateTransformation::UTM_TO_WGP(u.easting, u.northing, u.zone, lonBack, latBack));
         // 1e-9 degrees is about 0.1 mm.
         EXPECT_NEAR(lon, lonBack, 1e-9) << lon << " " << lat;
         EXPECT_NEAR(lat, latBack, 1e-9) << lon << " " << lat;
     });
 }
 
-TEST(Utm, ZoneFromLongitudeWithoutSpecialZones)
-{
+TEST(Utm, ZoneFromLongitudeWithoutSpecialZones) {
     const struct {
         double lon, lat;
         int zone;
     } cases[] = {
-        {180.0, 0.0, 60},    // 61 limited to 60
-        {-180.0, 0.0, 1},
-        {-186.0, 10.0, 1},   // 0 limited to 1
-        {-0.5, 0.0, 30},     // truncation toward zero of 30.9
-        {0.0, 0.0, 31},
-        {5.0, 60.0, 31},     // no 32V widening
-        {10.0, 78.0, 32},    // no Svalbard zones
-        {1000.0, 0.0, 60},
-        {-1000.0, 0.0, 1},
+        {180.0, 0.0, 60},                      // 61 limited to 60
+        {-180.0, 0.0, 1},  {-186.0, 10.0, 1},  // 0 limited to 1
+        {-0.5, 0.0, 30},                       // truncation toward zero of 30.9
+        {0.0, 0.0, 31},    {5.0, 60.0, 31},    // no 32V widening
+        {10.0, 78.0, 32},                      // no Svalbard zones
+        {1000.0, 0.0, 60}, {-1000.0, 0.0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.zone, Forward(c.lon, c.lat).zone) << c.lon;
 }
 
-TEST(Utm, CentralMeridianEquatorAndHemispheres)
-{
+TEST(Utm, CentralMeridianEquatorAndHemispheres) {
     for (int zone = 1; zone <= 60; ++zone)
         EXPECT_EQ(500000.0, Forward(6.0 * zone - 183.0, 47.3).easting) << zone;
     EXPECT_EQ(0.0, Forward(15.0, 0.0).northing);
@@ -146,8 +136,7 @@ TEST(Utm, CentralMeridianEquatorAndHemispheres)
     EXPECT_EQ(lonN, lonS);
 }
 
-TEST(Utm, InverseTakesAnyZone)
-{
+TEST(Utm, InverseTakesAnyZone) {
     double lon, lat;
     EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, 0, lon, lat));
     EXPECT_NEAR(-183.0, lon, 1e-12);
@@ -155,10 +144,10 @@ TEST(Utm, InverseTakesAnyZone)
     EXPECT_NEAR(237.0, lon, 1e-12);
 }
 
-TEST(Utm, AngleUnits)
-{
+TEST(Utm, AngleUnits) {
     const Utm degrees = Forward(-73.5083333333333333, 45.5083333333333333);
-    const Utm radians = Forward(-73.5083333333333333 / 180 * kPi, 45.5083333333333333 / 180 * kPi, 1);
+    const Utm radians =
+        Forward(-73.5083333333333333 / 180 * kPi, 45.5083333333333333 / 180 * kPi, 1);
     const Utm packed = Forward(-73.3030, 45.3030, 3);
     for (const Utm& u : {radians, packed}) {
         EXPECT_EQ(degrees.zone, u.zone);
@@ -170,24 +159,23 @@ TEST(Utm, AngleUnits)
     // write nothing.
     for (int unit : {0, 4, -1}) {
         Utm u;
-        EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10, 10, unit, u.easting,
-                                                           u.northing, u.zone));
+        EXPECT_FALSE(
+            YCoordinateTransformation::WGP_TO_UTM(10, 10, unit, u.easting, u.northing, u.zone));
         EXPECT_EQ(-1, u.zone);
         EXPECT_EQ(-1, u.easting);
     }
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300,
                        -std::numeric_limits<double>::infinity()}) {
         Utm u;
-        EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(bad, 10, 3, u.easting, u.northing,
-                                                           u.zone));
-        EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10, bad, 3, u.easting, u.northing,
-                                                           u.zone));
+        EXPECT_FALSE(
+            YCoordinateTransformation::WGP_TO_UTM(bad, 10, 3, u.easting, u.northing, u.zone));
+        EXPECT_FALSE(
+            YCoordinateTransformation::WGP_TO_UTM(10, bad, 3, u.easting, u.northing, u.zone));
         EXPECT_EQ(-1, u.zone);
     }
 }
 
-TEST(Utm, DegreesMinutesSeconds)
-{
+TEST(Utm, DegreesMinutesSeconds) {
     const struct {
         int d, m;
         double s, degrees;
@@ -207,17 +195,16 @@ TEST(Utm, DegreesMinutesSeconds)
 
 // Not-a-number, infinities and latitudes beyond the poles have no UTM position, and the
 // inverse series gives no point beyond them: both refuse, writing nothing.
-TEST(Utm, NonFiniteAndOffTheGlobeAreFailures)
-{
+TEST(Utm, NonFiniteAndOffTheGlobeAreFailures) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (double v : {nan, inf, -inf}) {
         for (int unit : {1, 2, 3}) {
             Utm u;
-            EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(v, 10.0, unit, u.easting,
-                                                               u.northing, u.zone));
-            EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10.0, v, unit, u.easting,
-                                                               u.northing, u.zone));
+            EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(v, 10.0, unit, u.easting, u.northing,
+                                                               u.zone));
+            EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10.0, v, unit, u.easting, u.northing,
+                                                               u.zone));
             EXPECT_EQ(-1, u.zone);
             EXPECT_EQ(-1, u.easting);
         }
@@ -228,17 +215,17 @@ TEST(Utm, NonFiniteAndOffTheGlobeAreFailures)
         EXPECT_EQ(8, lat);
     }
     Utm u;
-    EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(10.0, 90.0001, 2, u.easting, u.northing,
-                                                       u.zone));
-    EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(0.1, -1.5708, 1, u.easting, u.northing,
-                                                       u.zone));
-    EXPECT_FALSE(YCoordinateTransformation::WGP_TO_UTM(1e300, 10.0, 2, u.easting, u.northing,
-                                                       u.zone));
+    EXPECT_FALSE(
+        YCoordinateTransformation::WGP_TO_UTM(10.0, 90.0001, 2, u.easting, u.northing, u.zone));
+    EXPECT_FALSE(
+        YCoordinateTransformation::WGP_TO_UTM(0.1, -1.5708, 1, u.easting, u.northing, u.zone));
+    EXPECT_FALSE(
+        YCoordinateTransformation::WGP_TO_UTM(1e300, 10.0, 2, u.easting, u.northing, u.zone));
     EXPECT_EQ(-1, u.zone);
-    EXPECT_TRUE(YCoordinateTransformation::WGP_TO_UTM(10.0, 90.0, 2, u.easting, u.northing,
-                                                      u.zone));
-    EXPECT_TRUE(YCoordinateTransformation::WGP_TO_UTM(10.0, -89.3, 3, u.easting, u.northing,
-                                                      u.zone));
+    EXPECT_TRUE(
+        YCoordinateTransformation::WGP_TO_UTM(10.0, 90.0, 2, u.easting, u.northing, u.zone));
+    EXPECT_TRUE(
+        YCoordinateTransformation::WGP_TO_UTM(10.0, -89.3, 3, u.easting, u.northing, u.zone));
 
     // Far off the central meridian near the pole the series leaves the globe.
     const struct {

@@ -36,27 +36,23 @@ class FaultTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { CPLSetErrorHandler(CPLQuietErrorHandler); }
 
-    static off_t SizeOf(const std::string& path)
-    {
+    static off_t SizeOf(const std::string& path) {
         struct stat info {};
         return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
     }
 
     // Runs write with the disk nearly full beside the file at path.
-    static void WithFullDisk(const std::string& path, const std::function<void()>& write)
-    {
+    static void WithFullDisk(const std::string& path, const std::function<void()>& write) {
         FileSizeLimit limit(static_cast<rlim_t>(SizeOf(path) + kBytesLeftOnDisk));
         write();
     }
 
-    static int SaveUserSystem(const char* name)
-    {
-        return Ycc::SavePCSRecord(name, 9001, 4326, kTransverseMercator, 0, 15, 0.9996, 500000,
-                                  0, kAbsent, kAbsent);
+    static int SaveUserSystem(const char* name) {
+        return Ycc::SavePCSRecord(name, 9001, 4326, kTransverseMercator, 0, 15, 0.9996, 500000, 0,
+                                  kAbsent, kAbsent);
     }
 
-    static std::vector<std::string> Column(const char* table, const char* column)
-    {
+    static std::vector<std::string> Column(const char* table, const char* column) {
         YArray<YString> values;
         Ycc::GetColomnCSV(table, column, values);
         std::vector<std::string> out;
@@ -70,8 +66,7 @@ protected:
 
 // A record whose name is quoted (it holds a comma): cut short, it would leave an open quote
 // that swallows every record appended after it.
-TEST_F(FaultTest, UserSystemCutShortByAFullDiskIsTakenBack)
-{
+TEST_F(FaultTest, UserSystemCutShortByAFullDiskIsTakenBack) {
     const std::string table = m_Resource.File("pcs.csv");
     ASSERT_EQ(SaveUserSystem("First, kept"), 60000);
     const std::string before = ReadFile(table);
@@ -93,8 +88,7 @@ TEST_F(FaultTest, UserSystemCutShortByAFullDiskIsTakenBack)
     EXPECT_EQ(names[3], "Third");
 }
 
-TEST_F(FaultTest, Proj4RecordCutShortByAFullDiskIsTakenBack)
-{
+TEST_F(FaultTest, Proj4RecordCutShortByAFullDiskIsTakenBack) {
     YCSFileManager manager;
     manager.SaveProj4(1, "+proj=longlat +datum=WGS84");
     manager.SaveProj4(2, "+proj=utm +zone=33 +datum=WGS84");
@@ -142,8 +136,7 @@ const Damage kDamages[] = {
      }},
 };
 
-TEST_F(FaultTest, DamagedTablesGiveEmptyResults)
-{
+TEST_F(FaultTest, DamagedTablesGiveEmptyResults) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         ResourceFolder resource;
@@ -164,8 +157,7 @@ TEST_F(FaultTest, DamagedTablesGiveEmptyResults)
     }
 }
 
-TEST_F(FaultTest, DamagedCatalogueFilesLoadAsEmptyTrees)
-{
+TEST_F(FaultTest, DamagedCatalogueFilesLoadAsEmptyTrees) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         ResourceFolder resource;

@@ -15,8 +15,7 @@ namespace {
 // A byte with the high bit set right before '%': the length estimate took the two bytes for
 // one character, skipped the conversion and read the next arguments with the wrong types
 // (here the integer as the string pointer).
-TEST(FuzzRegressionTest, FormatConversionAfterAHighByte)
-{
+TEST(FuzzRegressionTest, FormatConversionAfterAHighByte) {
     const std::string longText(300, 'w');
     struct Case {
         const char* format;

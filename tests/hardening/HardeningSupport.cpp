@@ -7,12 +7,10 @@
 namespace hardening {
 
 ResourceFolder::ResourceFolder()
-    : testsupport::ResourceFolder("yrd-hardening", {testsupport::TestDataPath("hardening/tables")})
-{
-}
+    : testsupport::ResourceFolder("yrd-hardening",
+                                  {testsupport::TestDataPath("hardening/tables")}) {}
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
-{
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &m_Previous);
     m_PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit = m_Previous;
@@ -20,14 +18,12 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-FileSizeLimit::~FileSizeLimit()
-{
+FileSizeLimit::~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &m_Previous);
     std::signal(SIGXFSZ, m_PreviousHandler);
 }
 
-long ResidentBytes()
-{
+long ResidentBytes() {
     long pages = 0, resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)

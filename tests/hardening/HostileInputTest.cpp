@@ -34,16 +34,14 @@ struct Hostile {
     std::string text;
 };
 
-std::string Repeat(const std::string& piece, std::size_t length)
-{
+std::string Repeat(const std::string& piece, std::size_t length) {
     std::string text;
     while (text.size() < length)
         text += piece;
     return text;
 }
 
-const std::vector<Hostile>& HostileTexts()
-{
+const std::vector<Hostile>& HostileTexts() {
     static const std::vector<Hostile> texts = {
         {"comma", "North, South"},
         {"quotes", "say \"hi\" \"\""},
@@ -61,8 +59,7 @@ const std::vector<Hostile>& HostileTexts()
 }
 
 // The text with each CR and each LF replaced by one space.
-std::string EachBreakAsSpace(std::string text)
-{
+std::string EachBreakAsSpace(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -70,8 +67,7 @@ std::string EachBreakAsSpace(std::string text)
 }
 
 // The text with each line break (CR LF, CR or LF) replaced by one space.
-std::string LineBreaksAsSpaces(const std::string& text)
-{
+std::string LineBreaksAsSpaces(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
@@ -82,8 +78,7 @@ std::string LineBreaksAsSpaces(const std::string& text)
 }
 
 // What a catalogue name reads back as: flattened, then cut at the first comma or tab.
-std::string CatalogueName(const std::string& text)
-{
+std::string CatalogueName(const std::string& text) {
     const std::string flat = LineBreaksAsSpaces(text);
     return flat.substr(0, flat.find_first_of(",\t"));
 }
@@ -94,13 +89,11 @@ protected:
     hardening::ResourceFolder m_Resource;
 };
 
-TEST_F(HostileInputTest, UserSystemNamesReadBackWhole)
-{
+TEST_F(HostileInputTest, UserSystemNamesReadBackWhole) {
     const std::vector<Hostile>& texts = HostileTexts();
     for (const Hostile& hostile : texts) {
-        const int code = Ycc::SavePCSRecord(hostile.text.c_str(), 9001, 4326,
-                                            kTransverseMercator, 0, 15, 0.9996, 500000, 0,
-                                            kAbsent, kAbsent);
+        const int code = Ycc::SavePCSRecord(hostile.text.c_str(), 9001, 4326, kTransverseMercator,
+                                            0, 15, 0.9996, 500000, 0, kAbsent, kAbsent);
         ASSERT_GT(code, 0) << hostile.label;
         YArray<YString> record;
         Ycc::GetRecordCSV("pcs.csv", "COORD_REF_SYS_CODE", std::to_string(code).c_str(), record);
@@ -116,8 +109,7 @@ TEST_F(HostileInputTest, UserSystemNamesReadBackWhole)
         EXPECT_EQ(std::stoi(codes[2 + i].c_str()), 60000 + i);
 }
 
-TEST_F(HostileInputTest, Proj4DefinitionsAreFoundAgain)
-{
+TEST_F(HostileInputTest, Proj4DefinitionsAreFoundAgain) {
     YCSFileManager manager;
     const std::vector<Hostile>& texts = HostileTexts();
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -129,8 +121,7 @@ TEST_F(HostileInputTest, Proj4DefinitionsAreFoundAgain)
     }
 }
 
-TEST_F(HostileInputTest, CatalogueEntriesKeepTheTreeShape)
-{
+TEST_F(HostileInputTest, CatalogueEntriesKeepTheTreeShape) {
     YCSFileManager manager;
     ASSERT_FALSE(manager.LoadCSini()) << "no catalogue yet: three empty roots";
     const std::vector<Hostile>& texts = HostileTexts();
@@ -169,8 +160,7 @@ TEST_F(HostileInputTest, CatalogueEntriesKeepTheTreeShape)
 
 // A folder's entries stay in it whatever its name. Names holding ']' or ':' are left out: the
 // section header and the path cannot carry them.
-TEST_F(HostileInputTest, FolderNamesKeepTheirEntries)
-{
+TEST_F(HostileInputTest, FolderNamesKeepTheirEntries) {
     for (const Hostile& hostile : HostileTexts()) {
         if (hostile.text.find_first_of("]:") != std::string::npos)
             continue;
@@ -189,8 +179,8 @@ TEST_F(HostileInputTest, FolderNamesKeepTheirEntries)
         YCSFileManager loaded;
         ASSERT_TRUE(loaded.LoadCSini());
         ASSERT_EQ(loaded.m_pGeographic->m_Children.GetCount(), 1);
-        auto* child = static_cast<YCoordNode*>(
-            loaded.m_pGeographic->m_Children.GetAt(loaded.m_pGeographic->m_Children.GetHeadPosition()));
+        auto* child = static_cast<YCoordNode*>(loaded.m_pGeographic->m_Children.GetAt(
+            loaded.m_pGeographic->m_Children.GetHeadPosition()));
         ASSERT_TRUE(child->IsFolder());
         EXPECT_TRUE(child->m_Name.c_str() == CatalogueName(hostile.text));
         EXPECT_EQ(static_cast<YCoordFolder*>(child)->m_Children.GetCount(), 1);
@@ -199,8 +189,7 @@ TEST_F(HostileInputTest, FolderNamesKeepTheirEntries)
 
 // Found by the catalogue fuzz target: entries whose codes are 0 or -1 were written as lines
 // that read back as a sub-folder and as a section end, losing them and the entries after them.
-TEST_F(HostileInputTest, EntryCodesThatLookLikeMarkersStayEntries)
-{
+TEST_F(HostileInputTest, EntryCodesThatLookLikeMarkersStayEntries) {
     YCSFileManager manager;
     manager.LoadCSini();
     const int codes[] = {4326, 0, -1, 4258};

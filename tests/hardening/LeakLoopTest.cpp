@@ -53,8 +53,7 @@ class LeakLoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { CPLSetErrorHandler(CPLQuietErrorHandler); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         // The first facade object loads the driver and keeps GDAL's caches alive, as in a
         // host application.
         m_pFirst = new CC::YSpatialReference();
@@ -65,8 +64,7 @@ protected:
     }
     void TearDown() override { delete m_pFirst; }
 
-    void Round(int round)
-    {
+    void Round(int round) {
         // Spatial references through the plain entry points.
         OGRSpatialReference* srs = eYSRef_Create(kWgs84);
         YString wkt;
@@ -121,14 +119,14 @@ protected:
         }
 
         if (round % kTransformationEvery == 0) {
-            OGRCoordinateTransformation* transformation = eYRDccCreateCoordTrans(
-                static_cast<OGRSpatialReference*>(&m_Geographic),
-                static_cast<OGRSpatialReference*>(&m_Projected));
+            OGRCoordinateTransformation* transformation =
+                eYRDccCreateCoordTrans(static_cast<OGRSpatialReference*>(&m_Geographic),
+                                       static_cast<OGRSpatialReference*>(&m_Projected));
             double x = 15.0, y = 0.0;
             eYSRCT_Transform(transformation, 1, &x, &y, nullptr);
             eYSRCT_Destory(transformation);
-            MT::YWarp2D fit = CCPlugIns::Ycc::CalcWarpCoeffInterProj(
-                2, 14, 0, 16, 2, &m_Geographic, &m_Projected, false, 2, 2);
+            MT::YWarp2D fit = CCPlugIns::Ycc::CalcWarpCoeffInterProj(2, 14, 0, 16, 2, &m_Geographic,
+                                                                     &m_Projected, false, 2, 2);
             EXPECT_FALSE(fit.IsEmpty());
         }
     }
@@ -139,8 +137,7 @@ protected:
     CCPlugIns::YSpatialReference m_Projected;
 };
 
-TEST_F(LeakLoopTest, EveryKindOfObjectComesAndGoesWithoutGrowth)
-{
+TEST_F(LeakLoopTest, EveryKindOfObjectComesAndGoesWithoutGrowth) {
     for (int round = 0; round < kWarmUpRounds; ++round)
         Round(round);
     const long before = hardening::ResidentBytes();

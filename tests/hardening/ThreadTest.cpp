@@ -26,15 +26,13 @@ constexpr int kUtm33North = 32633;
 // What one thread saw going wrong; the main thread reports it.
 struct ThreadReport {
     std::vector<std::string> failures;
-    void Expect(bool condition, const std::string& what)
-    {
+    void Expect(bool condition, const std::string& what) {
         if (!condition)
             failures.push_back(what);
     }
 };
 
-void UseTheDriver(YRDccGlobal* driver, ThreadReport& report)
-{
+void UseTheDriver(YRDccGlobal* driver, ThreadReport& report) {
     for (int round = 0; round < kRounds; ++round) {
         // Spatial references and a transformation through the plain entry points.
         OGRSpatialReference* geographic = driver->eYSRef_Create(nullptr);
@@ -78,8 +76,7 @@ void UseTheDriver(YRDccGlobal* driver, ThreadReport& report)
     }
 }
 
-TEST(ThreadTest, EightThreadsEachWithTheirOwnObjects)
-{
+TEST(ThreadTest, EightThreadsEachWithTheirOwnObjects) {
     CPLSetErrorHandler(CPLQuietErrorHandler);
     // The first facade object loads the driver, before any other thread starts.
     CC::YSpatialReference first;

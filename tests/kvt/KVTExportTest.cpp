@@ -30,9 +30,8 @@ struct PcsCodes {
 
 PcsCodes ExportPcs(YSpatialReference& srs) {
     PcsCodes codes;
-    codes.result =
-        srs.exportToPcsKVT(&codes.geog, &codes.ellipsoid, &codes.unit, &codes.method,
-                           codes.params.data());
+    codes.result = srs.exportToPcsKVT(&codes.geog, &codes.ellipsoid, &codes.unit, &codes.method,
+                                      codes.params.data());
     return codes;
 }
 
@@ -62,8 +61,8 @@ const char* const kWGS84Geogcs =
 std::string Projected(const std::string& projection, const std::string& parameters,
                       const std::string& unit = "UNIT[\"metre\",1]",
                       const std::string& geogcs = kWGS84Geogcs) {
-    return "PROJCS[\"test\"," + geogcs + ",PROJECTION[\"" + projection + "\"]," + parameters +
-           "," + unit + "]";
+    return "PROJCS[\"test\"," + geogcs + ",PROJECTION[\"" + projection + "\"]," + parameters + "," +
+           unit + "]";
 }
 
 class KVTExport : public ::testing::Test {
@@ -120,18 +119,21 @@ TEST_F(KVTExport, ParameterLayoutsOfDefinitionsFromWkt) {
                    "PARAMETER[\"standard_parallel_1\",49],PARAMETER[\"standard_parallel_2\",44],"
                    "PARAMETER[\"latitude_of_origin\",46.5],PARAMETER[\"central_meridian\",3],"
                    "PARAMETER[\"false_easting\",700000],PARAMETER[\"false_northing\",6600000]"),
-         9802, {46.5, 3, 49, 44, 700000, 6600000, 0}},
+         9802,
+         {46.5, 3, 49, 44, 700000, 6600000, 0}},
         {"polar stereographic, south",
          Projected("Polar_Stereographic",
                    "PARAMETER[\"latitude_of_origin\",-71],PARAMETER[\"central_meridian\",0],"
                    "PARAMETER[\"scale_factor\",1],PARAMETER[\"false_easting\",0],"
                    "PARAMETER[\"false_northing\",0]"),
-         9810, {-71, 0, 1, 0, 0, 0, 0}},
+         9810,
+         {-71, 0, 1, 0, 0, 0, 0}},
         {"unrecognised projection",
          Projected("Robinson",
                    "PARAMETER[\"central_meridian\",10],PARAMETER[\"false_easting\",0],"
                    "PARAMETER[\"false_northing\",0]"),
-         kUntouched, {0, 0, 0, 0, 0, 0, 0}},
+         kUntouched,
+         {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,12 +160,12 @@ TEST_F(KVTExport, PolarStereographicWithoutLatitudeTakesThePoleOfItsSide) {
         SCOPED_TRACE(c.expected);
         YSpatialReference srs;
         FromWkt(srs,
-                Projected("Polar_Stereographic",
-                          "PARAMETER[\"latitude_of_origin\"," + std::to_string(c.latitude) +
-                              "],PARAMETER[\"central_meridian\",0],"
-                              "PARAMETER[\"scale_factor\",0.994],"
-                              "PARAMETER[\"false_easting\",2000000],"
-                              "PARAMETER[\"false_northing\",2000000]"),
+                Projected("Polar_Stereographic", "PARAMETER[\"latitude_of_origin\"," +
+                                                     std::to_string(c.latitude) +
+                                                     "],PARAMETER[\"central_meridian\",0],"
+                                                     "PARAMETER[\"scale_factor\",0.994],"
+                                                     "PARAMETER[\"false_easting\",2000000],"
+                                                     "PARAMETER[\"false_northing\",2000000]"),
                 [&](OGRSpatialReference& ogr) {
                     if (c.remove)
                         RemoveParameter(ogr, "latitude_of_origin");
@@ -295,8 +297,7 @@ TEST_F(KVTExport, GeographicCodesOfCodedAndUncodedSystems) {
         {"no unit code", &noUnitCode, {"", OGRERR_FAILURE, 4326, 7030, kUntouched}},
         // GDAL recognises WGS 84 from the PROJ.4 text.
         {"WGS 84 without codes", &wgs84Uncoded, {"", OGRERR_NONE, 4326, 7030, 9122}},
-        {"unnamed datum", &customUncoded,
-         {"", OGRERR_FAILURE, kUntouched, kUntouched, kUntouched}},
+        {"unnamed datum", &customUncoded, {"", OGRERR_FAILURE, kUntouched, kUntouched, kUntouched}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -338,9 +339,9 @@ TEST_F(KVTExport, UnnamedDatumHasNoCodes) {
 
 TEST_F(KVTExport, UncodedProjectedSystemIsFoundInTheUsersCatalogue) {
     YSpatialReference srs;
-    ASSERT_EQ(srs.importFromKVT(0, 9003, 4267, 9807, 43 + 50.0 / 60, -68.5, 0.9999, 984250, 0,
-                                0, 0),
-              OGRERR_NONE);
+    ASSERT_EQ(
+        srs.importFromKVT(0, 9003, 4267, 9807, 43 + 50.0 / 60, -68.5, 0.9999, 984250, 0, 0, 0),
+        OGRERR_NONE);
     int code = kUntouched;
     EXPECT_EQ(srs.GetRefSysCode(&code), OGRERR_FAILURE);
     EXPECT_EQ(srs.GetOldProjID(), -2);

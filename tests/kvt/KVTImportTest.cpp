@@ -109,7 +109,7 @@ TEST_F(KVTImport, DatumShiftOfTheTablesIsTheLastChildOfTheDatum) {
         std::vector<double> shift;
     };
     const Case cases[] = {
-        {4230, {-87, -98, -121, 0, 0, 0, 0}},                          // translations only
+        {4230, {-87, -98, -121, 0, 0, 0, 0}},                              // translations only
         {4277, {446.448, -125.157, 542.06, 0.15, 0.247, 0.842, -20.489}},  // position vector
     };
     for (const Case& c : cases) {
@@ -140,8 +140,7 @@ TEST_F(KVTImport, MakersGeographicSystemComesFromTheOverrideTable) {
 
 TEST_F(KVTImport, UnnamedProjectedSystemHasNoProjectedAuthority) {
     YSpatialReference srs;
-    ASSERT_EQ(srs.importFromKVT(0, 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, 0, 0),
-              OGRERR_NONE);
+    ASSERT_EQ(srs.importFromKVT(0, 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, 0, 0), OGRERR_NONE);
     const OGRSpatialReference& ogr = srs;
     EXPECT_STREQ(ogr.GetAttrValue("PROJCS"), "unnamed");
     EXPECT_STREQ(ogr.GetAttrValue("PROJECTION"), "Transverse_Mercator");
@@ -165,8 +164,13 @@ TEST_F(KVTImport, CodedProjectedSystemTakesItsNameAndAuthorityFromTheTables) {
     const Case cases[] = {
         {32633, 9001, 4326, 9807, {0, 15, 0.9996, 500000, 0}, "WGS 84 / UTM zone 33N", 1.0},
         // The maker's own system, known only to the override table; the caller's unit wins.
-        {40017, 9003, 5000, 9802, {46.5, 3, 44, 49, 700000, 6600000},
-         "Maker Datum 5000 / Lambert 40017", 1200.0 / 3937.0},
+        {40017,
+         9003,
+         5000,
+         9802,
+         {46.5, 3, 44, 49, 700000, 6600000},
+         "Maker Datum 5000 / Lambert 40017",
+         1200.0 / 3937.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -210,8 +214,7 @@ TEST_F(KVTImport, UnresolvedPiecesFailWithUnsupported) {
 TEST_F(KVTImport, UnsupportedMethodLeavesTheSystemBuiltSoFar) {
     kvttest::QuietGdal quiet;
     YSpatialReference srs;
-    ASSERT_EQ(srs.importFromKVT(0, 9001, 4326, 9999, 0, 0, 0, 0, 0, 0, 0),
-              OGRERR_UNSUPPORTED_SRS);
+    ASSERT_EQ(srs.importFromKVT(0, 9001, 4326, 9999, 0, 0, 0, 0, 0, 0, 0), OGRERR_UNSUPPORTED_SRS);
     const OGRSpatialReference& ogr = srs;
     EXPECT_STREQ(ogr.GetAttrValue("PROJCS"), "unnamed");
     EXPECT_EQ(Authority(ogr, "GEOGCS"), "4326");
@@ -261,7 +264,7 @@ TEST_F(KVTImport, PCSInfoReadsUnitMethodBaseSystemAndItsEllipsoid) {
         {32633, 1, 9001, 4326, 7030, 9807},
         {26783, 1, 9003, 4267, 7008, 9807},
         {40017, 1, 9001, 5000, 7022, 9802},  // override records for both systems
-        {999999, 0, -1, -1, -1, -1},          // nothing written
+        {999999, 0, -1, -1, -1, -1},         // nothing written
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -311,11 +314,9 @@ TEST_F(KVTImport, OldGeographicAndUTMCodesUseTheDatumsSystem) {
         int utmZone, north;
     };
     const Case cases[] = {
-        {0, 118, 0, 0, "4326", 0, 0},
-        {0, 0, 7, 1, "4201", 0, 0},
+        {0, 118, 0, 0, "4326", 0, 0},   {0, 0, 7, 1, "4201", 0, 0},
         {0, 112, 0, 0, "5000", 0, 0},  // the maker's system of the override table
-        {1, 118, 33, 1, "4326", 33, 1},
-        {1, 118, 33, 0, "4326", 33, 0},
+        {1, 118, 33, 1, "4326", 33, 1}, {1, 118, 33, 0, "4326", 33, 0},
         {1, 81, 17, 1, "4267", 17, 1},
     };
     for (const Case& c : cases) {
@@ -343,9 +344,9 @@ TEST_F(KVTImport, OldCodesThatTheTablesDoNotResolve) {
         {0, 106, 0, start},  // datum without a system: type kept
         {0, 127, 0, start},  // datum beyond the table
         {1, 121, 0, start},
-        {360, 0, 9001, YSpatialReference::kCoordTypeUnknown},  // projection mapped to 0
-        {416, 0, 9001, YSpatialReference::kCoordTypeUnknown},  // projection beyond the table
-        {91, 106, 9001, YSpatialReference::kCoordTypeUnknown}, // coded projection, no datum
+        {360, 0, 9001, YSpatialReference::kCoordTypeUnknown},   // projection mapped to 0
+        {416, 0, 9001, YSpatialReference::kCoordTypeUnknown},   // projection beyond the table
+        {91, 106, 9001, YSpatialReference::kCoordTypeUnknown},  // coded projection, no datum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.projection << "/" << c.datum);
@@ -483,9 +484,8 @@ TEST_F(KVTImport, OldCodesInUSFeetPlacePointsWhereTheirEPSGSystemsDo) {
             ASSERT_EQ(epsg.OGRSpatialReference::CopyGeogCSFrom(&kvt), OGRERR_NONE);
         }
 
-        const double points[][2] = {{(west + east) / 2, (south + north) / 2},
-                                    {west, south},
-                                    {east, north}};
+        const double points[][2] = {
+            {(west + east) / 2, (south + north) / 2}, {west, south}, {east, north}};
         for (const auto& point : points) {
             double ex = 0, ey = 0, kx = 0, ky = 0;
             ASSERT_TRUE(Project(epsg, point[0], point[1], ex, ey));

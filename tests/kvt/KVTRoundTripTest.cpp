@@ -112,9 +112,8 @@ TEST(KVTRoundTrip, ExportedCodesBuildTheSameProjectionAgain) {
         }
 
         YSpatialReference second;
-        ASSERT_EQ(second.importFromKVT(0, unit, geog, method, exported[0], exported[1],
-                                       exported[2], exported[3], exported[4], exported[5],
-                                       exported[6]),
+        ASSERT_EQ(second.importFromKVT(0, unit, geog, method, exported[0], exported[1], exported[2],
+                                       exported[3], exported[4], exported[5], exported[6]),
                   OGRERR_NONE);
         const Projection before = ProjectionOf(first);
         const Projection after = ProjectionOf(second);

@@ -95,10 +95,12 @@ TEST(KVTTables, DatumTableMatchesTheRunNotationRowByRow) {
 }
 
 TEST(KVTTables, ProjectionLookUps) {
-    struct Case { int projection, zone, hemisphere, epsg; };
+    struct Case {
+        int projection, zone, hemisphere, epsg;
+    };
     const Case cases[] = {
-        {0, 7, 0, 4326},   {1, 33, 1, 32633}, {1, 33, 0, 32733}, {1, 33, 2, 32733},
-        {2, 0, 0, 22191},  {415, 0, 0, 40015}, {92, 0, 0, 0},    {360, 0, 0, 0},
+        {0, 7, 0, 4326},   {1, 33, 1, 32633},  {1, 33, 0, 32733},  {1, 33, 2, 32733},
+        {2, 0, 0, 22191},  {415, 0, 0, 40015}, {92, 0, 0, 0},      {360, 0, 0, 0},
         {416, 0, 0, 0},    {-1, 0, 0, 0},      {132, 0, 0, 26783}, {133, 0, 0, 26783},
         {85, 0, 0, 40006}, {20, 0, 0, 40006},  {91, 5, 1, 27700},
     };
@@ -109,10 +111,10 @@ TEST(KVTTables, ProjectionLookUps) {
 }
 
 TEST(KVTTables, DatumLookUps) {
-    const std::pair<int, int> cases[] = {{0, 4201},   {1, 4205}, {3, 4205}, {118, 4326},
-                                         {126, 5148}, {106, 0},  {121, 0},  {127, 0},
-                                         {-1, 0}};
-    for (const auto& [datum, epsg] : cases) EXPECT_EQ(Ycc::KVTDatumToEpsg(datum), epsg) << datum;
+    const std::pair<int, int> cases[] = {{0, 4201}, {1, 4205}, {3, 4205}, {118, 4326}, {126, 5148},
+                                         {106, 0},  {121, 0},  {127, 0},  {-1, 0}};
+    for (const auto& [datum, epsg] : cases)
+        EXPECT_EQ(Ycc::KVTDatumToEpsg(datum), epsg) << datum;
 }
 
 TEST(KVTTables, ProjectionMethodRecords) {
@@ -139,7 +141,8 @@ TEST(KVTTables, ProjectionMethodRecords) {
     const int methods[25] = {9801, 9802, 9803, 9804, 9805, 9806, 9807, 9808, 9809,
                              9810, 9811, 9812, 9813, 9814, 9815, 9816, 9817, 9818,
                              9819, 9820, 9821, 9822, 9823, 9829, 0};
-    const int counts[25] = {5, 6, 6, 5, 5, 4, 5, 5, 5, 5, 4, 7, 7, 4, 7, 4, 5, 4, 7, 4, 4, 6, 2, 4, 0};
+    const int counts[25] = {5, 6, 6, 5, 5, 4, 5, 5, 5, 5, 4, 7, 7,
+                            4, 7, 4, 5, 4, 7, 4, 4, 6, 2, 4, 0};
     for (int row = 0; row < 25; ++row) {
         EXPECT_EQ(table[row].nMethodCode, methods[row]) << row;
         EXPECT_EQ(table[row].nParamCount, counts[row]) << row;

@@ -43,8 +43,7 @@ TEST(LoaderInstallFolder, FindsTheDriverAndResourcesOfTheInstallation) {
     EXPECT_TRUE(table->m_bInitialized);
     EXPECT_EQ(StubCalls(*table, kInitializeSlot), 1);
     EXPECT_TRUE(GetYRDccLoadStatus().IsLoaded());
-    EXPECT_EQ(std::string(GetYRDGlobal()->m_ResourceFolder.c_str()),
-              install.Path() + "/Resource");
+    EXPECT_EQ(std::string(GetYRDGlobal()->m_ResourceFolder.c_str()), install.Path() + "/Resource");
     EXPECT_EQ(std::string(FindDriverLibrary(*GetYRDGlobal()).c_str()),
               install.Path() + "/bin/CCDrivers/YRDccGDALDriver.so");
 

@@ -81,8 +81,7 @@ TEST(LoaderNoDriver, SpatialReferenceAnswersWithFailureValues) {
     EXPECT_EQ(sr.Clone(), nullptr);
     EXPECT_EQ(sr.CloneGeogCS(), nullptr);
     EXPECT_STREQ(sr.GetProjectionName().c_str(), "Error: YRDcc Ext driver not loaded");
-    EXPECT_STREQ(sr.GetAttrValue(YString("GEOGCS")).c_str(),
-                 "Error: YRDcc Ext driver not loaded");
+    EXPECT_STREQ(sr.GetAttrValue(YString("GEOGCS")).c_str(), "Error: YRDcc Ext driver not loaded");
     EXPECT_EQ(sr.CopyGeogCSFrom(nullptr), 6);
     sr.Clear();
     sr.Release();

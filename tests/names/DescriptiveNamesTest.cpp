@@ -55,8 +55,7 @@ struct CoordTypeCase {
     const char* name;
 };
 
-TEST_F(DescriptiveNames, CoordinateTypeDecidesBeforeTheDefinition)
-{
+TEST_F(DescriptiveNames, CoordinateTypeDecidesBeforeTheDefinition) {
     const CoordTypeCase cases[] = {
         {YSpatialReference::kCoordTypeNotSet, ""},
         {YSpatialReference::kCoordTypeNotGeoreferenced, "Not Georeferenced"},
@@ -88,8 +87,7 @@ struct NameCase {
     const char* datum;
 };
 
-TEST_F(DescriptiveNames, NamesOfGeoreferencedDefinitions)
-{
+TEST_F(DescriptiveNames, NamesOfGeoreferencedDefinitions) {
     namestest::QuietGdal quiet;  // GDAL grumbles about the local system it still imports
     const NameCase cases[] = {
         {"EPSG:4326", "Geographic Lat/Lon", "WGS 84"},
@@ -108,20 +106,17 @@ TEST_F(DescriptiveNames, NamesOfGeoreferencedDefinitions)
     }
 }
 
-TEST_F(DescriptiveNames, CodesTheMainTableFlagsAsDeprecatedAreMarked)
-{
+TEST_F(DescriptiveNames, CodesTheMainTableFlagsAsDeprecatedAreMarked) {
     // GDAL replaces a deprecated code by its successor unless told otherwise.
     CPLSetThreadLocalConfigOption("OSR_USE_NON_DEPRECATED", "NO");
     YSpatialReference srs;
     Define(srs, "EPSG:2037");
     CPLSetThreadLocalConfigOption("OSR_USE_NON_DEPRECATED", nullptr);
     // GDAL's own name of a deprecated system already says so; the mark follows it.
-    EXPECT_STREQ(srs.GetProjectionName(),
-                 "NAD83(CSRS98) / UTM zone 19N (deprecated)(DEPRECATED)");
+    EXPECT_STREQ(srs.GetProjectionName(), "NAD83(CSRS98) / UTM zone 19N (deprecated)(DEPRECATED)");
 }
 
-TEST_F(DescriptiveNames, ClearedGeoreferencedObjectHasNoNames)
-{
+TEST_F(DescriptiveNames, ClearedGeoreferencedObjectHasNoNames) {
     YSpatialReference srs;
     Define(srs, "EPSG:32633");
     srs.Clear();
@@ -129,8 +124,7 @@ TEST_F(DescriptiveNames, ClearedGeoreferencedObjectHasNoNames)
     EXPECT_STREQ(srs.GetDatumName(), "");
 }
 
-TEST_F(DescriptiveNames, UnnamedGeographicSystemWithoutDatumHasNoDatumName)
-{
+TEST_F(DescriptiveNames, UnnamedGeographicSystemWithoutDatumHasNoDatumName) {
     namestest::QuietGdal quiet;  // GDAL cannot make a system of the bare tree
     YSpatialReference srs;
     auto* root = new OGR_SRSNode("GEOGCS");
@@ -147,8 +141,7 @@ struct UnitCase {
     int code;
 };
 
-TEST_F(DescriptiveNames, UnitNamesAndCodes)
-{
+TEST_F(DescriptiveNames, UnitNamesAndCodes) {
     const UnitCase cases[] = {
         {"EPSG:4326", "Degree", 9122},  // the angular table's name, not the EPSG one
         {"EPSG:32633", "metre", 9001},
@@ -176,8 +169,7 @@ protected:
     ResourceFolder m_resource{"marked"};
 };
 
-TEST_F(MarkedNames, OverrideRowsMarkProjectionsAndDatums)
-{
+TEST_F(MarkedNames, OverrideRowsMarkProjectionsAndDatums) {
     const NameCase cases[] = {
         {"EPSG:32633", "WGS 84 / UTM zone 33N(DEPRECATED)", "WGS 84(DEPRECATED)"},
         {"EPSG:32634", "WGS 84 / UTM zone 34N(CUSTOMIZED)", "WGS 84(DEPRECATED)"},
@@ -196,16 +188,16 @@ TEST_F(MarkedNames, OverrideRowsMarkProjectionsAndDatums)
     }
 }
 
-TEST(NameCaches, AnEditedTableIsSeenByTheNextCall)
-{
+TEST(NameCaches, AnEditedTableIsSeenByTheNextCall) {
     ResourceFolder resource;
     YSpatialReference srs;
     Define(srs, "EPSG:32633");
     ASSERT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N");
 
     const std::string header = namestest::ReadFile(resource.File("pcs.override.csv"));
-    const std::string row = "32633,WGS 84 / UTM zone 33N,9001,4326,16033,9807,1,%,8801,0,9102,"
-                            "8802,15,9102,8805,0.9996,9201,8806,500000,9001,8807,0,9001,,,,,,\n";
+    const std::string row =
+        "32633,WGS 84 / UTM zone 33N,9001,4326,16033,9807,1,%,8801,0,9102,"
+        "8802,15,9102,8805,0.9996,9201,8806,500000,9001,8807,0,9001,,,,,,\n";
     auto withFlag = [&](const char* flag) {
         std::string text = row;
         text.replace(text.find('%'), 1, flag);
@@ -240,8 +232,7 @@ TEST(NameCaches, AnEditedTableIsSeenByTheNextCall)
     EXPECT_EQ(srs.GetUnitCode(), 9001);
 }
 
-TEST(NameCaches, AnotherResourceFolderIsSeenByTheNextCall)
-{
+TEST(NameCaches, AnotherResourceFolderIsSeenByTheNextCall) {
     YSpatialReference srs;
     Define(srs, "EPSG:32633");
     {
@@ -260,8 +251,7 @@ struct SamenessCase {
     int same;
 };
 
-TEST_F(DescriptiveNames, SamenessAlsoComparesCoordinateTypesAndUnitNames)
-{
+TEST_F(DescriptiveNames, SamenessAlsoComparesCoordinateTypesAndUnitNames) {
     const int kGeo = YSpatialReference::kCoordTypeGeoreferenced;
     const int kNotGeo = YSpatialReference::kCoordTypeNotGeoreferenced;
     const SamenessCase cases[] = {

@@ -16,18 +16,15 @@
 
 namespace {
 
-std::string DriverPath()
-{
+std::string DriverPath() {
     char buffer[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
     std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    return path.substr(0, path.find_last_of('/') + 1) + kYRDccDriverFolder +
-           kYRDccDriverFileName;
+    return path.substr(0, path.find_last_of('/') + 1) + kYRDccDriverFolder + kYRDccDriverFileName;
 }
 
 // The loaded driver handle; fails the test when the driver is not loaded.
-YRDccGlobal& Driver()
-{
+YRDccGlobal& Driver() {
     YRDccGlobal* driver = GetYRDccGlobal();
     EXPECT_NE(driver, nullptr);
     EXPECT_TRUE(driver != nullptr && driver->m_bInitialized);
@@ -46,8 +43,7 @@ const char* const kUtm33Wkt =
     "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],"
     "AUTHORITY[\"EPSG\",\"32633\"]]";
 
-TEST(DriverExports, EveryNameOfTheListResolves)
-{
+TEST(DriverExports, EveryNameOfTheListResolves) {
     void* module = dlopen(DriverPath().c_str(), RTLD_NOW);
     ASSERT_NE(module, nullptr) << dlerror();
     int resolved = 0;
@@ -61,8 +57,7 @@ TEST(DriverExports, EveryNameOfTheListResolves)
     dlclose(module);
 }
 
-TEST(DriverExports, LoaderFillsEverySlotOfTheHandle)
-{
+TEST(DriverExports, LoaderFillsEverySlotOfTheHandle) {
     YRDccGlobal& driver = Driver();
     ASSERT_TRUE(driver.m_bInitialized);
     void* const* slots = reinterpret_cast<void* const*>(&driver);
@@ -71,8 +66,7 @@ TEST(DriverExports, LoaderFillsEverySlotOfTheHandle)
 }
 
 // The nine members of names and KVT codes, called through the table as a module calls them.
-TEST(NameAndKVTEntryPoints, NamesFollowTheCoordinateTypeOfTheHandle)
-{
+TEST(NameAndKVTEntryPoints, NamesFollowTheCoordinateTypeOfTheHandle) {
     YRDccGlobal& driver = Driver();
     ASSERT_TRUE(driver.m_bInitialized);
     OGRSpatialReference* hSRS = driver.eYSRef_Create(kUtm33Wkt);
@@ -106,20 +100,18 @@ TEST(NameAndKVTEntryPoints, NamesFollowTheCoordinateTypeOfTheHandle)
     driver.eYSRef_Destory(hEmpty);
 }
 
-TEST(NameAndKVTEntryPoints, KVTCodesInBothDirections)
-{
+TEST(NameAndKVTEntryPoints, KVTCodesInBothDirections) {
     YRDccGlobal& driver = Driver();
     ASSERT_TRUE(driver.m_bInitialized);
     OGRSpatialReference* hSRS = driver.eYSRef_Create(nullptr);
-    ASSERT_EQ(driver.eYSRef_importFromKVT(hSRS, 0, 9001, 4326, 9807, 0.0, 15.0, 0.9996,
-                                          500000.0, 0.0, 0.0, 0.0),
+    ASSERT_EQ(driver.eYSRef_importFromKVT(hSRS, 0, 9001, 4326, 9807, 0.0, 15.0, 0.9996, 500000.0,
+                                          0.0, 0.0, 0.0),
               0);
     EXPECT_STREQ(driver.eYSRef_GetAttrValue(hSRS, "PROJECTION", 0), "Transverse_Mercator");
 
     int geog = 0, ellipsoid = 0, unit = 0, method = 0;
     double parameters[7] = {};
-    ASSERT_EQ(driver.eYSRef_exportToPcsKVT(hSRS, &geog, &ellipsoid, &unit, &method, parameters),
-              0);
+    ASSERT_EQ(driver.eYSRef_exportToPcsKVT(hSRS, &geog, &ellipsoid, &unit, &method, parameters), 0);
     EXPECT_EQ(geog, 4326);
     EXPECT_EQ(ellipsoid, 7030);
     EXPECT_EQ(unit, 9001);
@@ -136,8 +128,7 @@ TEST(NameAndKVTEntryPoints, KVTCodesInBothDirections)
 }
 
 // An application's request: import a UTM zone by EPSG code and describe it.
-TEST(FacadeThroughLoadedDriver, ImportsUtm33AndDescribesIt)
-{
+TEST(FacadeThroughLoadedDriver, ImportsUtm33AndDescribesIt) {
     CC::YSpatialReference srs;
     ASSERT_NE(srs.GetDriverObject(), nullptr);
     ASSERT_EQ(srs.importFromEPSG(32633), 0);

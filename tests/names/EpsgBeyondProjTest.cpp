@@ -23,14 +23,12 @@ using namestest::ResourceFolder;
 constexpr int kUnknownCode = 999999;
 constexpr double kAbsent = -999999.0;  // an absent parameter of a user record
 
-std::string Authority(const OGRSpatialReference& srs, const char* key)
-{
+std::string Authority(const OGRSpatialReference& srs, const char* key) {
     const char* code = srs.GetAuthorityCode(key);
     return code != nullptr ? code : "";
 }
 
-std::string Value(const OGRSpatialReference& srs, const char* path)
-{
+std::string Value(const OGRSpatialReference& srs, const char* path) {
     const char* value = srs.GetAttrValue(path, 0);
     return value != nullptr ? value : "";
 }
@@ -49,8 +47,7 @@ struct GeographicCase {
     const char* datum;
 };
 
-TEST_F(MakerCodes, GeographicOverrideRecordsAreBuiltFromTheTables)
-{
+TEST_F(MakerCodes, GeographicOverrideRecordsAreBuiltFromTheTables) {
     const GeographicCase cases[] = {
         {5010, "Maker ED50", "6230"},
         {4326, "WGS 84 (maker)", "6326"},  // the override wins over PROJ's definition
@@ -78,8 +75,7 @@ struct ParameterCase {
     double value;
 };
 
-TEST_F(MakerCodes, ProjectedOverrideRecordsTakeTheirOwnUnitBaseMethodAndParameters)
-{
+TEST_F(MakerCodes, ProjectedOverrideRecordsTakeTheirOwnUnitBaseMethodAndParameters) {
     YSpatialReference tm;
     ASSERT_EQ(tm.importFromEPSG(40010), OGRERR_NONE);
     EXPECT_TRUE(tm.IsProjected());
@@ -89,7 +85,7 @@ TEST_F(MakerCodes, ProjectedOverrideRecordsTakeTheirOwnUnitBaseMethodAndParamete
     EXPECT_EQ(Authority(tm, "PROJCS|GEOGCS"), "5010");
     EXPECT_EQ(Authority(tm, "PROJCS|UNIT"), "9001");
     const ParameterCase tmParameters[] = {
-        {"latitude_of_origin", 0.0}, {"central_meridian", 21.0}, {"scale_factor", 0.9999},
+        {"latitude_of_origin", 0.0}, {"central_meridian", 21.0},    {"scale_factor", 0.9999},
         {"false_easting", 500000.0}, {"false_northing", -100000.0},
     };
     for (const ParameterCase& p : tmParameters)
@@ -99,16 +95,14 @@ TEST_F(MakerCodes, ProjectedOverrideRecordsTakeTheirOwnUnitBaseMethodAndParamete
     ASSERT_EQ(lcc.importFromEPSG(40020), OGRERR_NONE);
     EXPECT_EQ(Value(lcc, "PROJECTION"), "Lambert_Conformal_Conic_2SP");
     const ParameterCase lccParameters[] = {
-        {"latitude_of_origin", 40.0}, {"central_meridian", 10.0},
-        {"standard_parallel_1", 45.5}, {"standard_parallel_2", 35.0},
-        {"false_easting", 200000.0}, {"false_northing", 0.0},
+        {"latitude_of_origin", 40.0},  {"central_meridian", 10.0},  {"standard_parallel_1", 45.5},
+        {"standard_parallel_2", 35.0}, {"false_easting", 200000.0}, {"false_northing", 0.0},
     };
     for (const ParameterCase& p : lccParameters)
         EXPECT_NEAR(lcc.GetNormProjParm(p.name, -1.0), p.value, 1e-9) << p.name;
 }
 
-TEST_F(MakerCodes, ProjectedOverrideSystemTransformsFromItsBase)
-{
+TEST_F(MakerCodes, ProjectedOverrideSystemTransformsFromItsBase) {
     YSpatialReference base, projected;
     ASSERT_EQ(base.importFromEPSG(5010), OGRERR_NONE);
     ASSERT_EQ(projected.importFromEPSG(40010), OGRERR_NONE);
@@ -121,8 +115,7 @@ TEST_F(MakerCodes, ProjectedOverrideSystemTransformsFromItsBase)
     EXPECT_NEAR(y, -100000.0, 1e-3);
 }
 
-TEST_F(MakerCodes, CodesOutsideTheOverridesStillComeFromGdal)
-{
+TEST_F(MakerCodes, CodesOutsideTheOverridesStillComeFromGdal) {
     YSpatialReference utm;
     ASSERT_EQ(utm.importFromEPSG(32633), OGRERR_NONE);
     EXPECT_EQ(Value(utm, "PROJCS"), "WGS 84 / UTM zone 33N");
@@ -134,10 +127,9 @@ protected:
     ResourceFolder m_resource;
 };
 
-TEST_F(MainTableCodes, UserRecordsAppendedToPcsImportByCode)
-{
-    const int code = CCPlugIns::Ycc::SavePCSRecord("User TM 9", 9001, 4326, 9807, 0.0, 9.0,
-                                                   0.9996, 500000.0, 0.0, kAbsent, kAbsent);
+TEST_F(MainTableCodes, UserRecordsAppendedToPcsImportByCode) {
+    const int code = CCPlugIns::Ycc::SavePCSRecord("User TM 9", 9001, 4326, 9807, 0.0, 9.0, 0.9996,
+                                                   500000.0, 0.0, kAbsent, kAbsent);
     ASSERT_GE(code, 60000);
     YSpatialReference srs;
     {
@@ -151,8 +143,7 @@ TEST_F(MainTableCodes, UserRecordsAppendedToPcsImportByCode)
     EXPECT_STREQ(srs.GetProjectionName(), "User TM 9");
 }
 
-TEST_F(MainTableCodes, GeographicRecordsOnlyGcsHoldsImportByCode)
-{
+TEST_F(MainTableCodes, GeographicRecordsOnlyGcsHoldsImportByCode) {
     namestest::AppendToFile(m_resource.File("gcs.csv"),
                             "5020,Main Table Geographic,6326,World Geodetic System 1984,6326,"
                             "9122,7030,8901,1,0,6422,,,,,,,,\n");
@@ -164,8 +155,7 @@ TEST_F(MainTableCodes, GeographicRecordsOnlyGcsHoldsImportByCode)
 }
 
 // GDAL's code for an EPSG code it does not know.
-OGRErr GdalCodeForUnknown()
-{
+OGRErr GdalCodeForUnknown() {
     namestest::QuietGdal quiet;
     OGRSpatialReference plain;
     return plain.importFromEPSG(kUnknownCode);
@@ -173,8 +163,7 @@ OGRErr GdalCodeForUnknown()
 
 // A code nobody knows fails with GDAL's code; each importer keeps its own coordinate-type
 // rule, and the table-built codes follow the same rules.
-TEST_F(MakerCodes, EachImporterKeepsItsCoordinateTypeRule)
-{
+TEST_F(MakerCodes, EachImporterKeepsItsCoordinateTypeRule) {
     const OGRErr unknown = GdalCodeForUnknown();
     ASSERT_NE(unknown, OGRERR_NONE);
     namestest::QuietGdal quiet;

@@ -5,13 +5,11 @@
 
 #include <vector>
 
-
 namespace namestest {
 
 namespace {
 
-std::vector<std::string> TablesWith(const std::string& fixture)
-{
+std::vector<std::string> TablesWith(const std::string& fixture) {
     std::vector<std::string> sources = {YRD_TEST_RESOURCE_DIR};
     if (!fixture.empty())
         sources.push_back(testsupport::TestDataPath("names/" + fixture));
@@ -21,17 +19,13 @@ std::vector<std::string> TablesWith(const std::string& fixture)
 }  // namespace
 
 ResourceFolder::ResourceFolder(const std::string& fixture)
-    : testsupport::ResourceFolder("yrd-names", TablesWith(fixture))
-{
-}
+    : testsupport::ResourceFolder("yrd-names", TablesWith(fixture)) {}
 
-void RewriteFile(const std::string& path, const std::string& text)
-{
+void RewriteFile(const std::string& path, const std::string& text) {
     testsupport::WriteFile(path, text);
 }
 
-void Define(CCPlugIns::YSpatialReference& srs, const char* definition)
-{
+void Define(CCPlugIns::YSpatialReference& srs, const char* definition) {
     OGRSpatialReference& gdal = srs;
     ASSERT_EQ(gdal.SetFromUserInput(definition), OGRERR_NONE) << definition;
     srs.SetCoordType(CCPlugIns::YSpatialReference::kCoordTypeGeoreferenced);
@@ -47,8 +41,7 @@ namespace {
 // for one thread is dropped whenever the last driver object releases GDAL's per-thread data.
 class DriverHandleLoaded : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         CPLSetErrorHandler(CPLQuietErrorHandler);
         CCPlugIns::YSpatialReference first;
     }

@@ -10,13 +10,9 @@
 
 namespace {
 
-void Print(const char* key, bool value) {
-    std::printf("%s=%d\n", key, value ? 1 : 0);
-}
+void Print(const char* key, bool value) { std::printf("%s=%d\n", key, value ? 1 : 0); }
 
-void Print(const char* key, const YString& value) {
-    std::printf("%s=%s\n", key, value.c_str());
-}
+void Print(const char* key, const YString& value) { std::printf("%s=%s\n", key, value.c_str()); }
 
 }  // namespace
 

@@ -29,20 +29,26 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
         std::string text(*entry);
         std::string name = text.substr(0, text.find('='));
         bool drop = false;
-        for (const std::string& r : removed) drop = drop || name == r;
-        for (const auto& a : added) drop = drop || name == a.first;
-        if (!drop) environment.push_back(text);
+        for (const std::string& r : removed)
+            drop = drop || name == r;
+        for (const auto& a : added)
+            drop = drop || name == a.first;
+        if (!drop)
+            environment.push_back(text);
     }
-    for (const auto& a : added) environment.push_back(a.first + "=" + a.second);
+    for (const auto& a : added)
+        environment.push_back(a.first + "=" + a.second);
     std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
+    for (std::string& e : environment)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
 
     ProcessResult result;
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return result;
+    if (pipe(pipeEnds) != 0)
+        return result;
     pid_t child = fork();
     if (child == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
@@ -54,7 +60,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     close(pipeEnds[1]);
     char buffer[4096];
     ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, n);
     close(pipeEnds[0]);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
@@ -86,56 +93,76 @@ struct Scenario {
     bool destroyAnnounced;  // the log driver's "__Destory" ran
 };
 
-void PrintTo(const Scenario& scenario, std::ostream* os) {
-    *os << scenario.name;
-}
+void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
 
 const char kDestroyAnnouncement[] = "log driver destroyed";
 
 const Scenario kScenarios[] = {
-    {"CompleteRegistryBesideExecutable", Registry::Complete, LogDriver::None,
+    {"CompleteRegistryBesideExecutable",
+     Registry::Complete,
+     LogDriver::None,
      {"registry=1", "registry_resident=1", "global=1", "same_global=1", "log_driver=0",
       "registry_loaded_after=0", "registry_resident_after=0"},
      false},
-    {"RegistryFoundOnLibrarySearchPath", Registry::CompleteOnSearchPath, LogDriver::None,
+    {"RegistryFoundOnLibrarySearchPath",
+     Registry::CompleteOnSearchPath,
+     LogDriver::None,
      {"registry=1", "global=1", "registry_loaded_after=0"},
      false},
-    {"NoRegistryAnywhere", Registry::None, LogDriver::Complete,
+    {"NoRegistryAnywhere",
+     Registry::None,
+     LogDriver::Complete,
      {"registry=0", "registry_retry=0", "global=0", "registry_loaded_after=0"},
      false},
-    {"RegistryWithoutFirstGetter", Registry::WithoutGetGlobalYRD, LogDriver::None,
+    {"RegistryWithoutFirstGetter",
+     Registry::WithoutGetGlobalYRD,
+     LogDriver::None,
      {"registry=0", "registry_retry=0", "registry_resident=0", "global=0",
       "registry_loaded_after=0"},
      false},
-    {"RegistryWithoutSetGlobalCC", Registry::WithoutSetGlobalCC, LogDriver::Complete,
+    {"RegistryWithoutSetGlobalCC",
+     Registry::WithoutSetGlobalCC,
+     LogDriver::Complete,
      {"registry=0", "registry_retry=0", "registry_resident=0", "global=0",
       "registry_loaded_after=0"},
      false},
-    {"RegistryWithoutLastSetter", Registry::WithoutSetGlobalNT, LogDriver::None,
+    {"RegistryWithoutLastSetter",
+     Registry::WithoutSetGlobalNT,
+     LogDriver::None,
      {"registry=0", "registry_resident=0", "global=0"},
      false},
-    {"LogDriverDestroyedAtTeardown", Registry::Complete, LogDriver::Complete,
+    {"LogDriverDestroyedAtTeardown",
+     Registry::Complete,
+     LogDriver::Complete,
      {"global=1", "log_driver=1", "log_proc=1", "log_destroy_proc=1", "log_resident=1",
       "log_resident_after=0"},
      true},
-    {"LogDriverWithoutDestroyIsStillFreed", Registry::Complete, LogDriver::WithoutDestroy,
+    {"LogDriverWithoutDestroyIsStillFreed",
+     Registry::Complete,
+     LogDriver::WithoutDestroy,
      {"global=1", "log_driver=1", "log_proc=1", "log_destroy_proc=0", "log_resident=1",
       "log_resident_after=0"},
      false},
-    {"BrokenLogDriverIsIgnored", Registry::Complete, LogDriver::NotALibrary,
-     {"global=1", "log_driver=0", "log_proc=0", "log_destroy_proc=0",
-      "registry_loaded_after=0"},
+    {"BrokenLogDriverIsIgnored",
+     Registry::Complete,
+     LogDriver::NotALibrary,
+     {"global=1", "log_driver=0", "log_proc=0", "log_destroy_proc=0", "registry_loaded_after=0"},
      false},
 };
 
 const char* RegistryLibrary(Registry registry) {
     switch (registry) {
-        case Registry::None: return nullptr;
-        case Registry::Complete:
-        case Registry::CompleteOnSearchPath: return YRD_TEST_REGISTRY;
-        case Registry::WithoutGetGlobalYRD: return YRD_TEST_REGISTRY_WITHOUT_GETGLOBALYRD;
-        case Registry::WithoutSetGlobalCC: return YRD_TEST_REGISTRY_WITHOUT_SETGLOBALCC;
-        case Registry::WithoutSetGlobalNT: return YRD_TEST_REGISTRY_WITHOUT_SETGLOBALNT;
+    case Registry::None:
+        return nullptr;
+    case Registry::Complete:
+    case Registry::CompleteOnSearchPath:
+        return YRD_TEST_REGISTRY;
+    case Registry::WithoutGetGlobalYRD:
+        return YRD_TEST_REGISTRY_WITHOUT_GETGLOBALYRD;
+    case Registry::WithoutSetGlobalCC:
+        return YRD_TEST_REGISTRY_WITHOUT_SETGLOBALCC;
+    case Registry::WithoutSetGlobalNT:
+        return YRD_TEST_REGISTRY_WITHOUT_SETGLOBALNT;
     }
     return nullptr;
 }
@@ -150,17 +177,21 @@ std::string LayOut(const Scenario& scenario, const std::string& root) {
     fs::copy_file(YRD_TEST_PROBE, probe);
 
     if (const char* registry = RegistryLibrary(scenario.registry)) {
-        const fs::path folder =
-            scenario.registry == Registry::CompleteOnSearchPath ? lib : bin;
+        const fs::path folder = scenario.registry == Registry::CompleteOnSearchPath ? lib : bin;
         fs::copy_file(registry, folder / "YGlobal.so");
     }
     switch (scenario.logDriver) {
-        case LogDriver::None: break;
-        case LogDriver::Complete: fs::copy_file(YRD_TEST_LOG_DRIVER, bin / "YLogDriver.so"); break;
-        case LogDriver::WithoutDestroy:
-            fs::copy_file(YRD_TEST_LOG_DRIVER_WITHOUT_DESTROY, bin / "YLogDriver.so");
-            break;
-        case LogDriver::NotALibrary: std::ofstream(bin / "YLogDriver.so") << "not a library\n"; break;
+    case LogDriver::None:
+        break;
+    case LogDriver::Complete:
+        fs::copy_file(YRD_TEST_LOG_DRIVER, bin / "YLogDriver.so");
+        break;
+    case LogDriver::WithoutDestroy:
+        fs::copy_file(YRD_TEST_LOG_DRIVER_WITHOUT_DESTROY, bin / "YLogDriver.so");
+        break;
+    case LogDriver::NotALibrary:
+        std::ofstream(bin / "YLogDriver.so") << "not a library\n";
+        break;
     }
     return probe.string();
 }
@@ -168,7 +199,8 @@ std::string LayOut(const Scenario& scenario, const std::string& root) {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -180,14 +212,15 @@ TEST_P(RegistryScenarioTest, ProbeSeesTheExpectedRegistryAndLogDriver) {
     ASSERT_FALSE(root.Path().empty());
     const std::string probe = LayOut(scenario, root.Path());
 
-    const ProcessResult result = RunProgram(
-        probe, {"KORVALTYRD_1_1", "YRD_HOME"}, {{"LD_LIBRARY_PATH", root.Path() + "/lib"}});
+    const ProcessResult result = RunProgram(probe, {"KORVALTYRD_1_1", "YRD_HOME"},
+                                            {{"LD_LIBRARY_PATH", root.Path() + "/lib"}});
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     const std::vector<std::string> lines = Lines(result.output);
     for (const char* expected : scenario.expectedLines) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-            << "missing \"" << expected << "\" in:\n" << result.output;
+            << "missing \"" << expected << "\" in:\n"
+            << result.output;
     }
     const bool announced =
         std::find(lines.begin(), lines.end(), kDestroyAnnouncement) != lines.end();
@@ -205,7 +238,8 @@ TEST(RegistryScenario, InstallFolderFollowsTheExecutableWhereverItRuns) {
     for (const std::string& expected :
          {"resource=" + canonicalRoot + "/Resource", "module=" + canonicalRoot + "/bin/"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
-            << "missing \"" << expected << "\" in:\n" << result.output;
+            << "missing \"" << expected << "\" in:\n"
+            << result.output;
     }
 }
 

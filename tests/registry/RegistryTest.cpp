@@ -21,13 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string BinFolder() {
-    return fs::canonical(YRD_TEST_BIN_DIR).string() + "/";
-}
+std::string BinFolder() { return fs::canonical(YRD_TEST_BIN_DIR).string() + "/"; }
 
-std::string BuildFolder() {
-    return fs::canonical(YRD_TEST_BIN_DIR).parent_path().string() + "/";
-}
+std::string BuildFolder() { return fs::canonical(YRD_TEST_BIN_DIR).parent_path().string() + "/"; }
 
 // Leaves the registry and the global object as a fresh process has them.
 class RegistryTest : public ::testing::Test {
@@ -110,20 +106,17 @@ struct InstallCase {
     Expect expected;
 };
 
-void PrintTo(const InstallCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
 
 const InstallCase kInstallCases[] = {
-    {"NeitherVariable", Offer::Unset, Offer::Unset, true, true,
-     Expect::ParentOfExecutableFolder},
+    {"NeitherVariable", Offer::Unset, Offer::Unset, true, true, Expect::ParentOfExecutableFolder},
     {"OnlyKorvaltyrd", Offer::FolderA, Offer::Unset, true, false, Expect::FolderA},
     {"OnlyYrdHome", Offer::Unset, Offer::FolderB, false, true, Expect::FolderB},
     {"YrdHomeWinsWhenBothValid", Offer::FolderA, Offer::FolderB, true, true, Expect::FolderB},
     {"YrdHomeWinsOverInvalidKorvaltyrd", Offer::FolderA, Offer::FolderB, false, true,
      Expect::FolderB},
-    {"InvalidYrdHomeFallsBackEvenWithValidKorvaltyrd", Offer::FolderA, Offer::FolderB, true,
-     false, Expect::ParentOfExecutableFolder},
+    {"InvalidYrdHomeFallsBackEvenWithValidKorvaltyrd", Offer::FolderA, Offer::FolderB, true, false,
+     Expect::ParentOfExecutableFolder},
     {"InvalidKorvaltyrdFallsBack", Offer::FolderA, Offer::Unset, false, false,
      Expect::ParentOfExecutableFolder},
     {"EmptyYrdHomeStillWins", Offer::FolderA, Offer::Empty, true, false,
@@ -132,33 +125,43 @@ const InstallCase kInstallCases[] = {
      Expect::FolderBDoubleSlash},
 };
 
-class InstallFolderTest : public RegistryTest,
-                          public ::testing::WithParamInterface<InstallCase> {
+class InstallFolderTest : public RegistryTest, public ::testing::WithParamInterface<InstallCase> {
 protected:
     std::optional<std::string> Value(Offer offer) const {
         switch (offer) {
-            case Offer::Unset: return std::nullopt;
-            case Offer::Empty: return std::string();
-            case Offer::FolderA: return m_A.Path();
-            case Offer::FolderB: return m_B.Path();
-            case Offer::FolderBWithSlash: return m_B.Path() + "/";
+        case Offer::Unset:
+            return std::nullopt;
+        case Offer::Empty:
+            return std::string();
+        case Offer::FolderA:
+            return m_A.Path();
+        case Offer::FolderB:
+            return m_B.Path();
+        case Offer::FolderBWithSlash:
+            return m_B.Path() + "/";
         }
         return std::nullopt;
     }
 
     std::string Expected(Expect expected) const {
         switch (expected) {
-            case Expect::ParentOfExecutableFolder: return BuildFolder();
-            case Expect::FolderA: return m_A.Path() + "/";
-            case Expect::FolderB: return m_B.Path() + "/";
-            case Expect::FolderBDoubleSlash: return m_B.Path() + "//";
+        case Expect::ParentOfExecutableFolder:
+            return BuildFolder();
+        case Expect::FolderA:
+            return m_A.Path() + "/";
+        case Expect::FolderB:
+            return m_B.Path() + "/";
+        case Expect::FolderBDoubleSlash:
+            return m_B.Path() + "//";
         }
         return {};
     }
 
     void ApplyCase(const InstallCase& c) {
-        if (c.aHasConfig) m_A.AddConfiguration();
-        if (c.bHasConfig) m_B.AddConfiguration();
+        if (c.aHasConfig)
+            m_A.AddConfiguration();
+        if (c.bHasConfig)
+            m_B.AddConfiguration();
         m_Environment.Set(Value(c.korvaltyrd), Value(c.yrdHome));
     }
 
@@ -193,8 +196,10 @@ TEST_F(RegistryTest, GlobalObjectIsCreatedOnceRegisteredAndStartsEmpty) {
     EXPECT_EQ(GetGlobalSlot(YRegistrySlot::YRD), global);
 
     EXPECT_EQ(global->m_ClassMap.GetCount(), 0);
-    for (void* reserved : global->m_Reserved) EXPECT_EQ(reserved, nullptr);
-    for (auto callback : global->m_ModuleTeardown) EXPECT_EQ(callback, nullptr);
+    for (void* reserved : global->m_Reserved)
+        EXPECT_EQ(reserved, nullptr);
+    for (auto callback : global->m_ModuleTeardown)
+        EXPECT_EQ(callback, nullptr);
     EXPECT_EQ(global->m_pfnLog, nullptr);  // bin/ holds no log driver
     EXPECT_EQ(global->m_pfnLogDestory, nullptr);
     EXPECT_EQ(global->m_hLogDriver, nullptr);
@@ -206,7 +211,7 @@ TEST_F(RegistryTest, DestroyClearsTheSlotAndUnloadsTheRegistry) {
     EXPECT_FALSE(IsGlobalRegistryLoaded());
     EXPECT_EQ(GetGlobalSlot(YRegistrySlot::YRD), nullptr);
 
-    DestroyYRDGlobal();  // nothing registered: nothing happens
+    DestroyYRDGlobal();                  // nothing registered: nothing happens
     EXPECT_NE(GetYRDGlobal(), nullptr);  // the next use builds a new one
 }
 
@@ -222,7 +227,8 @@ void RegisterAllTeardowns(YRDGlobal& global) {
         RecordTeardown<1>, RecordTeardown<2>, RecordTeardown<3>, RecordTeardown<4>,
         RecordTeardown<5>, RecordTeardown<6>, RecordTeardown<7>, RecordTeardown<8>,
         RecordTeardown<9>, RecordTeardown<10>};
-    for (int i = 0; i < YRDGlobal::kTeardownCount; ++i) global.m_ModuleTeardown[i] = callbacks[i];
+    for (int i = 0; i < YRDGlobal::kTeardownCount; ++i)
+        global.m_ModuleTeardown[i] = callbacks[i];
 }
 
 TEST_F(RegistryTest, TeardownCallbacksRunInTheSdkOrder) {

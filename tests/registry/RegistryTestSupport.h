@@ -18,11 +18,13 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "yrd-registry-XXXXXX");
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr) m_Path = buffer.data();
+        if (mkdtemp(buffer.data()) != nullptr)
+            m_Path = buffer.data();
     }
     ~TempFolder() {
         std::error_code ignored;
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ignored);
+        if (!m_Path.empty())
+            std::filesystem::remove_all(m_Path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -42,8 +44,7 @@ private:
 // Sets KORVALTYRD_1_1 and YRD_HOME for one test and restores what the process had.
 class ScopedInstallEnvironment {
 public:
-    ScopedInstallEnvironment()
-        : m_Saved{Read(kNames[0]), Read(kNames[1])} {
+    ScopedInstallEnvironment() : m_Saved{Read(kNames[0]), Read(kNames[1])} {
         Set(std::nullopt, std::nullopt);
     }
     ~ScopedInstallEnvironment() { Set(m_Saved[0], m_Saved[1]); }

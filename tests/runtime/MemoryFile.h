@@ -12,21 +12,18 @@
 class MemoryFile : public YFile {
 public:
     explicit MemoryFile(std::vector<std::uint8_t> bytes = {}, bool bDirect = false)
-        : m_Bytes(std::move(bytes)), m_bDirect(bDirect)
-    {
-    }
+        : m_Bytes(std::move(bytes)), m_bDirect(bDirect) {}
 
-    std::int64_t Seek(std::int64_t nOffset, int nOrigin) override
-    {
-        const std::int64_t base = nOrigin == kSeekBegin     ? 0
-                                  : nOrigin == kSeekCurrent ? m_nPosition
-                                                            : static_cast<std::int64_t>(m_Bytes.size());
+    std::int64_t Seek(std::int64_t nOffset, int nOrigin) override {
+        const std::int64_t base = nOrigin == kSeekBegin ? 0
+                                  : nOrigin == kSeekCurrent
+                                      ? m_nPosition
+                                      : static_cast<std::int64_t>(m_Bytes.size());
         m_nPosition = std::max<std::int64_t>(0, base + nOffset);
         return m_nPosition;
     }
 
-    std::uint32_t Read(void* pDestination, std::uint32_t nCount) override
-    {
+    std::uint32_t Read(void* pDestination, std::uint32_t nCount) override {
         const std::uint32_t count = std::min<std::uint32_t>({nCount, Available(), m_nReadCap});
         if (count > 0)
             std::memcpy(pDestination, m_Bytes.data() + m_nPosition, count);
@@ -34,8 +31,7 @@ public:
         return count;
     }
 
-    void Write(const void* pSource, std::uint32_t nCount) override
-    {
+    void Write(const void* pSource, std::uint32_t nCount) override {
         const std::size_t end = static_cast<std::size_t>(m_nPosition) + nCount;
         if (m_Bytes.size() < end)
             m_Bytes.resize(end);
@@ -46,8 +42,7 @@ public:
     }
 
     std::uint32_t GetBufferPtr(unsigned nCommand, std::uint32_t nCount, void** ppStart,
-                               void** ppEnd) override
-    {
+                               void** ppEnd) override {
         if (!m_bDirect)
             return 0;
         switch (nCommand) {
@@ -79,8 +74,7 @@ public:
     void SetReadCap(std::uint32_t nCap) { m_nReadCap = nCap; }
 
 private:
-    std::uint32_t Available() const
-    {
+    std::uint32_t Available() const {
         return static_cast<std::uint32_t>(
             std::max<std::int64_t>(0, static_cast<std::int64_t>(m_Bytes.size()) - m_nPosition));
     }

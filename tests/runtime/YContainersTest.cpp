@@ -11,15 +11,11 @@
 
 namespace {
 
-void* AsPointer(std::uintptr_t value)
-{
-    return reinterpret_cast<void*>(value);
-}
+void* AsPointer(std::uintptr_t value) { return reinterpret_cast<void*>(value); }
 
 // ---- YArray ------------------------------------------------------------------------------
 
-TEST(YArrayTest, FirstAllocationIsExactThenGrowsByAnEighthWithinBounds)
-{
+TEST(YArrayTest, FirstAllocationIsExactThenGrowsByAnEighthWithinBounds) {
     YArray<YString> strings;
     EXPECT_EQ(nullptr, strings.GetData());
     strings.SetSize(1);
@@ -48,8 +44,7 @@ TEST(YArrayTest, FirstAllocationIsExactThenGrowsByAnEighthWithinBounds)
     EXPECT_EQ(100, fixed.GetMaxSize());  // the request is larger than one step
 }
 
-TEST(YArrayTest, ElementsComeIntoUseEmptyOrZeroAndSurviveGrowth)
-{
+TEST(YArrayTest, ElementsComeIntoUseEmptyOrZeroAndSurviveGrowth) {
     YArray<YString> strings;
     for (int i = 0; i < 50; ++i) {
         YString s;
@@ -79,8 +74,7 @@ TEST(YArrayTest, ElementsComeIntoUseEmptyOrZeroAndSurviveGrowth)
     EXPECT_EQ(0, ints[1]);  // elements coming back into use are zeroed
 }
 
-TEST(YArrayTest, SetSizeZeroFreesAndBadSizesChangeNothing)
-{
+TEST(YArrayTest, SetSizeZeroFreesAndBadSizesChangeNothing) {
     YArray<YString> strings;
     strings.Add("a");
     strings.SetSize(0);
@@ -97,8 +91,7 @@ TEST(YArrayTest, SetSizeZeroFreesAndBadSizesChangeNothing)
     EXPECT_EQ(2, ints.GetMaxSize());
 }
 
-TEST(YArrayTest, InsertAt)
-{
+TEST(YArrayTest, InsertAt) {
     YArray<void*> a;
     a.InsertAt(2, AsPointer(30));  // beyond the end: extends to 3
     ASSERT_EQ(3, a.GetSize());
@@ -130,8 +123,7 @@ TEST(YArrayTest, InsertAt)
     EXPECT_STREQ("", strings[1].c_str());
 }
 
-TEST(YArrayTest, CopyIsDeep)
-{
+TEST(YArrayTest, CopyIsDeep) {
     YArray<YString> a;
     a.Add("x");
     YArray<YString> b(a);
@@ -143,16 +135,14 @@ TEST(YArrayTest, CopyIsDeep)
 
 // ---- YList -------------------------------------------------------------------------------
 
-std::vector<std::uintptr_t> Values(const YList<void*>& list)
-{
+std::vector<std::uintptr_t> Values(const YList<void*>& list) {
     std::vector<std::uintptr_t> values;
     for (YList<void*>::Position p = list.GetHeadPosition(); p != nullptr;)
         values.push_back(reinterpret_cast<std::uintptr_t>(list.GetNext(p)));
     return values;
 }
 
-TEST(YListTest, InsertRemoveAndOrder)
-{
+TEST(YListTest, InsertRemoveAndOrder) {
     YList<void*> list;
     YList<void*>::Position one = list.AddTail(AsPointer(1));
     YList<void*>::Position three = list.AddTail(AsPointer(3));
@@ -180,8 +170,7 @@ TEST(YListTest, InsertRemoveAndOrder)
     EXPECT_EQ(1, other.GetCount());
 }
 
-TEST(YListTest, NodesComeFromBlocksInAscendingOrderAndAreReused)
-{
+TEST(YListTest, NodesComeFromBlocksInAscendingOrderAndAreReused) {
     YList<void*> list;
     std::vector<YList<void*>::Position> nodes;
     for (int i = 0; i < 10; ++i)
@@ -205,25 +194,25 @@ TEST(YListTest, NodesComeFromBlocksInAscendingOrderAndAreReused)
 // ---- YMap --------------------------------------------------------------------------------
 
 // The sampled FNV-1 hash, computed independently from the description of it.
-std::uint32_t ReferenceStringHash(const std::string& key)
-{
+std::uint32_t ReferenceStringHash(const std::string& key) {
     std::uint32_t h = 2166136261u;
     const std::size_t stride = key.size() / 10 + 1;
     for (std::size_t i = 0; i < key.size(); i += stride) {
         h *= 16777619u;
-        h ^= static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(key[i])));
+        h ^=
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(key[i])));
     }
     return h;
 }
 
-TEST(YMapTest, StringHash)
-{
+TEST(YMapTest, StringHash) {
     EXPECT_EQ(2166136261u, YHashKey(YString("")));
     // FNV-1 of the single byte 'a': basis * prime, then xor.
     EXPECT_EQ((2166136261u * 16777619u) ^ 0x61u, YHashKey(YString("a")));
     // A high byte is widened as a signed value.
     EXPECT_EQ((2166136261u * 16777619u) ^ 0xFFFFFFE9u, YHashKey(YString("\xE9")));
-    const char* keys[] = {"YObject", "0123456789", "01234567890", "a much longer key of forty chars!!"};
+    const char* keys[] = {"YObject", "0123456789", "01234567890",
+                          "a much longer key of forty chars!!"};
     for (const char* key : keys)
         EXPECT_EQ(ReferenceStringHash(key), YHashKey(YString(key))) << key;
     // A 20-byte key is sampled every third byte: 0, 3, 6, ...
@@ -231,23 +220,21 @@ TEST(YMapTest, StringHash)
     EXPECT_NE(YHashKey(YString("abcdefghijklmnopqrst")), YHashKey(YString("Xbcdefghijklmnopqrst")));
 }
 
-TEST(YMapTest, PointerHashIsSchrageMixed)
-{
+TEST(YMapTest, PointerHashIsSchrageMixed) {
     const struct {
         std::uintptr_t key;
         std::uint32_t hash;
     } cases[] = {
         {0, 0},
         {1, 16807},
-        {127773, 2147480811u},  // 16807 * 0 - 2836 * 1 + (2^31 - 1)
+        {127773, 2147480811u},       // 16807 * 0 - 2836 * 1 + (2^31 - 1)
         {0xFFFFFFFFu, 2147466840u},  // k = -1: -16807 + (2^31 - 1)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.hash, YHashKey(AsPointer(c.key))) << c.key;
 }
 
-TEST(YMapTest, LookupInsertAndKeysThatShareASampledHash)
-{
+TEST(YMapTest, LookupInsertAndKeysThatShareASampledHash) {
     YMap<YString, void*> map(17, 10);
     void* value = nullptr;
     EXPECT_FALSE(map.Lookup("absent", value));
@@ -277,8 +264,7 @@ TEST(YMapTest, LookupInsertAndKeysThatShareASampledHash)
     EXPECT_EQ(2, map.GetCount());
 }
 
-TEST(YMapTest, IterationIsByBucketThenNewestFirst)
-{
+TEST(YMapTest, IterationIsByBucketThenNewestFirst) {
     YMap<YString, void*> map;
     EXPECT_EQ(nullptr, map.StartIteration());
 
@@ -306,14 +292,14 @@ TEST(YMapTest, IterationIsByBucketThenNewestFirst)
         void* value = nullptr;
         map.NextEntry(p, key, value);
         visited.push_back(key.c_str());
-        const std::size_t index = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(value)) - 1;
+        const std::size_t index =
+            static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(value)) - 1;
         EXPECT_EQ(keys[index], key.c_str());
     }
     EXPECT_EQ(expected, visited);
 }
 
-TEST(YMapTest, InitBucketsAndRemoveAll)
-{
+TEST(YMapTest, InitBucketsAndRemoveAll) {
     YMap<void*, void*> map(4);
     map.InitBuckets(101);
     EXPECT_EQ(101u, map.GetBucketCount());
@@ -348,4 +334,4 @@ TEST(YMapTest, InitBucketsAndRemoveAll)
     EXPECT_EQ(nullptr, strings.StartIteration());
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
+Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts)
         all.insert(all.end(), part.begin(), part.end());
@@ -29,8 +28,7 @@ const Bytes kTagBigEndian = {0xFA, 0x2D, 0x48, 0x1C};
 const Bytes kYObjectReference = {0, 0, 0, 1, 0, 7, 'Y', 'O', 'b', 'j', 'e', 'c', 't'};
 
 // A class block naming one class, big-endian.
-Bytes ClassBlock(std::uint32_t nSchema, const std::string& name)
-{
+Bytes ClassBlock(std::uint32_t nSchema, const std::string& name) {
     Bytes block = Concat({kTagBigEndian, {0, 0, 0, 1}});
     for (int shift = 24; shift >= 0; shift -= 8)
         block.push_back(static_cast<std::uint8_t>(nSchema >> shift));
@@ -40,8 +38,7 @@ Bytes ClassBlock(std::uint32_t nSchema, const std::string& name)
     return block;
 }
 
-int CauseOfLoading(const Bytes& stream)
-{
+int CauseOfLoading(const Bytes& stream) {
     MemoryFile file(stream);
     YArchive archive(&file, YArchive::kLoad, 4096, "/data/objects.dat");
     YObject object;
@@ -60,8 +57,7 @@ protected:
 
 // ---- YObject and its run-time class --------------------------------------------------------
 
-TEST_F(YObjectTest, ConstructionSetsTheReservedMember)
-{
+TEST_F(YObjectTest, ConstructionSetsTheReservedMember) {
     alignas(YObject) unsigned char storage[sizeof(YObject)];
     std::memset(storage, 0xFF, sizeof storage);
     YObject* object = new (storage) YObject();
@@ -72,8 +68,7 @@ TEST_F(YObjectTest, ConstructionSetsTheReservedMember)
     object->~YObject();
 }
 
-TEST_F(YObjectTest, EveryClassReportsTheOneRegisteredRecord)
-{
+TEST_F(YObjectTest, EveryClassReportsTheOneRegisteredRecord) {
     YArray<int> array;
     YList<void*> list;
     YRuntimeClass* record = array.GetRuntimeClass();
@@ -106,8 +101,7 @@ TEST_F(YObjectTest, EveryClassReportsTheOneRegisteredRecord)
 
 // ---- Class blocks ------------------------------------------------------------------------
 
-TEST_F(YObjectTest, StoringTwiceWritesTheClassOnceInEitherByteOrder)
-{
+TEST_F(YObjectTest, StoringTwiceWritesTheClassOnceInEitherByteOrder) {
     YObject object;
     MemoryFile bigEndian;
     {
@@ -125,12 +119,12 @@ TEST_F(YObjectTest, StoringTwiceWritesTheClassOnceInEitherByteOrder)
         object.Serialize(archive);
     }  // the destructor flushes
     ASSERT_EQ(21u, native.Bytes().size());
-    EXPECT_EQ((Bytes{0x1C, 0x48, 0x2D, 0xFA}), Bytes(native.Bytes().begin(), native.Bytes().begin() + 4));
+    EXPECT_EQ((Bytes{0x1C, 0x48, 0x2D, 0xFA}),
+              Bytes(native.Bytes().begin(), native.Bytes().begin() + 4));
     EXPECT_EQ((Bytes{1, 0, 0, 0}), Bytes(native.Bytes().begin() + 4, native.Bytes().begin() + 8));
 }
 
-TEST_F(YObjectTest, LoadingReadsBackWhatWasStored)
-{
+TEST_F(YObjectTest, LoadingReadsBackWhatWasStored) {
     YObject object;
     MemoryFile file;
     {
@@ -142,15 +136,14 @@ TEST_F(YObjectTest, LoadingReadsBackWhatWasStored)
     YArchive archive(&file, YArchive::kLoad | YArchive::kNativeByteOrder);
     const YRuntimeClass* record = object.GetRuntimeClass();
     YRuntimeClass standIn = {"StandIn", 8, 1, nullptr, nullptr};
-    EXPECT_EQ(record, archive.ReadClassBlock(&standIn));  // the record read
+    EXPECT_EQ(record, archive.ReadClassBlock(&standIn));    // the record read
     EXPECT_EQ(&standIn, archive.ReadClassBlock(&standIn));  // count 0: the given class
     std::uint32_t schema = 0;
     ASSERT_TRUE(archive.GetLoadedSchema(record, schema));
     EXPECT_EQ(1u, schema);
 }
 
-TEST_F(YObjectTest, StreamWithoutTheTagIsLeftUnread)
-{
+TEST_F(YObjectTest, StreamWithoutTheTagIsLeftUnread) {
     const Bytes stream = {0x12, 0x34, 0x56, 0x78, 0x9A};
     MemoryFile file(stream);
     YArchive archive(&file, YArchive::kLoad);
@@ -161,19 +154,18 @@ TEST_F(YObjectTest, StreamWithoutTheTagIsLeftUnread)
     EXPECT_EQ(4, file.Position());  // the unread byte went back to the file
 }
 
-TEST_F(YObjectTest, BadStreamsThrowWithTheirCause)
-{
+TEST_F(YObjectTest, BadStreamsThrowWithTheirCause) {
     const Bytes full = ClassBlock(1, "YObject");
     const struct {
         Bytes stream;
         int cause;
     } cases[] = {
         {{}, YArchiveException::kEndOfFile},
-        {Bytes(full.begin(), full.begin() + 3), YArchiveException::kEndOfFile},  // in the tag
-        {Bytes(full.begin(), full.begin() + 6), YArchiveException::kEndOfFile},  // in the count
+        {Bytes(full.begin(), full.begin() + 3), YArchiveException::kEndOfFile},   // in the tag
+        {Bytes(full.begin(), full.begin() + 6), YArchiveException::kEndOfFile},   // in the count
         {Bytes(full.begin(), full.begin() + 10), YArchiveException::kEndOfFile},  // in the schema
         {Bytes(full.begin(), full.begin() + 13), YArchiveException::kEndOfFile},  // in the length
-        {Bytes(full.begin(), full.end() - 2), YArchiveException::kBadClass},  // short name
+        {Bytes(full.begin(), full.end() - 2), YArchiveException::kBadClass},      // short name
         {ClassBlock(1, std::string(64, 'N')), YArchiveException::kBadClass},
         {ClassBlock(1, "NotRegistered"), YArchiveException::kBadClass},
         {ClassBlock(0, "YObject"), YArchiveException::kBadSchema},
@@ -186,8 +178,7 @@ TEST_F(YObjectTest, BadStreamsThrowWithTheirCause)
     EXPECT_EQ(-1, CauseOfLoading(full));
 }
 
-TEST_F(YObjectTest, StoringANameTooLongToReadBackFails)
-{
+TEST_F(YObjectTest, StoringANameTooLongToReadBackFails) {
     MemoryFile file;
     YArchive archive(&file, YArchive::kStore, 4096, "/tmp/long.bin");
     const std::string name(64, 'L');
@@ -203,16 +194,14 @@ TEST_F(YObjectTest, StoringANameTooLongToReadBackFails)
 
 // ---- Buffer operations -------------------------------------------------------------------
 
-Bytes Sequence(std::size_t n)
-{
+Bytes Sequence(std::size_t n) {
     Bytes bytes(n);
     for (std::size_t i = 0; i < n; ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
     return bytes;
 }
 
-TEST(YArchiveBufferTest, ReadsAcrossSmallBuffersAndShortFileReads)
-{
+TEST(YArchiveBufferTest, ReadsAcrossSmallBuffersAndShortFileReads) {
     const Bytes data = Sequence(100);
     for (const bool direct : {false, true}) {
         MemoryFile file(data, direct);
@@ -227,8 +216,7 @@ TEST(YArchiveBufferTest, ReadsAcrossSmallBuffersAndShortFileReads)
     }
 }
 
-TEST(YArchiveBufferTest, WritesAcrossSmallBuffers)
-{
+TEST(YArchiveBufferTest, WritesAcrossSmallBuffers) {
     const Bytes data = Sequence(61);
     for (const bool direct : {false, true}) {
         MemoryFile file({}, direct);
@@ -248,8 +236,7 @@ TEST(YArchiveBufferTest, WritesAcrossSmallBuffers)
     }
 }
 
-TEST(YArchiveBufferTest, ValuesSplitAcrossRefills)
-{
+TEST(YArchiveBufferTest, ValuesSplitAcrossRefills) {
     MemoryFile file({0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09});
     file.SetReadCap(1);
     YArchive archive(&file, YArchive::kLoad, 5);
@@ -268,11 +255,10 @@ TEST(YArchiveBufferTest, ValuesSplitAcrossRefills)
 // Buffers smaller than the 4-byte values: storing writes the same bytes as a roomy buffer
 // (and nothing past the small one), loading reads the class block back, and a stream without
 // the tag is still left unread.
-TEST_F(YObjectTest, TinyBuffersStoreAndLoadClassBlocks)
-{
+TEST_F(YObjectTest, TinyBuffersStoreAndLoadClassBlocks) {
     YObject object;
-    const Bytes expected = Concat({kTagBigEndian, {0, 0, 0, 1}, kYObjectReference, kTagBigEndian,
-                                   {0, 0, 0, 0}});
+    const Bytes expected =
+        Concat({kTagBigEndian, {0, 0, 0, 1}, kYObjectReference, kTagBigEndian, {0, 0, 0, 0}});
     for (const int size : {1, 2, 3}) {
         for (const bool direct : {false, true}) {
             SCOPED_TRACE(testing::Message() << "buffer " << size << (direct ? " direct" : ""));
@@ -301,8 +287,7 @@ TEST_F(YObjectTest, TinyBuffersStoreAndLoadClassBlocks)
 
 // ---- Exceptions --------------------------------------------------------------------------
 
-TEST(YExceptionTest, Messages)
-{
+TEST(YExceptionTest, Messages) {
     const YException base;
     EXPECT_EQ(-1, base.GetCause());
     EXPECT_TRUE(base.GetErrorMessage().IsEmpty());
@@ -332,4 +317,4 @@ TEST(YExceptionTest, Messages)
     }
 }
 
-} // namespace
+}  // namespace

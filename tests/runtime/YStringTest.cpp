@@ -13,16 +13,14 @@ namespace {
 // Read through a volatile, so that the compiler cannot see the null at the call.
 const char* volatile g_NullText = nullptr;
 
-std::int32_t HeaderField(const YString& s, int nBytesBefore)
-{
+std::int32_t HeaderField(const YString& s, int nBytesBefore) {
     std::int32_t value;
     std::memcpy(&value, s.c_str() - nBytesBefore, sizeof value);
     return value;
 }
 
 // The invariants every string keeps, read through the block header itself.
-void ExpectValidBlock(const YString& s)
-{
+void ExpectValidBlock(const YString& s) {
     EXPECT_EQ(HeaderField(s, 8), s.GetLength());
     EXPECT_EQ(HeaderField(s, 4), s.GetCapacity());
     EXPECT_LE(0, s.GetLength());
@@ -31,8 +29,7 @@ void ExpectValidBlock(const YString& s)
     EXPECT_EQ(std::strlen(s.c_str()), static_cast<std::size_t>(s.GetLength()));
 }
 
-TEST(YStringBlock, ObjectIsOnePointerAndEmptyStringOwnsABlock)
-{
+TEST(YStringBlock, ObjectIsOnePointerAndEmptyStringOwnsABlock) {
     static_assert(sizeof(YString) == sizeof(char*), "a YString is one pointer");
     YString a;
     YString b;
@@ -46,8 +43,7 @@ TEST(YStringBlock, ObjectIsOnePointerAndEmptyStringOwnsABlock)
     ExpectValidBlock(fromNull);
 }
 
-TEST(YStringBlock, CapacityPolicy)
-{
+TEST(YStringBlock, CapacityPolicy) {
     const struct {
         int length;
         int capacity;
@@ -66,8 +62,7 @@ TEST(YStringBlock, CapacityPolicy)
     }
 }
 
-TEST(YStringBlock, GrowingPast63MovesToANewBlockAndShorteningKeepsIt)
-{
+TEST(YStringBlock, GrowingPast63MovesToANewBlockAndShorteningKeepsIt) {
     YString s(std::string(63, 'a').c_str());
     const char* block63 = s.c_str();
     EXPECT_EQ(64, s.GetCapacity());
@@ -82,8 +77,7 @@ TEST(YStringBlock, GrowingPast63MovesToANewBlockAndShorteningKeepsIt)
     EXPECT_STREQ("short", s.c_str());
 }
 
-TEST(YStringBlock, AllocBufferAndSetLength)
-{
+TEST(YStringBlock, AllocBufferAndSetLength) {
     YString s("keep");
     EXPECT_FALSE(s.AllocBuffer(-1));
     EXPECT_STREQ("keep", s.c_str());
@@ -99,8 +93,7 @@ TEST(YStringBlock, AllocBufferAndSetLength)
     ExpectValidBlock(s);
 }
 
-TEST(YStringAssign, SelfAndOverlappingSources)
-{
+TEST(YStringAssign, SelfAndOverlappingSources) {
     YString s("abcdef");
     const YString& itself = s;
     s = itself;
@@ -114,8 +107,7 @@ TEST(YStringAssign, SelfAndOverlappingSources)
     ExpectValidBlock(s);  // a moved-from string still owns a block
 }
 
-TEST(YStringAppend, InPlaceOnlyWhenStrictlyLessThanCapacity)
-{
+TEST(YStringAppend, InPlaceOnlyWhenStrictlyLessThanCapacity) {
     YString s(std::string(60, 'a').c_str());
     const char* block = s.c_str();
     s += "bbb";  // 63 < 64: in place
@@ -128,8 +120,7 @@ TEST(YStringAppend, InPlaceOnlyWhenStrictlyLessThanCapacity)
     ExpectValidBlock(s);
 }
 
-TEST(YStringAppend, SelfNullCharAndConcatenation)
-{
+TEST(YStringAppend, SelfNullCharAndConcatenation) {
     YString s("ab");
     s += s;  // in place
     EXPECT_STREQ("abab", s.c_str());
@@ -147,8 +138,7 @@ TEST(YStringAppend, SelfNullCharAndConcatenation)
     EXPECT_STREQ("a", (YString("a") + static_cast<const char*>(nullptr)).c_str());
 }
 
-TEST(YStringSubstrings, MidLeftRightClamping)
-{
+TEST(YStringSubstrings, MidLeftRightClamping) {
     const YString abc("abc");
     const YString abcdefg("abcdefg");
     const YString empty;
@@ -180,30 +170,60 @@ TEST(YStringSubstrings, MidLeftRightClamping)
     }
 }
 
-TEST(YStringFormat, RendersLikePrintf)
-{
+TEST(YStringFormat, RendersLikePrintf) {
     const char* nullText = g_NullText;
     const struct {
         std::string actual;
         std::string expected;
     } cases[] = {
-        {[] { YString s; s.Format("%d-%s-%.2f", 42, "x", 3.14159); return std::string(s); }(),
+        {[] {
+             YString s;
+             s.Format("%d-%s-%.2f", 42, "x", 3.14159);
+             return std::string(s);
+         }(),
          "42-x-3.14"},
-        {[&] { YString s; s.Format("[%s]", nullText); return std::string(s); }(), "[(null)]"},
-        {[] { YString s; s.Format("%*d|%-4s|%.1s", 5, 7, "ab", "xyz"); return std::string(s); }(),
+        {[&] {
+             YString s;
+             s.Format("[%s]", nullText);
+             return std::string(s);
+         }(),
+         "[(null)]"},
+        {[] {
+             YString s;
+             s.Format("%*d|%-4s|%.1s", 5, 7, "ab", "xyz");
+             return std::string(s);
+         }(),
          "    7|ab  |x"},
-        {[] { YString s; s.Format("%%%c%lld%zu", 'q', -5LL, static_cast<std::size_t>(9)); return std::string(s); }(),
+        {[] {
+             YString s;
+             s.Format("%%%c%lld%zu", 'q', -5LL, static_cast<std::size_t>(9));
+             return std::string(s);
+         }(),
          "%q-59"},
-        {[] { YString s; s.Format("%ls", L"wide"); return std::string(s); }(), "wide"},
-        {[] { YString s; s.Format("%2$s %1$s", "b", "a"); return std::string(s); }(), "a b"},
-        {[] { YString s("old"); s.Format("%s", ""); return std::string(s); }(), ""},
+        {[] {
+             YString s;
+             s.Format("%ls", L"wide");
+             return std::string(s);
+         }(),
+         "wide"},
+        {[] {
+             YString s;
+             s.Format("%2$s %1$s", "b", "a");
+             return std::string(s);
+         }(),
+         "a b"},
+        {[] {
+             YString s("old");
+             s.Format("%s", "");
+             return std::string(s);
+         }(),
+         ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, c.actual);
 }
 
-TEST(YStringFormat, LargeFieldsFitTheirBlock)
-{
+TEST(YStringFormat, LargeFieldsFitTheirBlock) {
     YString s;
     s.Format("%5000d", 1);
     EXPECT_EQ(5000, s.GetLength());
@@ -230,8 +250,7 @@ TEST(YStringFormat, LargeFieldsFitTheirBlock)
     ExpectValidBlock(t);
 }
 
-TEST(YStringFormat, ReservesTheEstimate)
-{
+TEST(YStringFormat, ReservesTheEstimate) {
     // "%d" is estimated at 32 characters, so the block is sized for that.
     YString s;
     s.Format("%d", 1);
@@ -243,8 +262,7 @@ TEST(YStringFormat, ReservesTheEstimate)
     EXPECT_EQ(512, f.GetCapacity());
 }
 
-TEST(YStringFormat, ArgumentMayBeTheStringItself)
-{
+TEST(YStringFormat, ArgumentMayBeTheStringItself) {
     YString s("dir");
     s.Format("%s/%s", s.c_str(), "file");
     EXPECT_STREQ("dir/file", s.c_str());
@@ -253,8 +271,7 @@ TEST(YStringFormat, ArgumentMayBeTheStringItself)
     EXPECT_EQ(4000, big.GetLength());
 }
 
-TEST(YStringCompare, ByteWiseAndIgnoringCase)
-{
+TEST(YStringCompare, ByteWiseAndIgnoringCase) {
     const YString s("abc");
     EXPECT_EQ(0, s.Compare("abc"));
     EXPECT_LT(s.Compare("abd"), 0);
@@ -272,8 +289,7 @@ TEST(YStringCompare, ByteWiseAndIgnoringCase)
     EXPECT_EQ(0, YString().CompareNoCase(nullptr));
 }
 
-TEST(YStringCompare, LeavesTheProcessLocaleAlone)
-{
+TEST(YStringCompare, LeavesTheProcessLocaleAlone) {
     ASSERT_STREQ("C", std::setlocale(LC_ALL, nullptr));
     YString s("abc");
     s.CompareNoCase("ABC");
@@ -285,15 +301,13 @@ TEST(YStringCompare, LeavesTheProcessLocaleAlone)
     EXPECT_STREQ("45.3", number.c_str());
 }
 
-TEST(YStringCase, MakeUpper)
-{
+TEST(YStringCase, MakeUpper) {
     YString s("Gcs_84 wgs");
     s.MakeUpper();
     EXPECT_STREQ("GCS_84 WGS", s.c_str());
 }
 
-TEST(YStringReplace, Table)
-{
+TEST(YStringReplace, Table) {
     const struct {
         const char* text;
         const char* oldText;
@@ -324,8 +338,7 @@ TEST(YStringReplace, Table)
     EXPECT_EQ(block, s.c_str());
 }
 
-TEST(YStringPath, Helpers)
-{
+TEST(YStringPath, Helpers) {
     const struct {
         const char* path;
         const char* root;
@@ -351,8 +364,7 @@ TEST(YStringPath, Helpers)
     }
 }
 
-TEST(YStringPath, FindPathSeparator)
-{
+TEST(YStringPath, FindPathSeparator) {
     const YString path("a/b\\c/d");
     EXPECT_EQ(1, FindPathSeparator(path, 0, false));
     EXPECT_EQ(3, FindPathSeparator(path, 2, false));
@@ -363,4 +375,4 @@ TEST(YStringPath, FindPathSeparator)
     EXPECT_EQ(-1, FindPathSeparator("plain", 0, false));
 }
 
-} // namespace
+}  // namespace

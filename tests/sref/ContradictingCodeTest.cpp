@@ -31,8 +31,7 @@ const std::string kDatum =
     R"(DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223126]],PRIMEM["Greenwich",0])";
 const std::string kDegree = R"(UNIT["degree",0.0174532925199433])";
 
-std::string Geographic(const std::string& authority)
-{
+std::string Geographic(const std::string& authority) {
     return R"(GEOGCS["g",)" + kDatum + "," + kDegree + authority + "]";
 }
 
@@ -68,8 +67,7 @@ const ContradictingCase kCases[] = {
 
 class ContradictingCode : public testing::TestWithParam<ContradictingCase> {};
 
-TEST_P(ContradictingCode, ExportsAndTransformsWithoutTheCode)
-{
+TEST_P(ContradictingCode, ExportsAndTransformsWithoutTheCode) {
     const QuietErrors quiet;
     YSpatialReference source;
     ASSERT_EQ(OGRERR_NONE, source.importFromWkt(GetParam().wkt.c_str()));
@@ -107,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Definitions, ContradictingCode, testing::ValuesIn(kCase
                              return name;
                          });
 
-TEST(ContradictingCode, CodesThatFitTheirDefinitionStayInTheExport)
-{
+TEST(ContradictingCode, CodesThatFitTheirDefinitionStayInTheExport) {
     YSpatialReference wgs84;
     ASSERT_EQ(OGRERR_NONE, wgs84.importFromEPSG(4326));
     YString proj4;

@@ -25,8 +25,7 @@ public:
 
     OGRSpatialReference* GetSourceCS() override { return nullptr; }
     OGRSpatialReference* GetTargetCS() override { return nullptr; }
-    int Transform(int count, double* x, double*, double*, double*, int* success) override
-    {
+    int Transform(int count, double* x, double*, double*, double*, int* success) override {
         bool any = false;
         for (int i = 0; i < count; ++i) {
             const bool ok = x[i] >= 0;
@@ -38,8 +37,7 @@ public:
         }
         return any;
     }
-    OGRCoordinateTransformation* Clone() const override
-    {
+    OGRCoordinateTransformation* Clone() const override {
         return new CountingTransformation(m_destroyed);
     }
     OGRCoordinateTransformation* GetInverse() const override { return nullptr; }
@@ -48,14 +46,12 @@ private:
     int* m_destroyed;
 };
 
-std::unique_ptr<YCoordinateTransformation> Counting(int* destroyed)
-{
+std::unique_ptr<YCoordinateTransformation> Counting(int* destroyed) {
     return std::make_unique<YCoordinateTransformation>(
         std::make_unique<CountingTransformation>(destroyed));
 }
 
-TEST(CoordinateTransformation, DestroysTheWrappedTransformationExactlyOnce)
-{
+TEST(CoordinateTransformation, DestroysTheWrappedTransformationExactlyOnce) {
     int destroyed = 0;
     Counting(&destroyed).reset();
     EXPECT_EQ(1, destroyed);
@@ -78,8 +74,7 @@ TEST(CoordinateTransformation, DestroysTheWrappedTransformationExactlyOnce)
     EXPECT_EQ(4, destroyed);
 }
 
-TEST(CoordinateTransformation, FacadePartStandsForTheWrappedTransformationOrTheObject)
-{
+TEST(CoordinateTransformation, FacadePartStandsForTheWrappedTransformationOrTheObject) {
     int destroyed = 0;
     auto wrapping = Counting(&destroyed);
     EXPECT_EQ(wrapping->GetWrapped(), wrapping->GetDriverObject());
@@ -96,8 +91,7 @@ TEST(CoordinateTransformation, FacadePartStandsForTheWrappedTransformationOrTheO
 }
 
 // Transform and TransformEx answer for all points; GDAL's own virtual for any point.
-TEST(CoordinateTransformation, AllPointsRule)
-{
+TEST(CoordinateTransformation, AllPointsRule) {
     int destroyed = 0;
     auto ct = Counting(&destroyed);
     std::vector<double> x = {1, -1}, y = {0, 0};
@@ -120,8 +114,7 @@ TEST(CoordinateTransformation, AllPointsRule)
     EXPECT_NE(0, ct->TransformEx(2, x.data(), y.data(), nullptr, success.data()));
 }
 
-TEST(CoordinateTransformation, AllPointsRuleWithProj)
-{
+TEST(CoordinateTransformation, AllPointsRuleWithProj) {
     QuietErrors quiet;
     YSpatialReference geographic, utm;
     ASSERT_EQ(OGRERR_NONE, geographic.importFromEPSG(4326));
@@ -137,8 +130,7 @@ TEST(CoordinateTransformation, AllPointsRuleWithProj)
     EXPECT_NEAR(500000.0, x[0], 1e-6);
 }
 
-TEST(CoordinateTransformation, WithoutAWrappedTransformationNothingMoves)
-{
+TEST(CoordinateTransformation, WithoutAWrappedTransformationNothingMoves) {
     QuietErrors quiet;
     YCoordinateTransformation plain;
     YSpatialReference empty, utm;
@@ -170,8 +162,7 @@ TEST(CoordinateTransformation, WithoutAWrappedTransformationNothingMoves)
     }
 }
 
-TEST(CoordinateTransformation, TransformPointForms)
-{
+TEST(CoordinateTransformation, TransformPointForms) {
     YSpatialReference geographic, utm;
     ASSERT_EQ(OGRERR_NONE, geographic.importFromEPSG(4326));
     ASSERT_EQ(OGRERR_NONE, utm.importFromEPSG(32633));

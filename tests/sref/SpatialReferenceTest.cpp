@@ -44,8 +44,7 @@ std::ostream& operator<<(std::ostream& os, const CoordTypeCase& c) { return os <
 
 class CoordTypeRule : public ::testing::TestWithParam<CoordTypeCase> {};
 
-TEST_P(CoordTypeRule, FollowsTheMemberTable)
-{
+TEST_P(CoordTypeRule, FollowsTheMemberTable) {
     const CoordTypeCase& c = GetParam();
     QuietErrors quiet;
     YSpatialReference srs;
@@ -79,22 +78,20 @@ const CoordTypeCase kCoordTypeCases[] = {
     {"EsriBad", 1, false, [](YSpatialReference& s) { return s.importFromESRI("nonsense"); }, 1,
      false},
     {"Proj4Valid", 0, false,
-     [](YSpatialReference& s) { return s.importFromProj4("+proj=longlat +datum=WGS84"); }, 3,
-     true},
+     [](YSpatialReference& s) { return s.importFromProj4("+proj=longlat +datum=WGS84"); }, 3, true},
     {"Proj4BadKeepsType", 1, true,
      [](YSpatialReference& s) { return s.importFromProj4("+proj=nonsense"); }, 1, false},
-    {"XmlBadKeepsType", 1, false, [](YSpatialReference& s) { return s.importFromXML("<x/>"); },
-     1, false},
+    {"XmlBadKeepsType", 1, false, [](YSpatialReference& s) { return s.importFromXML("<x/>"); }, 1,
+     false},
     // Success or reset.
     {"UtmValid", 0, false, [](YSpatialReference& s) { return s.SetUTM(33, TRUE); }, 3, true},
     {"UtmRejectedResets", 3, true, [](YSpatialReference& s) { return s.SetUTM(61, TRUE); }, 0,
      false},
-    {"WellKnownValid", 1, false,
-     [](YSpatialReference& s) { return s.SetWellKnownGeogCS("WGS84"); }, 3, true},
+    {"WellKnownValid", 1, false, [](YSpatialReference& s) { return s.SetWellKnownGeogCS("WGS84"); },
+     3, true},
     {"WellKnownUnknownResets", 3, true,
      [](YSpatialReference& s) { return s.SetWellKnownGeogCS("Nonsense"); }, 0, false},
-    {"Towgs84OnGeog", 1, true, [](YSpatialReference& s) { return s.SetTOWGS84(1, 2, 3); }, 3,
-     true},
+    {"Towgs84OnGeog", 1, true, [](YSpatialReference& s) { return s.SetTOWGS84(1, 2, 3); }, 3, true},
     {"Towgs84OnEmptyResets", 3, false, [](YSpatialReference& s) { return s.SetTOWGS84(1, 2, 3); },
      0, false},
     // Editing operations never touch the type.
@@ -114,8 +111,7 @@ const CoordTypeCase kCoordTypeCases[] = {
 INSTANTIATE_TEST_SUITE_P(SpatialReference, CoordTypeRule, ::testing::ValuesIn(kCoordTypeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SpatialReference, TextConstructorImportsButLeavesTypeNotSet)
-{
+TEST(SpatialReference, TextConstructorImportsButLeavesTypeNotSet) {
     YSpatialReference fresh;
     EXPECT_EQ(0, fresh.GetCoordType());
     EXPECT_EQ(nullptr, fresh.GetRoot());
@@ -127,16 +123,14 @@ TEST(SpatialReference, TextConstructorImportsButLeavesTypeNotSet)
     EXPECT_NE(nullptr, fromText.GetRoot());
 }
 
-TEST(SpatialReference, HandleIsTheGdalObject)
-{
+TEST(SpatialReference, HandleIsTheGdalObject) {
     YSpatialReference srs;
     OGRSpatialReference* gdal = &srs;
     EXPECT_EQ(static_cast<void*>(&srs), static_cast<void*>(gdal));
     EXPECT_EQ(&srs, static_cast<YSpatialReference*>(gdal));
 }
 
-TEST(SpatialReference, FacadePartStandsForTheObjectsOwnGdalPart)
-{
+TEST(SpatialReference, FacadePartStandsForTheObjectsOwnGdalPart) {
     YSpatialReference srs(kWgs84Wkt);
     YSpatialReference copy(srs);
     YSpatialReference assigned;
@@ -151,8 +145,7 @@ TEST(SpatialReference, FacadePartStandsForTheObjectsOwnGdalPart)
     EXPECT_EQ(copy.OGRSpatialReference::GetRoot(), facade.GetRoot());
 }
 
-TEST(SpatialReference, CopyAndAssignmentCarryTheTypeAndAreIndependent)
-{
+TEST(SpatialReference, CopyAndAssignmentCarryTheTypeAndAreIndependent) {
     YSpatialReference source;
     ASSERT_EQ(OGRERR_NONE, source.importFromEPSG(32633));
     const int liveBefore = YSpatialReference::m_nSRCount;
@@ -184,39 +177,31 @@ TEST(SpatialReference, CopyAndAssignmentCarryTheTypeAndAreIndependent)
 // option (which it must leave in force).
 class CleanupProbe {
 public:
-    CleanupProbe()
-    {
+    CleanupProbe() {
         CPLPushFinderLocation(sreftest_data_dir().c_str());
         CPLSetThreadLocalConfigOption(kOption, "1");
         CPLPushErrorHandlerEx(CountError, &m_nErrors);
     }
-    ~CleanupProbe()
-    {
+    ~CleanupProbe() {
         CPLPopErrorHandler();
         CPLSetThreadLocalConfigOption(kOption, nullptr);
     }
-    bool FinderKnowsDataDir() const
-    {
-        return CPLFindFile("", "finder_probe.txt") != nullptr;
-    }
+    bool FinderKnowsDataDir() const { return CPLFindFile("", "finder_probe.txt") != nullptr; }
     bool OptionSet() const { return CPLGetThreadLocalConfigOption(kOption, nullptr) != nullptr; }
     // True when an error raised now reaches the pushed handler.
-    bool HandlerInForce()
-    {
+    bool HandlerInForce() {
         const int before = m_nErrors;
         CPLError(CE_Warning, CPLE_AppDefined, "cleanup probe");
         return m_nErrors == before + 1;
     }
 
-    static std::string sreftest_data_dir()
-    {
+    static std::string sreftest_data_dir() {
         const char* root = std::getenv("YRD_TEST_DATA");
         return std::string(root ? root : "../tests/data") + "/sref";
     }
 
 private:
-    static void CPL_STDCALL CountError(CPLErr, CPLErrorNum, const char*)
-    {
+    static void CPL_STDCALL CountError(CPLErr, CPLErrorNum, const char*) {
         ++*static_cast<int*>(CPLGetErrorHandlerUserData());
     }
 
@@ -224,8 +209,7 @@ private:
     int m_nErrors = 0;
 };
 
-TEST(SpatialReferenceCount, CountsEveryConstructorAndDestructor)
-{
+TEST(SpatialReferenceCount, CountsEveryConstructorAndDestructor) {
     ASSERT_EQ(0, YSpatialReference::m_nSRCount) << "a test leaked a live instance";
     {
         YSpatialReference a;
@@ -245,8 +229,7 @@ TEST(SpatialReferenceCount, CountsEveryConstructorAndDestructor)
 
 // The last instance holds PROJ objects of the per-thread context that its clean-up destroys;
 // they must be freed before it, also when the instance only dies at process exit.
-TEST(SpatialReferenceCount, LastProjectedInstanceIsFreedBeforeTheCleanUp)
-{
+TEST(SpatialReferenceCount, LastProjectedInstanceIsFreedBeforeTheCleanUp) {
     ASSERT_EQ(0, YSpatialReference::m_nSRCount);
     for (int round = 0; round < 3; ++round) {
         YSpatialReference utm;
@@ -271,8 +254,7 @@ TEST(SpatialReferenceCount, LastProjectedInstanceIsFreedBeforeTheCleanUp)
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(SpatialReferenceCount, LastInstanceReleasesGdalCachesButLeavesTheCallersThreadState)
-{
+TEST(SpatialReferenceCount, LastInstanceReleasesGdalCachesButLeavesTheCallersThreadState) {
     ASSERT_EQ(0, YSpatialReference::m_nSRCount);
     auto first = std::make_unique<YSpatialReference>();
     auto second = std::make_unique<YSpatialReference>();
@@ -306,8 +288,7 @@ std::ostream& operator<<(std::ostream& os, const AxisCase& c) { return os << c.n
 
 class AxisOrder : public ::testing::TestWithParam<AxisCase> {};
 
-TEST_P(AxisOrder, Wgs84ToUtm33NAtLon15)
-{
+TEST_P(AxisOrder, Wgs84ToUtm33NAtLon15) {
     std::unique_ptr<YSpatialReference> geographic = GetParam().makeGeographic();
     YSpatialReference utm;
     ASSERT_EQ(OGRERR_NONE, utm.importFromEPSG(32633));
@@ -322,8 +303,7 @@ TEST_P(AxisOrder, Wgs84ToUtm33NAtLon15)
     EXPECT_NEAR(0.0, y, 1e-6);
 }
 
-std::unique_ptr<YSpatialReference> Epsg4326()
-{
+std::unique_ptr<YSpatialReference> Epsg4326() {
     auto srs = std::make_unique<YSpatialReference>();
     srs->importFromEPSG(4326);
     return srs;
@@ -377,8 +357,7 @@ INSTANTIATE_TEST_SUITE_P(SpatialReference, AxisOrder, ::testing::ValuesIn(kAxisC
 // ---------------------------------------------------------------------------------------------
 // YString wrappers.
 
-TEST(SpatialReferenceWrappers, ExportsFillTheStringAndPassTheCode)
-{
+TEST(SpatialReferenceWrappers, ExportsFillTheStringAndPassTheCode) {
     YSpatialReference utm;
     ASSERT_EQ(OGRERR_NONE, utm.importFromEPSG(32633));
     YString text;
@@ -400,8 +379,7 @@ TEST(SpatialReferenceWrappers, ExportsFillTheStringAndPassTheCode)
     CPLFree(parameters);
 }
 
-TEST(SpatialReferenceWrappers, ExportsOfEmptyOrUnsupportedDefinitionsGiveEmptyText)
-{
+TEST(SpatialReferenceWrappers, ExportsOfEmptyOrUnsupportedDefinitionsGiveEmptyText) {
     QuietErrors quiet;
     YSpatialReference empty;
     YString text("stale");
@@ -418,8 +396,7 @@ TEST(SpatialReferenceWrappers, ExportsOfEmptyOrUnsupportedDefinitionsGiveEmptyTe
     EXPECT_STREQ("", text);
 }
 
-TEST(SpatialReferenceWrappers, QueriesReportMissingItemsAsEmptyOrNull)
-{
+TEST(SpatialReferenceWrappers, QueriesReportMissingItemsAsEmptyOrNull) {
     YSpatialReference geographic;
     ASSERT_EQ(OGRERR_NONE, geographic.importFromEPSG(4326));
     EXPECT_STREQ("WGS 84", geographic.GetAttrValue(YString("GEOGCS"), 0));
@@ -439,8 +416,7 @@ TEST(SpatialReferenceWrappers, QueriesReportMissingItemsAsEmptyOrNull)
     EXPECT_EQ(OGRERR_FAILURE, geographic.CopyGeogCSFrom(nullptr));
 }
 
-TEST(SpatialReferenceWrappers, IsUtmForBothHemispheresOnly)
-{
+TEST(SpatialReferenceWrappers, IsUtmForBothHemispheresOnly) {
     struct {
         int epsg;
         int expected;
@@ -452,8 +428,7 @@ TEST(SpatialReferenceWrappers, IsUtmForBothHemispheresOnly)
     }
 }
 
-TEST(SpatialReferenceTree, SetRootTakesANodeAndNoticesLaterEdits)
-{
+TEST(SpatialReferenceTree, SetRootTakesANodeAndNoticesLaterEdits) {
     auto* node = new CCPlugIns::YSRSNode();
     const std::string wkt = kWgs84Wkt;
     const char* cursor = wkt.c_str();

@@ -8,8 +8,7 @@
 
 namespace sreftest {
 
-std::string ReadFixture(const char* name)
-{
+std::string ReadFixture(const char* name) {
     const std::string path = testsupport::TestDataPath(std::string("sref/") + name);
     std::string result = testsupport::ReadFile(path);
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
@@ -17,8 +16,7 @@ std::string ReadFixture(const char* name)
     return result;
 }
 
-std::string NodeWkt(const OGR_SRSNode* node)
-{
+std::string NodeWkt(const OGR_SRSNode* node) {
     if (node == nullptr)
         return "";
     char* buffer = nullptr;
@@ -28,8 +26,7 @@ std::string NodeWkt(const OGR_SRSNode* node)
     return result;
 }
 
-OGR_SRSNode* ParseNode(const std::string& wkt)
-{
+OGR_SRSNode* ParseNode(const std::string& wkt) {
     auto* node = new OGR_SRSNode();
     const char* cursor = wkt.c_str();
     if (node->importFromWkt(&cursor) != OGRERR_NONE) {
@@ -39,16 +36,14 @@ OGR_SRSNode* ParseNode(const std::string& wkt)
     return node;
 }
 
-std::string Normalised(const std::string& wkt)
-{
+std::string Normalised(const std::string& wkt) {
     OGR_SRSNode* node = ParseNode(wkt);
     std::string result = NodeWkt(node);
     delete node;
     return result;
 }
 
-int CountNodes(const OGR_SRSNode* node, const char* value)
-{
+int CountNodes(const OGR_SRSNode* node, const char* value) {
     if (node == nullptr)
         return 0;
     int count = EQUAL(node->GetValue(), value) ? 1 : 0;
@@ -57,8 +52,7 @@ int CountNodes(const OGR_SRSNode* node, const char* value)
     return count;
 }
 
-std::string ExportWkt(const OGRSpatialReference& srs)
-{
+std::string ExportWkt(const OGRSpatialReference& srs) {
     char* buffer = nullptr;
     srs.exportToWkt(&buffer);
     std::string result = buffer ? buffer : "";

@@ -21,16 +21,14 @@ using sreftest::ReadFixture;
 
 namespace {
 
-std::unique_ptr<OGR_SRSNode> Parse(const std::string& wkt)
-{
+std::unique_ptr<OGR_SRSNode> Parse(const std::string& wkt) {
     std::unique_ptr<OGR_SRSNode> node(ParseNode(wkt));
     EXPECT_NE(nullptr, node) << wkt;
     return node;
 }
 
 // A reference whose tree is exactly `wkt` (GDAL adopts the parsed nodes as they stand).
-void AdoptTree(OGRSpatialReference& srs, const std::string& wkt)
-{
+void AdoptTree(OGRSpatialReference& srs, const std::string& wkt) {
     srs.SetRoot(ParseNode(wkt));
     ASSERT_NE(nullptr, srs.GetRoot());
 }
@@ -48,8 +46,7 @@ std::ostream& operator<<(std::ostream& os, const OrderingCase& c) { return os <<
 
 class NodeOrdering : public ::testing::TestWithParam<OrderingCase> {};
 
-TEST_P(NodeOrdering, SortsChildrenByTheNodesRule)
-{
+TEST_P(NodeOrdering, SortsChildrenByTheNodesRule) {
     auto node = Parse(GetParam().input);
     EXPECT_EQ(OGRERR_NONE, CCPlugIns::NodeFixupOrdering(node.get()));
     EXPECT_EQ(Normalised(GetParam().expected), NodeWkt(node.get()));
@@ -68,14 +65,12 @@ const OrderingCase kOrderingCases[] = {
     {"UnknownChildBlocks",
      R"(GEOGCS["g",UNIT["degree",1],AUTHORITY["EPSG","9"],FOO["x"],PRIMEM["p",0],DATUM["d",SPHEROID["s",1,2]]])",
      R"(GEOGCS["g",UNIT["degree",1],AUTHORITY["EPSG","9"],FOO["x"],DATUM["d",SPHEROID["s",1,2]],PRIMEM["p",0]])"},
-    {"ValuesIgnoreCase",
-     R"(geogcs["g",unit["degree",1],datum["d",spheroid["s",1,2]]])",
+    {"ValuesIgnoreCase", R"(geogcs["g",unit["degree",1],datum["d",spheroid["s",1,2]]])",
      R"(geogcs["g",datum["d",spheroid["s",1,2]],unit["degree",1]])"},
     {"GeoccsUsesTheGeogcsRule",
      R"(GEOCCS["c",AXIS["X",OTHER],UNIT["metre",1],PRIMEM["G",0],DATUM["d",SPHEROID["s",1,2]]])",
      R"(GEOCCS["c",DATUM["d",SPHEROID["s",1,2]],PRIMEM["G",0],UNIT["metre",1],AXIS["X",OTHER]])"},
-    {"DatumRule",
-     R"(DATUM["d",AUTHORITY["EPSG","6326"],TOWGS84[0,0,0,0,0,0,0],SPHEROID["s",1,2]])",
+    {"DatumRule", R"(DATUM["d",AUTHORITY["EPSG","6326"],TOWGS84[0,0,0,0,0,0,0],SPHEROID["s",1,2]])",
      R"(DATUM["d",SPHEROID["s",1,2],TOWGS84[0,0,0,0,0,0,0],AUTHORITY["EPSG","6326"]])"},
     // Too few children, or a node without a rule: unchanged.
     {"TwoChildrenUntouched", R"(DATUM["d",AUTHORITY["EPSG","1"]])",
@@ -87,16 +82,14 @@ const OrderingCase kOrderingCases[] = {
 INSTANTIATE_TEST_SUITE_P(SrsNodeOps, NodeOrdering, ::testing::ValuesIn(kOrderingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SrsNodeOps, NodeFixupOrderingOfNullIsHarmless)
-{
+TEST(SrsNodeOps, NodeFixupOrderingOfNullIsHarmless) {
     EXPECT_EQ(OGRERR_NONE, CCPlugIns::NodeFixupOrdering(nullptr));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reference FixupOrdering and Fixup.
 
-TEST(SrsNodeOps, ReferenceFixupOrderingOrdersTheTreeGdalKeepsUsing)
-{
+TEST(SrsNodeOps, ReferenceFixupOrderingOrdersTheTreeGdalKeepsUsing) {
     YSpatialReference srs;
     EXPECT_EQ(OGRERR_NONE, srs.FixupOrdering());  // empty definition
 
@@ -125,7 +118,7 @@ TEST(SrsNodeOps, ReferenceFixupOrderingOrdersTheTreeGdalKeepsUsing)
 struct FixupCase {
     const char* name;
     const char* input;
-    const char* system;       // the node that must hold exactly one unit afterwards
+    const char* system;  // the node that must hold exactly one unit afterwards
     const char* unitPath;
     const char* unitName;
     const char* unitFactor;
@@ -135,8 +128,7 @@ std::ostream& operator<<(std::ostream& os, const FixupCase& c) { return os << c.
 
 class Fixup : public ::testing::TestWithParam<FixupCase> {};
 
-TEST_P(Fixup, AddsMissingUnitsThenOrders)
-{
+TEST_P(Fixup, AddsMissingUnitsThenOrders) {
     const FixupCase& c = GetParam();
     QuietErrors quiet;
     YSpatialReference srs;
@@ -164,16 +156,14 @@ const FixupCase kFixupCases[] = {
      R"(GEOGCS["g",DATUM["d",SPHEROID["s",6378137,298.257223563]],PRIMEM["Greenwich",0]])",
      "GEOGCS", "GEOGCS|UNIT", "degree", "0.0174532925199433"},
     {"LocalCsGetsMetre", R"(LOCAL_CS["site"])", "LOCAL_CS", "LOCAL_CS|UNIT", "metre", "1"},
-    {"ExistingUnitKept",
-     R"(LOCAL_CS["site",UNIT["US survey foot",0.304800609601219]])", "LOCAL_CS", "LOCAL_CS|UNIT",
-     "US survey foot", "0.304800609601219"},
+    {"ExistingUnitKept", R"(LOCAL_CS["site",UNIT["US survey foot",0.304800609601219]])", "LOCAL_CS",
+     "LOCAL_CS|UNIT", "US survey foot", "0.304800609601219"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SrsNodeOps, Fixup, ::testing::ValuesIn(kFixupCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SrsNodeOps, FixupPlacesTheAddedUnitByTheRule)
-{
+TEST(SrsNodeOps, FixupPlacesTheAddedUnitByTheRule) {
     YSpatialReference srs;
     AdoptTree(srs, kFixupCases[0].input);
     ASSERT_EQ(OGRERR_NONE, srs.Fixup());
@@ -186,8 +176,7 @@ TEST(SrsNodeOps, FixupPlacesTheAddedUnitByTheRule)
 // ---------------------------------------------------------------------------------------------
 // StripCTParms.
 
-TEST(SrsNodeOps, StripCTParmsRemovesTransformationParametersFromTheWholeTree)
-{
+TEST(SrsNodeOps, StripCTParmsRemovesTransformationParametersFromTheWholeTree) {
     YSpatialReference srs;
     AdoptTree(srs, ReadFixture("strip_ctparms.wkt"));
     EXPECT_EQ(OGRERR_NONE, srs.StripCTParms());
@@ -199,8 +188,7 @@ TEST(SrsNodeOps, StripCTParmsRemovesTransformationParametersFromTheWholeTree)
     EXPECT_TRUE(srs.IsProjected());
 }
 
-TEST(SrsNodeOps, StripCTParmsOfANodeLeavesTheRestAlone)
-{
+TEST(SrsNodeOps, StripCTParmsOfANodeLeavesTheRestAlone) {
     YSpatialReference srs;
     AdoptTree(srs, ReadFixture("strip_ctparms.wkt"));
     EXPECT_EQ(OGRERR_NONE, srs.StripCTParms(srs.GetAttrNode("GEOGCS")));
@@ -211,8 +199,7 @@ TEST(SrsNodeOps, StripCTParmsOfANodeLeavesTheRestAlone)
     EXPECT_EQ(1, CountNodes(srs.GetRoot(), "EXTENSION"));
 }
 
-TEST(SrsNodeOps, StripCTParmsEmptiesALocalRootAndIgnoresAnEmptyDefinition)
-{
+TEST(SrsNodeOps, StripCTParmsEmptiesALocalRootAndIgnoresAnEmptyDefinition) {
     YSpatialReference empty;
     EXPECT_EQ(OGRERR_NONE, empty.StripCTParms());
     EXPECT_EQ(nullptr, empty.GetRoot());
@@ -223,8 +210,7 @@ TEST(SrsNodeOps, StripCTParmsEmptiesALocalRootAndIgnoresAnEmptyDefinition)
     EXPECT_EQ(nullptr, local.GetRoot());
 }
 
-TEST(SrsNodeOps, StripCTParmsDropsTheVerticalPartFirst)
-{
+TEST(SrsNodeOps, StripCTParmsDropsTheVerticalPartFirst) {
     YSpatialReference compound;
     ASSERT_EQ(OGRERR_NONE, compound.SetFromUserInput("EPSG:32633+5773"));
     ASSERT_TRUE(compound.IsCompound());
@@ -234,8 +220,7 @@ TEST(SrsNodeOps, StripCTParmsDropsTheVerticalPartFirst)
     EXPECT_EQ(0, CountNodes(compound.GetRoot(), "AUTHORITY"));
 }
 
-TEST(SrsNodeOps, StripCTParmsOfAPlugInNodeEditsThatNode)
-{
+TEST(SrsNodeOps, StripCTParmsOfAPlugInNodeEditsThatNode) {
     CCPlugIns::YSRSNode node;
     const std::string wkt = R"(DATUM["d",SPHEROID["s",1,2,AUTHORITY["EPSG","1"]],TOWGS84[1,2,3]])";
     const char* cursor = wkt.c_str();
@@ -266,8 +251,7 @@ std::ostream& operator<<(std::ostream& os, const RemapCase& c) { return os << c.
 class Remapper : public ::testing::TestWithParam<RemapCase> {};
 
 // A null-terminated list of exactly the given entries, so that reads past it are caught.
-std::vector<char*> NullTerminated(const std::vector<const char*>& values)
-{
+std::vector<char*> NullTerminated(const std::vector<const char*>& values) {
     std::vector<char*> list;
     for (const char* v : values)
         list.push_back(const_cast<char*>(v));
@@ -275,8 +259,7 @@ std::vector<char*> NullTerminated(const std::vector<const char*>& values)
     return list;
 }
 
-TEST_P(Remapper, ReplacesValuesOfChildrenOfHits)
-{
+TEST_P(Remapper, ReplacesValuesOfChildrenOfHits) {
     const RemapCase& c = GetParam();
     auto node = Parse(c.input);
     auto source = NullTerminated(c.source);
@@ -290,28 +273,77 @@ const char* const kTmTree =
     R"(PROJCS["p",PROJECTION["central_meridian"],PARAMETER["Central_Meridian",15],PARAMETER["false_easting",500000]])";
 
 const RemapCase kRemapCases[] = {
-    {"OnlyChildrenOfTheNamedNodeIgnoringCase", kTmTree, "PARAMETER",
-     {"CENTRAL_MERIDIAN", "false_easting"}, {"CM", "FE"}, 1, FALSE,
+    {"OnlyChildrenOfTheNamedNodeIgnoringCase",
+     kTmTree,
+     "PARAMETER",
+     {"CENTRAL_MERIDIAN", "false_easting"},
+     {"CM", "FE"},
+     1,
+     FALSE,
      R"(PROJCS["p",PROJECTION["central_meridian"],PARAMETER["CM",15],PARAMETER["FE",500000]])"},
-    {"StepSkipsOddEntries", kTmTree, "PARAMETER",
-     {"false_easting", "central_meridian", "central_meridian", "x"}, {"-", "ODD", "EVEN", "-"}, 2,
+    {"StepSkipsOddEntries",
+     kTmTree,
+     "PARAMETER",
+     {"false_easting", "central_meridian", "central_meridian", "x"},
+     {"-", "ODD", "EVEN", "-"},
+     2,
      FALSE,
      R"(PROJCS["p",PROJECTION["central_meridian"],PARAMETER["EVEN",15],PARAMETER["-",500000]])"},
-    {"StepPastTheEndOfTheListStops", kTmTree, "PARAMETER", {"a", "b", "c"}, {"A", "B", "C"}, 2,
-     FALSE, kTmTree},
-    {"EmptyTargetIsSkipped", kTmTree, "PARAMETER", {"central_meridian", "central_meridian"},
-     {"", "CM2"}, 1, FALSE,
+    {"StepPastTheEndOfTheListStops",
+     kTmTree,
+     "PARAMETER",
+     {"a", "b", "c"},
+     {"A", "B", "C"},
+     2,
+     FALSE,
+     kTmTree},
+    {"EmptyTargetIsSkipped",
+     kTmTree,
+     "PARAMETER",
+     {"central_meridian", "central_meridian"},
+     {"", "CM2"},
+     1,
+     FALSE,
      R"(PROJCS["p",PROJECTION["central_meridian"],PARAMETER["CM2",15],PARAMETER["false_easting",500000]])"},
-    {"ShorterTargetListCountsAsEmpty", kTmTree, "PARAMETER", {"false_easting", "central_meridian"},
-     {"FE"}, 1, FALSE,
+    {"ShorterTargetListCountsAsEmpty",
+     kTmTree,
+     "PARAMETER",
+     {"false_easting", "central_meridian"},
+     {"FE"},
+     1,
+     FALSE,
      R"(PROJCS["p",PROJECTION["central_meridian"],PARAMETER["Central_Meridian",15],PARAMETER["FE",500000]])"},
-    {"GrandchildrenOfAHitAreNotEligible", R"(A["x",B["x"]])", "A", {"x"}, {"y"}, 1, FALSE,
+    {"GrandchildrenOfAHitAreNotEligible",
+     R"(A["x",B["x"]])",
+     "A",
+     {"x"},
+     {"y"},
+     1,
+     FALSE,
      R"(A["y",B["x"]])"},
-    {"TopNodeEligibleWhenChildOfHit", R"(PARAMETER["x",1])", "NONE", {"PARAMETER"}, {"P"}, 1,
-     TRUE, R"(P["x",1])"},
-    {"NoNodeNameRemapsEveryNode", kTmTree, nullptr, {"PARAMETER", "15"}, {"PARM", "16"}, 1, FALSE,
+    {"TopNodeEligibleWhenChildOfHit",
+     R"(PARAMETER["x",1])",
+     "NONE",
+     {"PARAMETER"},
+     {"P"},
+     1,
+     TRUE,
+     R"(P["x",1])"},
+    {"NoNodeNameRemapsEveryNode",
+     kTmTree,
+     nullptr,
+     {"PARAMETER", "15"},
+     {"PARM", "16"},
+     1,
+     FALSE,
      R"(PROJCS["p",PROJECTION["central_meridian"],PARM["Central_Meridian",16],PARM["false_easting",500000]])"},
-    {"StepBelowOneCountsAsOne", kTmTree, "PARAMETER", {"false_easting"}, {"FE"}, 0, FALSE,
+    {"StepBelowOneCountsAsOne",
+     kTmTree,
+     "PARAMETER",
+     {"false_easting"},
+     {"FE"},
+     0,
+     FALSE,
      R"(PROJCS["p",PROJECTION["central_meridian"],PARAMETER["Central_Meridian",15],PARAMETER["FE",500000]])"},
 };
 
@@ -321,8 +353,7 @@ INSTANTIATE_TEST_SUITE_P(SrsNodeOps, Remapper, ::testing::ValuesIn(kRemapCases),
 // ---------------------------------------------------------------------------------------------
 // importFromOzi with datum, projection and parameter texts.
 
-TEST(SrsNodeOps, ImportFromOziBuildsTheDefinitionFromItsThreeLines)
-{
+TEST(SrsNodeOps, ImportFromOziBuildsTheDefinitionFromItsThreeLines) {
     YSpatialReference srs;
     EXPECT_EQ(OGRERR_NONE,
               CCPlugIns::SRSImportFromOzi(
@@ -334,8 +365,7 @@ TEST(SrsNodeOps, ImportFromOziBuildsTheDefinitionFromItsThreeLines)
     EXPECT_DOUBLE_EQ(6378137.0, srs.GetSemiMajor());
 }
 
-TEST(SrsNodeOps, ImportFromOziReportsGdalsCodeForIncompleteTexts)
-{
+TEST(SrsNodeOps, ImportFromOziReportsGdalsCodeForIncompleteTexts) {
     QuietErrors quiet;
     YSpatialReference srs;
     EXPECT_EQ(OGRERR_NOT_ENOUGH_DATA,
@@ -349,8 +379,7 @@ TEST(SrsNodeOps, ImportFromOziReportsGdalsCodeForIncompleteTexts)
 // ---------------------------------------------------------------------------------------------
 // The plug-in node.
 
-TEST(PlugInNode, ConstructionAndDeepCopies)
-{
+TEST(PlugInNode, ConstructionAndDeepCopies) {
     CCPlugIns::YSRSNode empty;
     EXPECT_STREQ("", empty.GetValue());
     EXPECT_EQ(0, empty.GetChildCount());
@@ -384,8 +413,7 @@ TEST(PlugInNode, ConstructionAndDeepCopies)
 // A driver node object handed to a facade parent or definition keeps its own node: the new
 // owner adopts a deep copy, so each node is freed exactly once (the address sanitizer sees a
 // double or misplaced free otherwise).
-TEST(PlugInNode, FacadeOwnersAdoptACopyOfADriverNode)
-{
+TEST(PlugInNode, FacadeOwnersAdoptACopyOfADriverNode) {
     CC::YSRSNode parent("GEOGCS");
     ASSERT_NE(nullptr, parent.GetDriverObject()) << "the driver table did not load";
 

@@ -13,8 +13,7 @@ YRD_CC_DECLARE_ENTRY_POINTS()
 
 namespace testsupport {
 
-void UseResourceFolder(const std::string& folder)
-{
+void UseResourceFolder(const std::string& folder) {
     // The first facade object of a process loads the driver through its handle, which points
     // the driver at the SDK's resource folder; loading it first keeps the test's folder.
     GetYRDccGlobal();
@@ -22,23 +21,18 @@ void UseResourceFolder(const std::string& folder)
     ForgetCsvTables();
 }
 
-void ForgetCsvTables()
-{
+void ForgetCsvTables() {
     CCPlugIns::Ycc::CleanupCoord();
     CSVDeaccess(nullptr);
 }
 
 ResourceFolder::ResourceFolder(const std::string& prefix, const std::vector<std::string>& sources)
-    : m_Folder(prefix), m_Previous(CCPlugIns::Ycc::m_ResourcePath.c_str())
-{
+    : m_Folder(prefix), m_Previous(CCPlugIns::Ycc::m_ResourcePath.c_str()) {
     for (const std::string& source : sources)
         CopyFiles(source, Path());
     Use();
 }
 
-ResourceFolder::~ResourceFolder()
-{
-    UseResourceFolder(m_Previous);
-}
+ResourceFolder::~ResourceFolder() { UseResourceFolder(m_Previous); }
 
 }  // namespace testsupport

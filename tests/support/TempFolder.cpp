@@ -10,23 +10,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void MakeWritable(const fs::path& folder, std::error_code& error)
-{
+void MakeWritable(const fs::path& folder, std::error_code& error) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
 }
 
 }  // namespace
 
-TempFolder::TempFolder(const std::string& prefix)
-{
+TempFolder::TempFolder(const std::string& prefix) {
     std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder from " + pattern);
     m_Path = pattern;
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
     // Write permission first, or removal would stop at a read-only folder. Each folder is
     // made writable before the iteration enters it.

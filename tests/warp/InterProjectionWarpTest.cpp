@@ -36,7 +36,8 @@ std::unique_ptr<YSpatialReference> FromProj4(const char* definition) {
 
 // The point (x, y) of the source through the driver's own transformation.
 void Transform(YSpatialReference& source, YSpatialReference& target, double& x, double& y) {
-    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(Ycc::CreateCoordTrans(&source, &target));
+    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
+        Ycc::CreateCoordTrans(&source, &target));
     ASSERT_TRUE(ct);
     ASSERT_TRUE(ct->Transform(1, &x, &y, nullptr));
 }
@@ -65,8 +66,8 @@ TEST(CalcWarpCoeffInterProj, RefusesWithEmptyWarp) {
         {"grid too large to sample", 2, wgs84.get(), utm.get(), 100000},
     };
     for (const Case& c : cases) {
-        const MT::YWarp2D w =
-            Ycc::CalcWarpCoeffInterProj(c.order, 12, 40, 18, 46, c.source, c.target, false, c.nx, c.nx);
+        const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(c.order, 12, 40, 18, 46, c.source,
+                                                          c.target, false, c.nx, c.nx);
         EXPECT_TRUE(w.IsEmpty()) << c.name;
         // Order -1 still lays out its (unfitted) grid; every refusal leaves none.
         if (c.order != -1) {
@@ -77,8 +78,10 @@ TEST(CalcWarpCoeffInterProj, RefusesWithEmptyWarp) {
 
 TEST(CalcWarpCoeffInterProj, AffinePairIsFittedExactlyAtOrderTwo) {
     // The same projection with another false origin and the foot as unit: an affine map.
-    auto metres = FromProj4("+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=500000 +y_0=0 +datum=WGS84 +units=m");
-    auto feet = FromProj4("+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=0 +y_0=-100000 +datum=WGS84 +units=ft");
+    auto metres = FromProj4(
+        "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=500000 +y_0=0 +datum=WGS84 +units=m");
+    auto feet = FromProj4(
+        "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=0 +y_0=-100000 +datum=WGS84 +units=ft");
     const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(2, 300000, 4400000, 700000, 5100000,
                                                       metres.get(), feet.get(), false, 1, 1);
     ASSERT_EQ(w.m_nType, 2);
@@ -96,10 +99,12 @@ TEST(CalcWarpCoeffInterProj, AffinePairIsFittedExactlyAtOrderTwo) {
 TEST(CalcWarpCoeffInterProj, GridBelowOneCountsAsOne) {
     auto wgs84 = FromEpsg(4326);
     auto utm = FromEpsg(32633);
-    const MT::YWarp2D one = Ycc::CalcWarpCoeffInterProj(4, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 1, 1);
+    const MT::YWarp2D one =
+        Ycc::CalcWarpCoeffInterProj(4, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 1, 1);
     ASSERT_EQ(one.m_nType, 4);
     for (const int n : {0, -3}) {
-        const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(4, 12, 40, 18, 46, wgs84.get(), utm.get(), false, n, n);
+        const MT::YWarp2D w =
+            Ycc::CalcWarpCoeffInterProj(4, 12, 40, 18, 46, wgs84.get(), utm.get(), false, n, n);
         EXPECT_EQ(w.m_nCellRows, 0);
         EXPECT_EQ(w.m_nCellCols, 0);
         for (int k = 0; k < 6; ++k) {
@@ -113,16 +118,19 @@ TEST(CalcWarpCoeffInterProj, GridBelowOneCountsAsOne) {
 TEST(CalcWarpCoeffInterProj, ForwardAndInverseGridsFollowTheTransformation) {
     auto wgs84 = FromEpsg(4326);
     auto utm = FromEpsg(32633);
-    const MT::YWarp2D forward = Ycc::CalcWarpCoeffInterProj(5, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 3, 2);
+    const MT::YWarp2D forward =
+        Ycc::CalcWarpCoeffInterProj(5, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 3, 2);
     ASSERT_EQ(forward.m_nCellRows, 2);
     ASSERT_EQ(forward.m_nCellCols, 3);
     EXPECT_NEAR(forward.m_dMinX, 12, 1e-12);
     EXPECT_NEAR(forward.m_dMaxX, 18, 1e-12);
     EXPECT_NEAR(forward.m_dMinY, 40, 1e-12);
     EXPECT_NEAR(forward.m_dMaxY, 46, 1e-12);
-    for (int c = 0; c < 6; ++c) EXPECT_EQ(forward.m_pCells[c].m_nType, 5);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(forward.m_pCells[c].m_nType, 5);
 
-    const MT::YWarp2D global = Ycc::CalcWarpCoeffInterProj(5, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 1, 1);
+    const MT::YWarp2D global =
+        Ycc::CalcWarpCoeffInterProj(5, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 1, 1);
     EXPECT_LT(forward.m_dRmsX, global.m_dRmsX);
     EXPECT_LT(forward.m_dRmsX, 0.5);  // metres
     EXPECT_LT(forward.m_dRmsY, 0.5);
@@ -131,10 +139,11 @@ TEST(CalcWarpCoeffInterProj, ForwardAndInverseGridsFollowTheTransformation) {
     double x0 = 12, y0 = 40, x1 = 18, y1 = 46;
     Transform(*wgs84, *utm, x0, y0);
     Transform(*wgs84, *utm, x1, y1);
-    const MT::YWarp2D inverse = Ycc::CalcWarpCoeffInterProj(5, 12, 40, 18, 46, wgs84.get(), utm.get(), true, 3, 2);
+    const MT::YWarp2D inverse =
+        Ycc::CalcWarpCoeffInterProj(5, 12, 40, 18, 46, wgs84.get(), utm.get(), true, 3, 2);
     ASSERT_EQ(inverse.m_nCellCols, 3);
     EXPECT_NEAR(inverse.m_dMinX, x0, 1e-6);  // the western corners lie furthest out
-    EXPECT_LT(inverse.m_dRmsX, 2e-5);  // degrees
+    EXPECT_LT(inverse.m_dRmsX, 2e-5);        // degrees
     EXPECT_LT(inverse.m_dRmsY, 2e-5);
 
     // At sample points (lattice nodes) both directions reproduce the transformation.
@@ -156,7 +165,8 @@ TEST(CalcWarpCoeffInterProj, UntransformablePairGivesIdentity) {
     auto local = std::make_unique<YSpatialReference>();
     ASSERT_EQ(local->importFromWkt("LOCAL_CS[\"site grid\",UNIT[\"metre\",1]]"), OGRERR_NONE);
     auto wgs84 = FromEpsg(4326);
-    const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(2, 0, 0, 100, 50, local.get(), wgs84.get(), false, 1, 1);
+    const MT::YWarp2D w =
+        Ycc::CalcWarpCoeffInterProj(2, 0, 0, 100, 50, local.get(), wgs84.get(), false, 1, 1);
     ASSERT_EQ(w.m_nType, 2);
     const double cx[] = {1, 0, 0}, cy[] = {0, 1, 0};
     for (int k = 0; k < 3; ++k) {
@@ -170,7 +180,8 @@ TEST(CalcWarpCoeffInterProj, SamplesThatFailToTransformTakeNoPart) {
     // An orthographic view centred on (0, 0): longitudes beyond 90 degrees are not visible.
     auto wgs84 = FromEpsg(4326);
     auto ortho = FromProj4("+proj=ortho +lat_0=0 +lon_0=0 +datum=WGS84 +units=m");
-    const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(3, 60, -10, 120, 10, wgs84.get(), ortho.get(), false, 2, 1);
+    const MT::YWarp2D w =
+        Ycc::CalcWarpCoeffInterProj(3, 60, -10, 120, 10, wgs84.get(), ortho.get(), false, 2, 1);
     ASSERT_EQ(w.m_nType, 3);
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(std::isfinite(w.m_CoeffX[k]));

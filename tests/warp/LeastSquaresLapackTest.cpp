@@ -21,7 +21,8 @@ std::vector<double> LapackSolve(const MT::YMatrix& a, const MT::YVector& b) {
     const int m = a.Rows(), n = a.Cols(), nrhs = 1;
     std::vector<double> columns(static_cast<std::size_t>(m) * n);
     for (int r = 0; r < m; ++r)
-        for (int c = 0; c < n; ++c) columns[static_cast<std::size_t>(c) * m + r] = a(r, c);
+        for (int c = 0; c < n; ++c)
+            columns[static_cast<std::size_t>(c) * m + r] = a(r, c);
     std::vector<double> rhs(b.Data(), b.Data() + m);
     int info = 0, lwork = -1;
     double query = 0;
@@ -40,14 +41,14 @@ TEST(LeastSquares, MatchesLapackOnRandomTallSystems) {
     const struct {
         int m, n;
         double scale;
-    } shapes[] = {{3, 1, 1},        {7, 6, 1},    {50, 3, 1e3},     {127, 10, 1},
-                  {128, 10, 1},     {349, 11, 1e2}, {400, 10, 1},   {1600, 10, 1e-4},
-                  {5000, 6, 1}};
+    } shapes[] = {{3, 1, 1},      {7, 6, 1},    {50, 3, 1e3},     {127, 10, 1}, {128, 10, 1},
+                  {349, 11, 1e2}, {400, 10, 1}, {1600, 10, 1e-4}, {5000, 6, 1}};
     for (const auto& shape : shapes) {
         MT::YMatrix a(shape.m, shape.n);
         MT::YVector b(shape.m);
         for (int r = 0; r < shape.m; ++r) {
-            for (int c = 0; c < shape.n; ++c) a(r, c) = shape.scale * uniform(random);
+            for (int c = 0; c < shape.n; ++c)
+                a(r, c) = shape.scale * uniform(random);
             b[r] = uniform(random) * 100.0;
         }
         MT::YVector x;
@@ -76,7 +77,8 @@ TEST(LeastSquares, VectorWidthsAgreeToTheBit) {
             ASSERT_TRUE(MT::SolveLeastSquaresInPlace(system, n, 2, widest.data()));
             ASSERT_TRUE(MT::SolveLeastSquaresInPlace(copy, n, 2, pairs.data(),
                                                      MT::YLeastSquaresLanes::kPairs));
-            for (int k = 0; k < 2 * n; ++k) EXPECT_EQ(widest[k], pairs[k]) << m << " " << n << " " << k;
+            for (int k = 0; k < 2 * n; ++k)
+                EXPECT_EQ(widest[k], pairs[k]) << m << " " << n << " " << k;
         }
     }
 }

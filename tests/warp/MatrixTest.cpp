@@ -17,13 +17,15 @@ using MT::YVector;
 
 YMatrix MakeMatrix(int rows, int cols, std::vector<double> values) {
     YMatrix a(rows, cols);
-    for (int i = 0; i < rows * cols; ++i) a.Data()[i] = values[i];
+    for (int i = 0; i < rows * cols; ++i)
+        a.Data()[i] = values[i];
     return a;
 }
 
 YVector MakeVector(std::vector<double> values) {
     YVector v(static_cast<int>(values.size()));
-    for (int i = 0; i < v.Size(); ++i) v[i] = values[i];
+    for (int i = 0; i < v.Size(); ++i)
+        v[i] = values[i];
     return v;
 }
 
@@ -127,9 +129,9 @@ TEST(MatrixOperations, BlockClampsAndSwapsRanges) {
         double first;
     };
     const Case cases[] = {
-        {1, 2, 0, 1, 2, 2, 4},    // plain
-        {2, 1, 1, 0, 2, 2, 4},    // reversed ranges are swapped
-        {-5, 0, 1, 9, 1, 2, 2},   // clamped to the matrix
+        {1, 2, 0, 1, 2, 2, 4},   // plain
+        {2, 1, 1, 0, 2, 2, 4},   // reversed ranges are swapped
+        {-5, 0, 1, 9, 1, 2, 2},  // clamped to the matrix
         {2, 2, 2, 2, 1, 1, 9},
     };
     for (const Case& c : cases) {
@@ -150,7 +152,8 @@ TEST(Solve, ChoosesMethodByExactStructure) {
         YSolveMethod method;
     };
     const Case cases[] = {
-        {"diagonal", MakeMatrix(3, 3, {2, 0, 0, 0, 3, 0, 0, 0, 4}), YSolveMethod::kForwardSubstitution},
+        {"diagonal", MakeMatrix(3, 3, {2, 0, 0, 0, 3, 0, 0, 0, 4}),
+         YSolveMethod::kForwardSubstitution},
         {"lower", MakeMatrix(2, 2, {2, 0, 1, 3}), YSolveMethod::kForwardSubstitution},
         {"upper", MakeMatrix(2, 2, {2, 1, 0, 3}), YSolveMethod::kBackSubstitution},
         {"symmetric", MakeMatrix(2, 2, {0, 1, 1, 0}), YSolveMethod::kCholesky},
@@ -159,7 +162,8 @@ TEST(Solve, ChoosesMethodByExactStructure) {
         {"tall", MakeMatrix(3, 2, {1, 1, 2, 1, 3, 1}), YSolveMethod::kLeastSquares},
         {"wide", MakeMatrix(1, 2, {1, 1}), YSolveMethod::kLeastSquares},
     };
-    for (const Case& c : cases) EXPECT_EQ(MT::ChooseSolveMethod(c.a), c.method) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(MT::ChooseSolveMethod(c.a), c.method) << c.name;
 }
 
 TEST(Solve, SolvesSquareAndTallSystems) {
@@ -176,7 +180,10 @@ TEST(Solve, SolvesSquareAndTallSystems) {
         {"positive definite", MakeMatrix(3, 3, {4, 2, 0, 2, 5, 1, 0, 1, 3}), {6, 8, 4}, {1, 1, 1}},
         {"indefinite falls through to LU", MakeMatrix(2, 2, {0, 1, 1, 0}), {3, 7}, {7, 3}},
         {"symmetric, negative pivot", MakeMatrix(2, 2, {1, 3, 3, 1}), {4, 4}, {1, 1}},
-        {"general needing a row swap", MakeMatrix(3, 3, {0, 2, 1, 1, 1, 1, 2, 1, 0}), {3, 3, 3}, {1, 1, 1}},
+        {"general needing a row swap",
+         MakeMatrix(3, 3, {0, 2, 1, 1, 1, 1, 2, 1, 0}),
+         {3, 3, 3},
+         {1, 1, 1}},
         {"collinear points, x and 1", MakeMatrix(3, 2, {1, 1, 2, 1, 4, 1}), {5, 7, 11}, {2, 3}},
         {"least squares", MakeMatrix(4, 2, {0, 1, 1, 1, 2, 1, 3, 1}), {1, 0, 3, 2}, {0.6, 0.6}},
     };
@@ -184,7 +191,8 @@ TEST(Solve, SolvesSquareAndTallSystems) {
         YVector x;
         ASSERT_TRUE(MT::Solve(c.a, MakeVector(c.b), x)) << c.name;
         ASSERT_EQ(x.Size(), static_cast<int>(c.x.size())) << c.name;
-        for (int i = 0; i < x.Size(); ++i) EXPECT_NEAR(x[i], c.x[i], 1e-12) << c.name << " x" << i;
+        for (int i = 0; i < x.Size(); ++i)
+            EXPECT_NEAR(x[i], c.x[i], 1e-12) << c.name << " x" << i;
     }
 }
 
@@ -200,10 +208,12 @@ TEST(Solve, CholeskyAndLUAgreeOnPositiveDefiniteSystem) {
     YIndexVector perm;
     ASSERT_TRUE(MT::LUDecompose(a, lower, upper, perm));
     YVector y(3), viaLU(3);
-    for (int i = 0; i < 3; ++i) y[i] = b[perm[i]];
+    for (int i = 0; i < 3; ++i)
+        y[i] = b[perm[i]];
     MT::ForwardSubstitution(lower, y.Data(), y.Data());
     MT::BackSubstitution(upper, y.Data(), viaLU.Data());
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(viaCholesky[i], viaLU[i], 1e-14);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(viaCholesky[i], viaLU[i], 1e-14);
 }
 
 TEST(Solve, LUReconstructsPermutedMatrix) {
@@ -214,14 +224,16 @@ TEST(Solve, LUReconstructsPermutedMatrix) {
     EXPECT_EQ(perm[0], 2);  // largest first pivot
     const YMatrix lu = MT::Multiply(l, u);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(lu(r, c), a(perm[r], c), 1e-12);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lu(r, c), a(perm[r], c), 1e-12);
     YMatrix indefiniteL;
     EXPECT_FALSE(MT::CholeskyDecompose(MakeMatrix(2, 2, {0, 1, 1, 0}), indefiniteL));
 }
 
 TEST(Solve, RefusesAndReportsBadSystems) {
     YVector x = MakeVector({42});
-    EXPECT_FALSE(MT::Solve(MakeMatrix(1, 2, {1, 1}), MakeVector({2}), x));  // fewer rows than unknowns
+    EXPECT_FALSE(
+        MT::Solve(MakeMatrix(1, 2, {1, 1}), MakeVector({2}), x));  // fewer rows than unknowns
     EXPECT_FALSE(MT::Solve(MakeMatrix(2, 2, {1, 2, 3, 4}), MakeVector({1}), x));  // b too short
     ASSERT_EQ(x.Size(), 1);
     EXPECT_EQ(x[0], 42);  // untouched by failures

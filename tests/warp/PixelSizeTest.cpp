@@ -18,8 +18,8 @@ using CCPlugIns::YSpatialReference;
 std::unique_ptr<YSpatialReference> Srs(const std::string& definition) {
     auto srs = std::make_unique<YSpatialReference>();
     const bool wkt = definition.rfind("GEOGCS", 0) == 0 || definition.rfind("PROJCS", 0) == 0;
-    const int code = wkt ? srs->importFromWkt(definition.c_str())
-                         : srs->importFromEPSG(std::stoi(definition));
+    const int code =
+        wkt ? srs->importFromWkt(definition.c_str()) : srs->importFromEPSG(std::stoi(definition));
     EXPECT_EQ(code, OGRERR_NONE) << definition;
     return srs;
 }
@@ -53,11 +53,16 @@ TEST(ConvPixelSize, ConvertsBetweenUnitsAndPackedAngles) {
         {"metres to feet", "32633", kUtmFeet, 0, 1640416.7, 3.048, 30.48, 10, 100, 1e-9},
         {"degrees to degrees", "4326", "4258", 45, 10, 0.5, 0.25, 0.5, 0.25, 1e-15},
         {"degrees to packed", "4326", kPackedWgs84, 45, 10, 0.5, kSecond, 0.3, 0.0001, 1e-12},
-        {"packed to degrees", kPackedWgs84, "4326", 45, 10, 0.0001, -0.0001, kSecond, -kSecond, 1e-15},
-        {"packed, negative", kPackedWgs84, "4326", 45, 10, -1.3, 45.3015, -1.5, 45.50416666666667, 1e-12},
-        {"packed, 59 minutes", kPackedWgs84, "4326", 45, 10, 2.59, 0.0059, 2.98333333333333, 59 * kSecond, 1e-12},
-        {"degrees to UTM metres on the equator", "4326", "32633", 0, 500000, kSecond, kSecond, 30.92, 30.72, 0.01},
-        {"UTM metres to degrees on the equator", "32633", "4326", 0, 15, 30.92, 30.72, kSecond, kSecond, 1e-7},
+        {"packed to degrees", kPackedWgs84, "4326", 45, 10, 0.0001, -0.0001, kSecond, -kSecond,
+         1e-15},
+        {"packed, negative", kPackedWgs84, "4326", 45, 10, -1.3, 45.3015, -1.5, 45.50416666666667,
+         1e-12},
+        {"packed, 59 minutes", kPackedWgs84, "4326", 45, 10, 2.59, 0.0059, 2.98333333333333,
+         59 * kSecond, 1e-12},
+        {"degrees to UTM metres on the equator", "4326", "32633", 0, 500000, kSecond, kSecond,
+         30.92, 30.72, 0.01},
+        {"UTM metres to degrees on the equator", "32633", "4326", 0, 15, 30.92, 30.72, kSecond,
+         kSecond, 1e-7},
     };
     for (const Case& c : cases) {
         auto source = Srs(c.source);
@@ -78,7 +83,8 @@ TEST(ConvPixelSize, ArcSecondEastIsTheArcOfTheParallel) {
     auto wgs84 = Srs("4326");
     for (double lat : {0.0, 0.5, 30.0, 45.0, 60.0, 80.0, 89.5, -45.0}) {
         const double phi = pi * lat / 180.0;
-        const double radius = a * std::cos(phi) / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+        const double radius =
+            a * std::cos(phi) / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
         // The second point lies one arc-second east of longitude 15, as a double.
         const double span = (15.0 + 0.0002777777777777778) - 15.0;
         const double parallelArc = radius * 2.0 * pi * span / 360.0;

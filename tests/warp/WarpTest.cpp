@@ -16,8 +16,10 @@ using MT::YWarp2D;
 YWarpCoeff MakeWarp(int type, std::vector<double> cx, std::vector<double> cy) {
     YWarpCoeff w;
     w.m_nType = type;
-    for (std::size_t k = 0; k < cx.size(); ++k) w.m_CoeffX[k] = cx[k];
-    for (std::size_t k = 0; k < cy.size(); ++k) w.m_CoeffY[k] = cy[k];
+    for (std::size_t k = 0; k < cx.size(); ++k)
+        w.m_CoeffX[k] = cx[k];
+    for (std::size_t k = 0; k < cy.size(); ++k)
+        w.m_CoeffY[k] = cy[k];
     return w;
 }
 
@@ -164,20 +166,21 @@ TEST(Warp2D, LooksUpCellsAndFallsBackToGlobalFit) {
     // Cell (r, c) adds 10 * r + c + 1 to x.
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            if (r != 1 || c != 1) *w.Cell(r, c) = MakeWarp(1, {1, 10.0 * r + c + 1}, {1, 0});
+            if (r != 1 || c != 1)
+                *w.Cell(r, c) = MakeWarp(1, {1, 10.0 * r + c + 1}, {1, 0});
     struct Case {
         double x, y, shift;
     };
     const Case cases[] = {
-        {2, 5, 1},      // cell (0, 0)
-        {7, 5, 2},      // cell (0, 1)
-        {2, 15, 11},    // cell (1, 0)
-        {7, 15, -1},    // cell (1, 1) is unfitted: global
-        {5, 10, -1},    // on the inner corner: cell (1, 1)
-        {-50, -3, 1},   // outside: nearest edge cell (0, 0)
-        {50, 5, 2},     // outside on the right: (0, 1)
-        {-1, 99, 11},   // outside above left: (1, 0)
-        {10, 0, 2},     // on the right edge of the box: last column
+        {2, 5, 1},     // cell (0, 0)
+        {7, 5, 2},     // cell (0, 1)
+        {2, 15, 11},   // cell (1, 0)
+        {7, 15, -1},   // cell (1, 1) is unfitted: global
+        {5, 10, -1},   // on the inner corner: cell (1, 1)
+        {-50, -3, 1},  // outside: nearest edge cell (0, 0)
+        {50, 5, 2},    // outside on the right: (0, 1)
+        {-1, 99, 11},  // outside above left: (1, 0)
+        {10, 0, 2},    // on the right edge of the box: last column
     };
     for (const Case& c : cases) {
         double x = c.x, y = c.y;
@@ -271,7 +274,8 @@ TEST(FitWarpCoeff, AffinePairAtOrderTwoGivesTheMapItself) {
 TEST(FitWarpCoeff, ResidualsAreRootMeanSquare) {
     Samples s;
     const double us[] = {1, 0, 3, 2};
-    for (int i = 0; i < 4; ++i) s.Add(i, i, us[i], i);
+    for (int i = 0; i < 4; ++i)
+        s.Add(i, i, us[i], i);
     YWarpCoeff w;
     ASSERT_TRUE(Fit(w, 1, s));
     EXPECT_NEAR(w.m_CoeffX[0], 0.6, 1e-12);
@@ -282,8 +286,8 @@ TEST(FitWarpCoeff, ResidualsAreRootMeanSquare) {
 
 TEST(FitWarpCoeff, MaskAndNonFiniteSamplesSelectPoints) {
     Samples s = GridSamples(0, 0, 10, 10, 3, 3, Affine);
-    s.Add(5, 5, 1e6, -1e6);                    // an outlier, masked out
-    s.Add(5, 5, std::nan(""), 0);              // a sample that failed to transform
+    s.Add(5, 5, 1e6, -1e6);        // an outlier, masked out
+    s.Add(5, 5, std::nan(""), 0);  // a sample that failed to transform
     s.Add(HUGE_VAL, 5, 0, 0);
     std::vector<char> mask(s.Count(), 1);
     mask[9] = 0;
@@ -302,7 +306,8 @@ TEST(FitWarpCoeff, MaskAndNonFiniteSamplesSelectPoints) {
 TEST(FitWarpCoeff, RefusalsLeaveWarpUnfitted) {
     const Samples affine = GridSamples(0, 0, 1, 1, 3, 3, Affine);
     Samples collinear;  // three points on one line: the square system is singular
-    for (int i = 0; i < 3; ++i) collinear.Add(i, 2 * i, i, i);
+    for (int i = 0; i < 3; ++i)
+        collinear.Add(i, 2 * i, i, i);
     struct Case {
         const char* name;
         int order;
@@ -310,8 +315,10 @@ TEST(FitWarpCoeff, RefusalsLeaveWarpUnfitted) {
         bool result;
     };
     const Case cases[] = {
-        {"order -1", -1, affine, true},  {"order 0", 0, affine, true},
-        {"order 6", 6, affine, false},   {"order -2", -2, affine, false},
+        {"order -1", -1, affine, true},
+        {"order 0", 0, affine, true},
+        {"order 6", 6, affine, false},
+        {"order -2", -2, affine, false},
         {"no points", 2, Samples(), false},
         {"singular", 2, collinear, false},
         {"too few for order 5", 5, affine, false},
@@ -416,7 +423,8 @@ TEST(FitWarp2D, DegenerateInputGivesEmptyOrGlobalWarp) {
 
     // A box of zero width: cells along x all see the same points.
     Samples line;
-    for (int i = 0; i < 8; ++i) line.Add(3, i, 5, 2 * i);
+    for (int i = 0; i < 8; ++i)
+        line.Add(3, i, 5, 2 * i);
     YWarp2D flat;
     Fit2D(flat, 1, line, 2, 2);
     EXPECT_EQ(flat.m_dMinX, flat.m_dMaxX);

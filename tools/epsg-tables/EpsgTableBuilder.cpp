@@ -55,11 +55,25 @@ std::string Converted(const Query& q, int valueColumn, int unitColumn, int facto
 }  // namespace
 
 const std::vector<std::string>& GcsHeader() {
-    static const std::vector<std::string> header = {
-        "COORD_REF_SYS_CODE", "COORD_REF_SYS_NAME", "DATUM_CODE", "DATUM_NAME",
-        "GREENWICH_DATUM", "UOM_CODE", "ELLIPSOID_CODE", "PRIME_MERIDIAN_CODE", "SHOW_CRS",
-        "DEPRECATED", "COORD_SYS_CODE", "COORD_OP_METHOD_CODE", "DX", "DY", "DZ", "RX", "RY",
-        "RZ", "DS"};
+    static const std::vector<std::string> header = {"COORD_REF_SYS_CODE",
+                                                    "COORD_REF_SYS_NAME",
+                                                    "DATUM_CODE",
+                                                    "DATUM_NAME",
+                                                    "GREENWICH_DATUM",
+                                                    "UOM_CODE",
+                                                    "ELLIPSOID_CODE",
+                                                    "PRIME_MERIDIAN_CODE",
+                                                    "SHOW_CRS",
+                                                    "DEPRECATED",
+                                                    "COORD_SYS_CODE",
+                                                    "COORD_OP_METHOD_CODE",
+                                                    "DX",
+                                                    "DY",
+                                                    "DZ",
+                                                    "RX",
+                                                    "RY",
+                                                    "RZ",
+                                                    "DS"};
     return header;
 }
 
@@ -74,10 +88,10 @@ const std::vector<std::string>& GcsOverrideHeader() {
 
 const std::vector<std::string>& PcsHeader() {
     static const std::vector<std::string> header = [] {
-        std::vector<std::string> h = {"COORD_REF_SYS_CODE", "COORD_REF_SYS_NAME", "UOM_CODE",
-                                      "SOURCE_GEOGCRS_CODE", "COORD_OP_CODE",
-                                      "COORD_OP_METHOD_CODE", "SHOW_CRS", "DEPRECATED",
-                                      "COORD_SYS_CODE"};
+        std::vector<std::string> h = {
+            "COORD_REF_SYS_CODE", "COORD_REF_SYS_NAME",   "UOM_CODE", "SOURCE_GEOGCRS_CODE",
+            "COORD_OP_CODE",      "COORD_OP_METHOD_CODE", "SHOW_CRS", "DEPRECATED",
+            "COORD_SYS_CODE"};
         for (int i = 1; i <= kParameterCount; ++i) {
             const std::string n = std::to_string(i);
             h.push_back("PARAMETER_CODE_" + n);
@@ -99,31 +113,33 @@ const std::vector<std::string>& PcsOverrideHeader() {
 }
 
 const std::vector<std::string>& UnitOfMeasureHeader() {
-    static const std::vector<std::string> header = {"UOM_CODE", "UNIT_OF_MEAS_NAME",
-                                                    "UNIT_OF_MEAS_TYPE", "TARGET_UOM_CODE",
-                                                    "FACTOR_B", "FACTOR_C", "DEPRECATED"};
+    static const std::vector<std::string> header = {
+        "UOM_CODE", "UNIT_OF_MEAS_NAME", "UNIT_OF_MEAS_TYPE", "TARGET_UOM_CODE",
+        "FACTOR_B", "FACTOR_C",          "DEPRECATED"};
     return header;
 }
 
 const std::vector<std::string>& EllipsoidHeader() {
     static const std::vector<std::string> header = {
-        "ELLIPSOID_CODE", "ELLIPSOID_NAME", "SEMI_MAJOR_AXIS", "UOM_CODE",
+        "ELLIPSOID_CODE", "ELLIPSOID_NAME",  "SEMI_MAJOR_AXIS", "UOM_CODE",
         "INV_FLATTENING", "SEMI_MINOR_AXIS", "DEPRECATED"};
     return header;
 }
 
 const std::vector<std::string>& PrimeMeridianHeader() {
-    static const std::vector<std::string> header = {"PRIME_MERIDIAN_CODE",
-                                                    "PRIME_MERIDIAN_NAME",
+    static const std::vector<std::string> header = {"PRIME_MERIDIAN_CODE", "PRIME_MERIDIAN_NAME",
                                                     "GREENWICH_LONGITUDE", "UOM_CODE",
                                                     "DEPRECATED"};
     return header;
 }
 
 const std::vector<std::string>& CoordinateAxisHeader() {
-    static const std::vector<std::string> header = {
-        "COORD_SYS_CODE",          "COORD_AXIS_NAME_CODE", "COORD_AXIS_ORIENTATION",
-        "COORD_AXIS_ABBREVIATION", "UOM_CODE",             "COORD_AXIS_ORDER"};
+    static const std::vector<std::string> header = {"COORD_SYS_CODE",
+                                                    "COORD_AXIS_NAME_CODE",
+                                                    "COORD_AXIS_ORIENTATION",
+                                                    "COORD_AXIS_ABBREVIATION",
+                                                    "UOM_CODE",
+                                                    "COORD_AXIS_ORDER"};
     return header;
 }
 
@@ -139,8 +155,9 @@ std::map<std::string, EpsgTableBuilder::DatumShift> EpsgTableBuilder::LoadShifts
     };
     std::map<std::string, Candidate> best;
 
-    Query arcSecond(m_db, "SELECT conv_factor FROM unit_of_measure "
-                          "WHERE auth_name = 'EPSG' AND code = 9104");
+    Query arcSecond(m_db,
+                    "SELECT conv_factor FROM unit_of_measure "
+                    "WHERE auth_name = 'EPSG' AND code = 9104");
     const double arcSecondFactor =
         arcSecond.Next() ? arcSecond.Real(0) : kDegreesToRadians / 3600.0;
 
@@ -176,16 +193,14 @@ std::map<std::string, EpsgTableBuilder::DatumShift> EpsgTableBuilder::LoadShifts
             c.shift.values.push_back(Converted(q, i, 7, 8, kMetreCode, 1.0));
         for (int i = 9; i <= 11; ++i)
             c.shift.values.push_back(Converted(q, i, 12, 13, kArcSecondCode, arcSecondFactor));
-        c.shift.values.push_back(Converted(q, 14, 15, 16, kPartsPerMillionCode,
-                                           kPartsPerMillion));
+        c.shift.values.push_back(Converted(q, 14, 15, 16, kPartsPerMillionCode, kPartsPerMillion));
 
         const std::string source = q.Text(1);
         auto it = best.find(source);
-        const bool better =
-            it == best.end() || c.area > it->second.area ||
-            (c.area == it->second.area &&
-             (c.accuracy < it->second.accuracy ||
-              (c.accuracy == it->second.accuracy && c.code < it->second.code)));
+        const bool better = it == best.end() || c.area > it->second.area ||
+                            (c.area == it->second.area &&
+                             (c.accuracy < it->second.accuracy ||
+                              (c.accuracy == it->second.accuracy && c.code < it->second.code)));
         if (better)
             best[source] = c;
     }
@@ -209,9 +224,10 @@ std::string EpsgTableBuilder::GreenwichDatum(const std::string& datumCode,
     if (datumName.size() <= suffix.size() ||
         datumName.compare(datumName.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::string();
-    Query q(m_db, "SELECT code FROM geodetic_datum WHERE auth_name = 'EPSG' AND name = ?1 "
-                  "AND prime_meridian_code = 8901 AND ellipsoid_code = ?2 "
-                  "ORDER BY deprecated, CAST(code AS INTEGER) LIMIT 1");
+    Query q(m_db,
+            "SELECT code FROM geodetic_datum WHERE auth_name = 'EPSG' AND name = ?1 "
+            "AND prime_meridian_code = 8901 AND ellipsoid_code = ?2 "
+            "ORDER BY deprecated, CAST(code AS INTEGER) LIMIT 1");
     q.Bind(1, datumName.substr(0, datumName.size() - suffix.size()));
     q.Bind(2, ellipsoidCode);
     return q.Next() ? q.Text(0) : std::string();
@@ -238,9 +254,17 @@ bool EpsgTableBuilder::WriteGcs(CsvTableWriter& out) {
         const std::string code = q.Text(0);
         const std::string datumName = StripEnsembleWord(q.Text(3));
         std::vector<std::string> row = {
-            code, q.Text(1), q.Text(2), datumName,
+            code,
+            q.Text(1),
+            q.Text(2),
+            datumName,
             GreenwichDatum(q.Text(2), datumName, q.Text(4), q.Text(5), q.Text(6)),
-            q.Text(9), q.Text(6), q.Text(4), "1", q.Text(8), q.Text(7)};
+            q.Text(9),
+            q.Text(6),
+            q.Text(4),
+            "1",
+            q.Text(8),
+            q.Text(7)};
         auto shift = shifts.find(code);
         if (shift != shifts.end()) {
             row.push_back(shift->second.method);
@@ -266,14 +290,15 @@ bool EpsgTableBuilder::WritePcs(CsvTableWriter& out) {
         const std::string n = std::to_string(i);
         sql += ", c.param" + n + "_code, c.param" + n + "_value, c.param" + n + "_uom_code";
     }
-    sql += " FROM projected_crs p "
-           "JOIN geodetic_crs g ON g.auth_name = p.geodetic_crs_auth_name "
-           "     AND g.code = p.geodetic_crs_code "
-           "JOIN conversion_table c ON c.auth_name = p.conversion_auth_name "
-           "     AND c.code = p.conversion_code "
-           "WHERE p.auth_name = 'EPSG' AND g.type = 'geographic 2D' "
-           "  AND CAST(p.code AS INTEGER) < " + std::to_string(kFirstUserCode) +
-           " ORDER BY CAST(p.code AS INTEGER)";
+    sql +=
+        " FROM projected_crs p "
+        "JOIN geodetic_crs g ON g.auth_name = p.geodetic_crs_auth_name "
+        "     AND g.code = p.geodetic_crs_code "
+        "JOIN conversion_table c ON c.auth_name = p.conversion_auth_name "
+        "     AND c.code = p.conversion_code "
+        "WHERE p.auth_name = 'EPSG' AND g.type = 'geographic 2D' "
+        "  AND CAST(p.code AS INTEGER) < " +
+        std::to_string(kFirstUserCode) + " ORDER BY CAST(p.code AS INTEGER)";
     Query q(m_db, sql.c_str());
     if (!q.IsValid())
         return false;
@@ -293,8 +318,9 @@ bool EpsgTableBuilder::WritePcs(CsvTableWriter& out) {
 }
 
 bool EpsgTableBuilder::WriteUnitsOfMeasure(CsvTableWriter& out) {
-    Query q(m_db, "SELECT code, name, type, conv_factor, deprecated FROM unit_of_measure "
-                  "WHERE auth_name = 'EPSG' ORDER BY CAST(code AS INTEGER)");
+    Query q(m_db,
+            "SELECT code, name, type, conv_factor, deprecated FROM unit_of_measure "
+            "WHERE auth_name = 'EPSG' ORDER BY CAST(code AS INTEGER)");
     if (!q.IsValid())
         return false;
     // The SI unit that FACTOR_B / FACTOR_C measure each kind of unit in.
@@ -304,29 +330,30 @@ bool EpsgTableBuilder::WriteUnitsOfMeasure(CsvTableWriter& out) {
         const std::string type = q.Text(2);
         auto target = targets.find(type);
         const bool hasFactor = !q.IsNull(3);
-        out.WriteRow({q.Text(0), q.Text(1), type,
-                      target != targets.end() ? target->second : std::string(),
-                      hasFactor ? FormatNumber(q.Real(3)) : std::string(),
-                      hasFactor ? "1" : "", q.Text(4)});
+        out.WriteRow(
+            {q.Text(0), q.Text(1), type, target != targets.end() ? target->second : std::string(),
+             hasFactor ? FormatNumber(q.Real(3)) : std::string(), hasFactor ? "1" : "", q.Text(4)});
     }
     return true;
 }
 
 bool EpsgTableBuilder::WriteEllipsoids(CsvTableWriter& out) {
-    Query q(m_db, "SELECT code, name, semi_major_axis, uom_code, inv_flattening, "
-                  "       semi_minor_axis, deprecated FROM ellipsoid "
-                  "WHERE auth_name = 'EPSG' ORDER BY CAST(code AS INTEGER)");
+    Query q(m_db,
+            "SELECT code, name, semi_major_axis, uom_code, inv_flattening, "
+            "       semi_minor_axis, deprecated FROM ellipsoid "
+            "WHERE auth_name = 'EPSG' ORDER BY CAST(code AS INTEGER)");
     if (!q.IsValid())
         return false;
     while (q.Next())
-        out.WriteRow({q.Text(0), q.Text(1), NumberOrEmpty(q, 2), q.Text(3),
-                      NumberOrEmpty(q, 4), NumberOrEmpty(q, 5), q.Text(6)});
+        out.WriteRow({q.Text(0), q.Text(1), NumberOrEmpty(q, 2), q.Text(3), NumberOrEmpty(q, 4),
+                      NumberOrEmpty(q, 5), q.Text(6)});
     return true;
 }
 
 bool EpsgTableBuilder::WritePrimeMeridians(CsvTableWriter& out) {
-    Query q(m_db, "SELECT code, name, longitude, uom_code, deprecated FROM prime_meridian "
-                  "WHERE auth_name = 'EPSG' ORDER BY CAST(code AS INTEGER)");
+    Query q(m_db,
+            "SELECT code, name, longitude, uom_code, deprecated FROM prime_meridian "
+            "WHERE auth_name = 'EPSG' ORDER BY CAST(code AS INTEGER)");
     if (!q.IsValid())
         return false;
     while (q.Next())
@@ -337,10 +364,11 @@ bool EpsgTableBuilder::WritePrimeMeridians(CsvTableWriter& out) {
 // proj.db keeps no axis-name codes, so COORD_AXIS_NAME_CODE stays empty. Rows are grouped by
 // coordinate system and ordered by axis order, so a system's axes are neighbouring lines.
 bool EpsgTableBuilder::WriteCoordinateAxes(CsvTableWriter& out) {
-    Query q(m_db, "SELECT coordinate_system_code, orientation, abbrev, uom_code, "
-                  "       coordinate_system_order FROM axis "
-                  "WHERE auth_name = 'EPSG' AND coordinate_system_auth_name = 'EPSG' "
-                  "ORDER BY CAST(coordinate_system_code AS INTEGER), coordinate_system_order");
+    Query q(m_db,
+            "SELECT coordinate_system_code, orientation, abbrev, uom_code, "
+            "       coordinate_system_order FROM axis "
+            "WHERE auth_name = 'EPSG' AND coordinate_system_auth_name = 'EPSG' "
+            "ORDER BY CAST(coordinate_system_code AS INTEGER), coordinate_system_order");
     if (!q.IsValid())
         return false;
     while (q.Next())

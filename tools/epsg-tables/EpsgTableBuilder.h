@@ -44,8 +44,7 @@ private:
     };
     std::map<std::string, DatumShift> LoadShiftsToWgs84();
     std::string GreenwichDatum(const std::string& datumCode, const std::string& datumName,
-                               const std::string& meridianCode,
-                               const std::string& meridianName,
+                               const std::string& meridianCode, const std::string& meridianName,
                                const std::string& ellipsoidCode);
 
     const ProjDatabase& m_db;

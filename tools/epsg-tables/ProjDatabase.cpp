@@ -13,9 +13,7 @@ ProjDatabase::ProjDatabase(const std::string& path) {
     m_db = db;
 }
 
-ProjDatabase::~ProjDatabase() {
-    sqlite3_close(m_db);
-}
+ProjDatabase::~ProjDatabase() { sqlite3_close(m_db); }
 
 Query::Query(const ProjDatabase& db, const char* sql) {
     if (db.IsOpen() && sqlite3_prepare_v2(db.Handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
@@ -24,9 +22,7 @@ Query::Query(const ProjDatabase& db, const char* sql) {
     }
 }
 
-Query::~Query() {
-    sqlite3_finalize(m_stmt);
-}
+Query::~Query() { sqlite3_finalize(m_stmt); }
 
 void Query::Bind(int index, const std::string& value) {
     if (m_stmt)
@@ -34,9 +30,7 @@ void Query::Bind(int index, const std::string& value) {
                           SQLITE_TRANSIENT);
 }
 
-bool Query::Next() {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
-}
+bool Query::Next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
 
 void Query::Reset() {
     if (m_stmt) {
@@ -45,17 +39,13 @@ void Query::Reset() {
     }
 }
 
-bool Query::IsNull(int column) const {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
-}
+bool Query::IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 std::string Query::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(m_stmt, column);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-double Query::Real(int column) const {
-    return sqlite3_column_double(m_stmt, column);
-}
+double Query::Real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
 }  // namespace epsgtables

@@ -27,8 +27,10 @@ void PrintLine(const char* label, const YString& value) {
 int main() {
     std::printf("YRD SDK runtime\n");
     if (!LoadGlobalRegistry()) {
-        std::printf("  the module registry %s was not found beside the executable or on the "
-                    "library search path\n", kRegistryLibraryName);
+        std::printf(
+            "  the module registry %s was not found beside the executable or on the "
+            "library search path\n",
+            kRegistryLibraryName);
         return 1;
     }
     YRDGlobal* global = GetYRDGlobal();

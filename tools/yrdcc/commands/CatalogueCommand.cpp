@@ -81,8 +81,8 @@ YCoordNode& Resolve(YCSFileManager& manager, const std::string& path) {
                 if (parts[i] == child->m_Name.c_str())
                     match = child;  // the last of equal names, as the catalogue reads it
         if (match == nullptr)
-            throw YToolError::Usage("the catalogue has no '" + parts[i] + "' in " +
-                                    Join(parts, i) + "; " + kShowHint);
+            throw YToolError::Usage("the catalogue has no '" + parts[i] + "' in " + Join(parts, i) +
+                                    "; " + kShowHint);
         node = match;
     }
     return *node;
@@ -95,9 +95,7 @@ YCoordFolder& ResolveFolder(YCSFileManager& manager, const std::string& path) {
     return static_cast<YCoordFolder&>(node);
 }
 
-std::string CataloguePath() {
-    return YCSFileManager::CatalogueFilePath().c_str();
-}
+std::string CataloguePath() { return YCSFileManager::CatalogueFilePath().c_str(); }
 
 // Loads the user's catalogue. A missing file is an empty catalogue; a file that cannot be
 // read, or that is no catalogue, is an error, and saving never replaces it.
@@ -121,16 +119,16 @@ void Load(YCSFileManager& manager) {
 
 YToolError SaveError(const std::string& path, YCSFileManager::SaveResult result, int error) {
     if (result == YCSFileManager::SaveResult::kLockTimeout || error == ETIMEDOUT)
-        return YToolError::Data(
-            "the catalogue " + path + " could not be written (it is unchanged): another "
-            "program kept it locked for " +
-            std::to_string(YCSFileManager::kLockWaitMs / 1000) + " s; try again");
+        return YToolError::Data("the catalogue " + path +
+                                " could not be written (it is unchanged): another "
+                                "program kept it locked for " +
+                                std::to_string(YCSFileManager::kLockWaitMs / 1000) +
+                                " s; try again");
     if (result == YCSFileManager::SaveResult::kChangedOnDisk)
         return YToolError::Data("the catalogue " + path +
                                 " could not be written (it is unchanged): other programs kept "
                                 "changing it; try again");
-    return YToolError::Data("the catalogue " + path +
-                            " could not be written (it is unchanged)" +
+    return YToolError::Data("the catalogue " + path + " could not be written (it is unchanged)" +
                             (error != 0 ? std::string(" (") + std::strerror(error) + ")" : "") +
                             "; check that the resource folder is writable");
 }
@@ -251,7 +249,8 @@ int Add(const YArguments& args) {
         if (code <= 0 || CCPlugIns::Ycc::GetPcsEPSGString(code).IsEmpty())
             throw YToolError::Usage("--code " + args.Value("code") +
                                     " is not a system of the EPSG tables; check it with "
-                                    "'yrdcc epsg " + args.Value("code") + "'");
+                                    "'yrdcc epsg " +
+                                    args.Value("code") + "'");
     } else {
         const auto reference = YDefinitionReader::ReadGeoreferenced(args.Value("definition"));
         reference->exportToWkt(wkt);
@@ -266,8 +265,8 @@ int Add(const YArguments& args) {
         }
         for (const YCoordFile* entry : EntriesNamed(folder, name))
             if (entry->m_nCode == code)
-                throw YToolError::Usage(folderPath + " already holds " + name + " with EPSG:" +
-                                        std::to_string(code));
+                throw YToolError::Usage(folderPath + " already holds " + name +
+                                        " with EPSG:" + std::to_string(code));
         manager.AddFile(&folder, code, YString(name.c_str()));
     });
     return kExitSuccess;
@@ -388,7 +387,8 @@ int RunCatalogue(const std::vector<std::string>& words) {
         return Remove(args);
     if (action == "mkdir")
         return Mkdir(args);
-    throw YToolError::Usage("'" + action + "' is not a catalogue action; give show, find, add, "
+    throw YToolError::Usage("'" + action +
+                            "' is not a catalogue action; give show, find, add, "
                             "remove or mkdir");
 }
 

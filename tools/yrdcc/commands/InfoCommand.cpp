@@ -53,11 +53,16 @@ struct SystemInfo {
 
 const char* CoordTypeMeaning(int type) {
     switch (type) {
-    case CCPlugIns::YSpatialReference::kCoordTypeNotSet: return "not set";
-    case CCPlugIns::YSpatialReference::kCoordTypeNotGeoreferenced: return "not georeferenced";
-    case CCPlugIns::YSpatialReference::kCoordTypeUnknown: return "unknown (empty definition)";
-    case CCPlugIns::YSpatialReference::kCoordTypeGeoreferenced: return "georeferenced";
-    default: return "unexpected";
+    case CCPlugIns::YSpatialReference::kCoordTypeNotSet:
+        return "not set";
+    case CCPlugIns::YSpatialReference::kCoordTypeNotGeoreferenced:
+        return "not georeferenced";
+    case CCPlugIns::YSpatialReference::kCoordTypeUnknown:
+        return "unknown (empty definition)";
+    case CCPlugIns::YSpatialReference::kCoordTypeGeoreferenced:
+        return "georeferenced";
+    default:
+        return "unexpected";
     }
 }
 
@@ -131,9 +136,10 @@ void PrintText(const SystemInfo& info) {
         std::printf("Reference system:  (none)\n");
     if (info.projectedKvt) {
         const ProjectedKvt& k = *info.projectedKvt;
-        std::printf("KVT projected:     geographic %d, ellipsoid %d, unit %d, method %d, "
-                    "parameters %s\n",
-                    k.geographic, k.ellipsoid, k.unit, k.method, ParameterList(k).c_str());
+        std::printf(
+            "KVT projected:     geographic %d, ellipsoid %d, unit %d, method %d, "
+            "parameters %s\n",
+            k.geographic, k.ellipsoid, k.unit, k.method, ParameterList(k).c_str());
     } else {
         std::printf("KVT projected:     (none)\n");
     }
@@ -144,8 +150,7 @@ void PrintText(const SystemInfo& info) {
     } else {
         std::printf("KVT geographic:    (none)\n");
     }
-    std::printf("Old KVT codes:     projection %d, datum %d\n", info.oldProjection,
-                info.oldDatum);
+    std::printf("Old KVT codes:     projection %d, datum %d\n", info.oldProjection, info.oldDatum);
     std::printf("\nWKT:\n%s\n\nPROJ.4:\n%s\n", OrNone(info.wkt).c_str(),
                 OrNone(info.proj4).c_str());
 }
@@ -261,8 +266,8 @@ struct OutputFormat {
 };
 
 constexpr OutputFormat kFormats[] = {
-    {"summary", ""},          {"wkt1", "WKT 1"},        {"wkt2", "WKT 2 (2019)"},
-    {"esri", "ESRI WKT"},     {"proj4", "PROJ.4 text"}, {"projjson", "PROJJSON"},
+    {"summary", ""},      {"wkt1", "WKT 1"},        {"wkt2", "WKT 2 (2019)"},
+    {"esri", "ESRI WKT"}, {"proj4", "PROJ.4 text"}, {"projjson", "PROJJSON"},
     {"json", ""},
 };
 
@@ -335,8 +340,8 @@ std::vector<Match> FindMatches(const OGRSpatialReference& gdal) {
         if (authority == nullptr || code == nullptr)
             continue;
         const char* name = match->GetName();
-        matches.push_back({std::string(authority) + ":" + code, name != nullptr ? name : "",
-                           confidences[i]});
+        matches.push_back(
+            {std::string(authority) + ":" + code, name != nullptr ? name : "", confidences[i]});
     }
     OSRFreeSRSArray(found);
     CPLFree(confidences);
@@ -377,8 +382,8 @@ int RunInfo(const std::vector<std::string>& words) {
     const YArguments args(words, {{"json", 0}, {"format", 1}, {"identify", 0}});
     args.RequirePositionals(1, 1, "yrdcc info [--format FORMAT | --json] [--identify] DEFINITION");
     args.RequireNotBoth("json", "format");
-    const OutputFormat& format = RequireFormat(args.Has("json") ? "json"
-                                                                : args.Value("format", "summary"));
+    const OutputFormat& format =
+        RequireFormat(args.Has("json") ? "json" : args.Value("format", "summary"));
     const std::string& definition = args.Positionals()[0];
     const std::string name = format.name;
     if (args.Has("identify")) {

@@ -46,8 +46,8 @@ struct LambertGrid {
 // Distance from the origin cell of a point's image.
 double CellsFromOrigin(const LambertGrid& g, double lat) {
     double x = 0.0, y = 0.0;
-    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
-                                             0.0, g.parallel, g.cone, lat, g.originLon, x, y);
+    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon, 0.0,
+                                             g.parallel, g.cone, lat, g.originLon, x, y);
     return std::isfinite(x) && std::isfinite(y) ? std::hypot(x - 43.0, y - 109.0) : HUGE_VAL;
 }
 
@@ -80,14 +80,13 @@ LambertGrid ReadGrid(const YArguments& args, bool latFirst) {
               latFirst ? lat : lon, latFirst ? lon : lat);
     grid.originLat = YGeodesyInput::Latitude(lat, kExitUsage);
     grid.originLon = YGeodesyInput::Longitude(lon, kExitUsage);
-    grid.parallel = YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"),
-                                            kExitUsage);
+    grid.parallel =
+        YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"), kExitUsage);
     if (std::fabs(grid.parallel) >= 90.0 || grid.parallel == 0.0)
         throw YToolError::Usage("--parallel must lie strictly between the equator and a pole");
     // A cone tangent to the standard parallel unless told otherwise.
-    grid.cone = args.Has("cone")
-                    ? YGeodesyInput::Number(args.Value("cone"), "--cone", kExitUsage)
-                    : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
+    grid.cone = args.Has("cone") ? YGeodesyInput::Number(args.Value("cone"), "--cone", kExitUsage)
+                                 : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
     if (!(grid.cone > 0.0 && grid.cone <= 1.0))
         throw YToolError::Usage("--cone must lie in 0...1 (0 excluded)");
     // The apex's pole maps to a point; the other one to no point, which the arithmetic gives
@@ -114,8 +113,8 @@ std::string LccForward(const LambertGrid& g, const std::vector<std::string_view>
                                " is the pole opposite the cone's apex, which has no image on "
                                "this grid");
     double x = 0.0, y = 0.0;
-    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
-                                             0.0, g.parallel, g.cone, lat, lon, x, y);
+    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon, 0.0,
+                                             g.parallel, g.cone, lat, lon, x, y);
     RequireFinite(x, y, "the point");
     std::string out;
     YNumbers::AppendFixed(out, x, decimals);
@@ -131,11 +130,11 @@ std::string LccInverse(const LambertGrid& g, const std::vector<std::string_view>
     const double x = YGeodesyInput::Number(words[0], "column");
     const double y = YGeodesyInput::Number(words[1], "row");
     double lat = 0.0, lon = 0.0;
-    YCoordinateTransformation::LCCPXY_TO_WGP(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon,
-                                             0.0, g.parallel, g.cone, x, y, lat, lon);
+    YCoordinateTransformation::LCCPXY_TO_WGP(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon, 0.0,
+                                             g.parallel, g.cone, x, y, lat, lon);
     if (!std::isfinite(lat) || !std::isfinite(lon))
-        throw YToolError::Data("the cell " + std::string(words[0]) + " " +
-                               std::string(words[1]) + " has no finite position");
+        throw YToolError::Data("the cell " + std::string(words[0]) + " " + std::string(words[1]) +
+                               " has no finite position");
     std::string out;
     YGeodesyInput::AppendLonLat(out, lon, lat, geo);
     return out;
@@ -154,21 +153,21 @@ int RunLcc(const std::vector<std::string>& words) {
     const bool latFirst = args.Has("latlon");
     const LambertGrid grid = ReadGrid(args, latFirst);
     if (inverse && grid.originLat < 0.0)
-        throw YToolError::Usage("--inverse needs an origin north of the equator (the grid's "
-                                "inverse is measured from the north pole)");
+        throw YToolError::Usage(
+            "--inverse needs an origin north of the equator (the grid's "
+            "inverse is measured from the north pole)");
     if (!inverse && args.Has("dms"))
         throw YToolError::Usage("--dms applies to --inverse only");
-    const auto geo = YGeodesyInput::ReadGeoFormat(latFirst, args.Has("dms"),
-                                                  inverse ? args.Value("precision") : "",
-                                                  kDegreeDecimals);
-    const int decimals = YGeodesyInput::Decimals(inverse ? "" : args.Value("precision"),
-                                                 kCellDecimals);
-    args.RequireNoneOr(2, 2, inverse ? "yrdcc lcc --inverse GRID-OPTIONS X Y"
-                                     : latFirst ? "yrdcc lcc --latlon GRID-OPTIONS LAT LON"
-                                                : "yrdcc lcc GRID-OPTIONS LON LAT");
+    const auto geo = YGeodesyInput::ReadGeoFormat(
+        latFirst, args.Has("dms"), inverse ? args.Value("precision") : "", kDegreeDecimals);
+    const int decimals =
+        YGeodesyInput::Decimals(inverse ? "" : args.Value("precision"), kCellDecimals);
+    args.RequireNoneOr(2, 2,
+                       inverse    ? "yrdcc lcc --inverse GRID-OPTIONS X Y"
+                       : latFirst ? "yrdcc lcc --latlon GRID-OPTIONS LAT LON"
+                                  : "yrdcc lcc GRID-OPTIONS LON LAT");
     return YBatchRunner::Run("lcc", args.Positionals(), [&](const auto& w, std::size_t& used) {
-        return inverse ? LccInverse(grid, w, used, geo)
-                       : LccForward(grid, w, used, geo, decimals);
+        return inverse ? LccInverse(grid, w, used, geo) : LccForward(grid, w, used, geo, decimals);
     });
 }
 
@@ -204,8 +203,9 @@ Ellipsoid ReadEllipsoid(const YArguments& args) {
     if (!(e.a > 0.0))
         throw YToolError::Usage("the semi-major axis must be positive");
     if (!(e.f >= 0.0 && e.f < 1.0))
-        throw YToolError::Usage("the flattening must lie in 0...1 (write 1/298.257 for an "
-                                "inverse flattening)");
+        throw YToolError::Usage(
+            "the flattening must lie in 0...1 (write 1/298.257 for an "
+            "inverse flattening)");
     return e;
 }
 
@@ -224,9 +224,8 @@ bool LineHeights(const std::vector<std::string_view>& words, double& h1, double&
 std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& words,
                      std::size_t& used, const std::vector<std::string>& heights,
                      const YGeodesyInput::GeoFormat& geo, int decimals) {
-    YGeodesyInput::RequireCount(words, 4,
-                                geo.latFirst ? "LAT1 LON1 LAT2 LON2 [H1 H2]"
-                                             : "LON1 LAT1 LON2 LAT2 [H1 H2]");
+    YGeodesyInput::RequireCount(
+        words, 4, geo.latFirst ? "LAT1 LON1 LAT2 LON2 [H1 H2]" : "LON1 LAT1 LON2 LAT2 [H1 H2]");
     double lon1 = 0.0, lat1 = 0.0, lon2 = 0.0, lat2 = 0.0;
     YGeodesyInput::ReadLonLat(words, 0, geo, lon1, lat1);
     YGeodesyInput::ReadLonLat(words, 2, geo, lon2, lat2);
@@ -247,14 +246,14 @@ std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& wo
         length = std::fabs(Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f));
     }
     if (!std::isfinite(length))
-        throw YToolError::Data("the distance is not a finite number (the heights or the "
-                               "ellipsoid are too large to measure with)");
+        throw YToolError::Data(
+            "the distance is not a finite number (the heights or the "
+            "ellipsoid are too large to measure with)");
     return YNumbers::Fixed(length, decimals);
 }
 
 int RunDistance(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"chord", 2}, {"ellipsoid", 1}, {"precision", 1},
-                                  {"latlon", 0}});
+    const YArguments args(words, {{"chord", 2}, {"ellipsoid", 1}, {"precision", 1}, {"latlon", 0}});
     const Ellipsoid ellipsoid = ReadEllipsoid(args);
     const std::vector<std::string>& heights = args.Values("chord");
     for (const std::string& height : heights)
@@ -262,13 +261,12 @@ int RunDistance(const std::vector<std::string>& words) {
     const int decimals = YGeodesyInput::Decimals(args.Value("precision"), kMetreDecimals);
     YGeodesyInput::GeoFormat geo;
     geo.latFirst = args.Has("latlon");
-    args.RequireNoneOr(4, 4, geo.latFirst
-                                 ? "yrdcc distance --latlon LAT1 LON1 LAT2 LON2 [--chord H1 H2]"
-                                 : "yrdcc distance LON1 LAT1 LON2 LAT2 [--chord H1 H2]");
-    return YBatchRunner::Run("distance", args.Positionals(),
-                             [&](const auto& w, std::size_t& used) {
-                                 return Distance(ellipsoid, w, used, heights, geo, decimals);
-                             });
+    args.RequireNoneOr(4, 4,
+                       geo.latFirst ? "yrdcc distance --latlon LAT1 LON1 LAT2 LON2 [--chord H1 H2]"
+                                    : "yrdcc distance LON1 LAT1 LON2 LAT2 [--chord H1 H2]");
+    return YBatchRunner::Run("distance", args.Positionals(), [&](const auto& w, std::size_t& used) {
+        return Distance(ellipsoid, w, used, heights, geo, decimals);
+    });
 }
 
 }  // namespace

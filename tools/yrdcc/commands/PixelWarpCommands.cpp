@@ -119,8 +119,8 @@ struct WarpSamples {
 
 // The same lattice the driver samples: 4 x 4 points from each cell's lower-left corner to its
 // upper-right one, cells row by row from y0.
-WarpSamples SampleAndTransform(CC::YCoordinateTransformation& transformation, double x0,
-                               double y0, double x1, double y1, int nx, int ny, bool inverse) {
+WarpSamples SampleAndTransform(CC::YCoordinateTransformation& transformation, double x0, double y0,
+                               double x1, double y1, int nx, int ny, bool inverse) {
     std::vector<double> sx, sy;
     const double stepX = (x1 - x0) / nx, stepY = (y1 - y0) / ny;
     for (int i = 0; i < ny; ++i)
@@ -160,8 +160,7 @@ WarpSamples SampleAndTransform(CC::YCoordinateTransformation& transformation, do
 
 // The root-mean-square residuals of the global polynomials alone over every sample that
 // transformed (the driver's own figure for a warp with cells is that of the cells).
-void GlobalResiduals(const MT::YWarp2D& warp, const WarpSamples& s, double& rmsX,
-                     double& rmsY) {
+void GlobalResiduals(const MT::YWarp2D& warp, const WarpSamples& s, double& rmsX, double& rmsY) {
     double sumX = 0.0, sumY = 0.0;
     long long n = 0;
     for (std::size_t i = 0; i < s.inX.size(); ++i) {
@@ -231,8 +230,8 @@ WarpReport JudgeWarp(const MT::YWarp2D& warp, const WarpSamples& s, const std::s
         if (!warp.HasCells())
             report.warnings.push_back(
                 "the polynomials miss the samples by " +
-                YNumbers::Significant(std::hypot(report.globalRmsX, report.globalRmsY), 3) +
-                " " + unit + " (root mean square), more than 1 % of the area's extent of " +
+                YNumbers::Significant(std::hypot(report.globalRmsX, report.globalRmsY), 3) + " " +
+                unit + " (root mean square), more than 1 % of the area's extent of " +
                 YNumbers::Significant(extent, 3) + " " + unit +
                 ": they do not approximate the transformation; use a smaller rectangle, a "
                 "higher order or more cells");
@@ -247,8 +246,7 @@ WarpReport JudgeWarp(const MT::YWarp2D& warp, const WarpSamples& s, const std::s
             }
         if (bad > 0)
             report.warnings.push_back(
-                std::to_string(bad) + " of " +
-                std::to_string(warp.m_nCellRows * warp.m_nCellCols) +
+                std::to_string(bad) + " of " + std::to_string(warp.m_nCellRows * warp.m_nCellCols) +
                 " cells miss their samples by more than 1 % of the area's extent of " +
                 YNumbers::Significant(extent, 3) + " " + unit +
                 ": their polynomials do not approximate the transformation; use a smaller "
@@ -267,16 +265,18 @@ void PrintWarp(const MT::YWarp2D& warp, const WarpReport& report, bool inverse, 
                 YNumbers::Shortest(y1).c_str());
     std::printf("Global x':   %s\n", Polynomial(warp.m_CoeffX, warp.m_nType, false).c_str());
     std::printf("Global y':   %s\n", Polynomial(warp.m_CoeffY, warp.m_nType, true).c_str());
-    std::printf("Residuals:   %s (root mean square of the global polynomials over all "
-                "samples)\n",
-                Residuals(report.globalRmsX, report.globalRmsY, report.unit).c_str());
+    std::printf(
+        "Residuals:   %s (root mean square of the global polynomials over all "
+        "samples)\n",
+        Residuals(report.globalRmsX, report.globalRmsY, report.unit).c_str());
     if (!warp.HasCells())
         return;
-    std::printf("Cells:       %d x %d over %s %s %s %s, cell X,Y counted from 1,1 at the "
-                "smallest x and y\n",
-                warp.m_nCellCols, warp.m_nCellRows, YNumbers::Shortest(warp.m_dMinX).c_str(),
-                YNumbers::Shortest(warp.m_dMinY).c_str(), YNumbers::Shortest(warp.m_dMaxX).c_str(),
-                YNumbers::Shortest(warp.m_dMaxY).c_str());
+    std::printf(
+        "Cells:       %d x %d over %s %s %s %s, cell X,Y counted from 1,1 at the "
+        "smallest x and y\n",
+        warp.m_nCellCols, warp.m_nCellRows, YNumbers::Shortest(warp.m_dMinX).c_str(),
+        YNumbers::Shortest(warp.m_dMinY).c_str(), YNumbers::Shortest(warp.m_dMaxX).c_str(),
+        YNumbers::Shortest(warp.m_dMaxY).c_str());
     std::printf("With cells:  %s (root mean square of the whole warp over all samples)\n",
                 Residuals(warp.m_dRmsX, warp.m_dRmsY, report.unit).c_str());
     for (int r = 0; r < warp.m_nCellRows; ++r) {
@@ -292,8 +292,7 @@ void PrintWarp(const MT::YWarp2D& warp, const WarpReport& report, bool inverse, 
                         Residuals(cell.m_dRmsX, cell.m_dRmsY, report.unit).c_str());
             std::printf("  x':        %s\n",
                         Polynomial(cell.m_CoeffX, cell.m_nType, false).c_str());
-            std::printf("  y':        %s\n",
-                        Polynomial(cell.m_CoeffY, cell.m_nType, true).c_str());
+            std::printf("  y':        %s\n", Polynomial(cell.m_CoeffY, cell.m_nType, true).c_str());
         }
     }
 }
@@ -315,12 +314,9 @@ void ReadCells(const YArguments& args, int& nx, int& ny) {
 }
 
 int RunWarp(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"order", 1},
-                                  {"cells", 1},
-                                  {"inverse", 0, 'I'},
-                                  {"svg", 1},
-                                  {"png", 1},
-                                  {"latlon", 0}});
+    const YArguments args(
+        words,
+        {{"order", 1}, {"cells", 1}, {"inverse", 0, 'I'}, {"svg", 1}, {"png", 1}, {"latlon", 0}});
     args.RequirePositionals(6, 6, "yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY]");
     const std::vector<std::string>& p = args.Positionals();
     if (!args.Has("order"))
@@ -350,10 +346,10 @@ int RunWarp(const std::vector<std::string>& words) {
         order, x0, y0, x1, y1, &YDefinitionReader::DriverObject(*source),
         &YDefinitionReader::DriverObject(*target), inverse, nx, ny);
     if (warp.IsEmpty())
-        throw YToolError::Data("no warp could be fitted: the rectangle gives too few distinct "
-                               "samples that transform");
-    const WarpSamples samples =
-        SampleAndTransform(transformation, x0, y0, x1, y1, nx, ny, inverse);
+        throw YToolError::Data(
+            "no warp could be fitted: the rectangle gives too few distinct "
+            "samples that transform");
+    const WarpSamples samples = SampleAndTransform(transformation, x0, y0, x1, y1, nx, ny, inverse);
     const WarpReport report = JudgeWarp(warp, samples, UnitOf(inverse ? *source : *target));
 
     YWarpPlot::Picture picture;
@@ -372,12 +368,11 @@ int RunWarp(const std::vector<std::string>& words) {
     const bool geographic = fittedFrom.IsGeographic();
     picture.xAxis = geographic ? "longitude (degrees)" : "x (" + UnitOf(fittedFrom) + ")";
     picture.yAxis = geographic ? "latitude (degrees)" : "y (" + UnitOf(fittedFrom) + ")";
-    picture.caption = YOutput::Excerpt(inverse ? p[1] : p[0], 40) + " to " +
-                      YOutput::Excerpt(inverse ? p[0] : p[1], 40) + ", order " +
-                      std::to_string(order) +
-                      (warp.HasCells() ? ", " + std::to_string(nx) + " x " + std::to_string(ny) +
-                                             " cells"
-                                       : ", no cells");
+    picture.caption =
+        YOutput::Excerpt(inverse ? p[1] : p[0], 40) + " to " +
+        YOutput::Excerpt(inverse ? p[0] : p[1], 40) + ", order " + std::to_string(order) +
+        (warp.HasCells() ? ", " + std::to_string(nx) + " x " + std::to_string(ny) + " cells"
+                         : ", no cells");
     if (args.Has("svg") || args.Has("png")) {
         const std::string svg = YWarpPlot::Draw(picture);
         if (args.Has("svg"))

@@ -79,7 +79,8 @@ int RunList(const std::vector<std::string>& words) {
 
 int EpsgCode(const std::string& text) {
     std::string digits = text;
-    if (digits.size() > 5 && (digits.compare(0, 5, "EPSG:") == 0 || digits.compare(0, 5, "epsg:") == 0))
+    if (digits.size() > 5 &&
+        (digits.compare(0, 5, "EPSG:") == 0 || digits.compare(0, 5, "epsg:") == 0))
         digits = digits.substr(5);
     const int code = YNumbers::RequireInt(digits, "EPSG code", "give a number such as 32633");
     if (code <= 0)
@@ -125,8 +126,8 @@ int RunEpsg(const std::vector<std::string>& words) {
                                    ") is known to PROJ but is in neither pcs.csv nor gcs.csv of " +
                                    folder +
                                    ", which hold projected and two-dimensional geographic "
-                                   "systems; 'yrdcc info EPSG:" + std::to_string(code) +
-                                   "' shows PROJ's definition");
+                                   "systems; 'yrdcc info EPSG:" +
+                                   std::to_string(code) + "' shows PROJ's definition");
         throw YToolError::Data("EPSG code " + std::to_string(code) +
                                " is in neither pcs.csv nor gcs.csv of " + folder +
                                " and PROJ does not know it; check the code");
@@ -157,7 +158,8 @@ std::string MethodCodes() {
 
 int RequiredCode(const YArguments& args, const std::string& name, const std::string& what) {
     if (!args.Has(name))
-        throw YToolError::Usage("missing --" + name + " (" + what + "); see 'yrdcc save-pcs --help'");
+        throw YToolError::Usage("missing --" + name + " (" + what +
+                                "); see 'yrdcc save-pcs --help'");
     return YNumbers::RequireInt(args.Value(name), "--" + name, "give an EPSG code");
 }
 
@@ -188,7 +190,8 @@ void ReadParameters(const YArguments& args, const CCPlugIns::tabProjection& meth
         if (index >= method.nParamCount)
             throw YToolError::Usage("method " + std::to_string(method.nMethodCode) + " (" +
                                     method.szName + ") takes " +
-                                    std::to_string(method.nParamCount) + " parameters; --params "
+                                    std::to_string(method.nParamCount) +
+                                    " parameters; --params "
                                     "gives more");
         if (!field.empty())
             values[index] = YNumbers::RequireDouble(field, "parameter " + std::to_string(index + 1),
@@ -231,8 +234,8 @@ std::unique_ptr<CheckedTransformation> RequireTransformation(const CC::YSpatialR
 void TestPoint(const OGRSpatialReference& projected, double& longitude, double& latitude) {
     longitude = 0.0;
     latitude = 0.0;
-    for (const char* name : {SRS_PP_CENTRAL_MERIDIAN, SRS_PP_LONGITUDE_OF_CENTER,
-                             SRS_PP_LONGITUDE_OF_ORIGIN})
+    for (const char* name :
+         {SRS_PP_CENTRAL_MERIDIAN, SRS_PP_LONGITUDE_OF_CENTER, SRS_PP_LONGITUDE_OF_ORIGIN})
         if (projected.FindProjParm(name) >= 0)
             longitude = projected.GetNormProjParm(name);
     for (const char* name : {SRS_PP_LATITUDE_OF_ORIGIN, SRS_PP_LATITUDE_OF_CENTER})
@@ -250,8 +253,8 @@ void RequireUsable(int unit, int geogcs, const CCPlugIns::tabProjection& method,
         v[i] = p[i] == kAbsentParameter ? 0.0 : p[i];
     CC::YSpatialReference projected, geographic;
     YDriverSession::TakeGdalError();
-    if (projected.importFromKVT(0, unit, geogcs, method.nMethodCode, v[0], v[1], v[2], v[3],
-                                v[4], v[5], v[6]) != 0 ||
+    if (projected.importFromKVT(0, unit, geogcs, method.nMethodCode, v[0], v[1], v[2], v[3], v[4],
+                                v[5], v[6]) != 0 ||
         geographic.importFromEPSG(geogcs) != 0) {
         const std::string reason = YDriverSession::TakeGdalError();
         throw YToolError::Data("the driver cannot build the system" +
@@ -291,8 +294,9 @@ std::vector<std::string> CodesNamed(const std::string& name) {
 
 int RunSavePcs(const std::vector<std::string>& words) {
     const YArguments args(words, {{"unit", 1}, {"geogcs", 1}, {"method", 1}, {"params", 1}});
-    args.RequirePositionals(1, 1, "yrdcc save-pcs NAME --unit N --geogcs N --method N "
-                                  "[--params P1,...]");
+    args.RequirePositionals(1, 1,
+                            "yrdcc save-pcs NAME --unit N --geogcs N --method N "
+                            "[--params P1,...]");
     const std::string name = CheckedName(args.Positionals()[0]);
     const int unit = RequiredCode(args, "unit", "the EPSG linear unit code, 9001 for metres");
     const int geogcs = RequiredCode(args, "geogcs", "the EPSG geographic system, 4326 for WGS 84");
@@ -312,14 +316,15 @@ int RunSavePcs(const std::vector<std::string>& words) {
     if (Ycc::GetDatumEPSGString(geogcs).IsEmpty())
         throw YToolError::Usage("--geogcs " + std::to_string(geogcs) +
                                 " is not a geographic system of gcs.csv; check it with "
-                                "'yrdcc epsg " + std::to_string(geogcs) + "'");
+                                "'yrdcc epsg " +
+                                std::to_string(geogcs) + "'");
     double p[CCPlugIns::tabProjection::kMaxParams];
     ReadParameters(args, *method, p);
     RequireUsable(unit, geogcs, *method, p);
     const std::vector<std::string> namesakes = CodesNamed(name);
 
-    const int code = Ycc::SavePCSRecord(YString(name.c_str()), unit, geogcs, methodCode, p[0],
-                                        p[1], p[2], p[3], p[4], p[5], p[6]);
+    const int code = Ycc::SavePCSRecord(YString(name.c_str()), unit, geogcs, methodCode, p[0], p[1],
+                                        p[2], p[3], p[4], p[5], p[6]);
     if (code == 0)
         throw YToolError::Data("cannot append to " + folder +
                                "/pcs.csv; check that the file is writable");

@@ -50,7 +50,7 @@ struct Record {
     enum Kind { kPassThrough, kPoint, kBadLine } kind;
     std::size_t textBegin;  // pass-through line, or the text after a point's numbers
     std::size_t textLength;
-    std::size_t point;      // index into the coordinate arrays
+    std::size_t point;  // index into the coordinate arrays
     bool hasZ;
     long long line;
 };
@@ -127,8 +127,7 @@ public:
         if (m_Format.swapInput)
             std::swap(x, y);
         const std::string_view tail = line.substr(rest);
-        m_Records.push_back({Record::kPoint, m_Text.size(), tail.size(), m_X.size(), hasZ,
-                             number});
+        m_Records.push_back({Record::kPoint, m_Text.size(), tail.size(), m_X.size(), hasZ, number});
         m_Text.append(tail);
         m_X.push_back(x);
         m_Y.push_back(y);
@@ -182,8 +181,7 @@ private:
         m_Success.assign(m_X.size(), 0);
         if (count == 0)
             return;
-        m_Transformation.TransformEx(count, m_X.data(), m_Y.data(), m_Z.data(),
-                                     m_Success.data());
+        m_Transformation.TransformEx(count, m_X.data(), m_Y.data(), m_Z.data(), m_Success.data());
         m_nPoints += count;
     }
 
@@ -203,8 +201,8 @@ private:
                 break;
             case Record::kBadLine:
                 out += kFailedXY;
-                m_Failures.Report(record.line, "'" + YOutput::Excerpt(text, 40) +
-                                                   "' is not a point \"x y [z]\"");
+                m_Failures.Report(
+                    record.line, "'" + YOutput::Excerpt(text, 40) + "' is not a point \"x y [z]\"");
                 ++m_nPoints;
                 break;
             case Record::kPoint:
@@ -227,8 +225,7 @@ private:
                         reason = YDriverSession::TakeGdalError();
                     m_Failures.Report(record.line,
                                       "the point could not be transformed" +
-                                          (reason.empty() ? std::string()
-                                                          : " (" + reason + ")"));
+                                          (reason.empty() ? std::string() : " (" + reason + ")"));
                 }
                 out.append(text);
                 break;
@@ -280,8 +277,7 @@ bool WantsProgress(const YArguments& args, long long totalBytes) {
     return totalBytes >= kLargeInputBytes && isatty(STDERR_FILENO) == 1;
 }
 
-PointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic,
-                            bool targetGeographic) {
+PointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic, bool targetGeographic) {
     PointFormat format;
     const bool latFirst = args.Has("latlon");
     format.swapInput = latFirst && sourceGeographic;
@@ -329,8 +325,7 @@ int RunTransform(const std::vector<std::string>& words) {
         std::string line;
         const bool latFirst = format.swapInput;
         for (std::size_t i = 2; i < positionals.size(); ++i) {
-            const char* names[] = {latFirst ? "latitude" : "x", latFirst ? "longitude" : "y",
-                                   "z"};
+            const char* names[] = {latFirst ? "latitude" : "x", latFirst ? "longitude" : "y", "z"};
             YGeodesyInput::Number(positionals[i], names[i - 2]);
             line += positionals[i] + " ";
         }

@@ -41,9 +41,15 @@ bool IsMgrsLetter(char c) { return c >= 'A' && c <= 'Z' && c != 'I' && c != 'O';
 // 3 and 6 S-Z).
 void ColumnLetters(int zone, char& first, char& last) {
     switch (zone % 3) {
-    case 1: first = 'A', last = 'H'; break;
-    case 2: first = 'J', last = 'R'; break;
-    default: first = 'S', last = 'Z'; break;
+    case 1:
+        first = 'A', last = 'H';
+        break;
+    case 2:
+        first = 'J', last = 'R';
+        break;
+    default:
+        first = 'S', last = 'Z';
+        break;
     }
 }
 
@@ -61,40 +67,40 @@ std::string NormalizeMgrs(std::string_view text) {
         ++digits;
     if (digits < 1 || digits > 2)
         throw YToolError::Data("MGRS reference " + quoted +
-                                " does not start with a zone number 1-60; write it like "
-                                "33TWN0000000000");
+                               " does not start with a zone number 1-60; write it like "
+                               "33TWN0000000000");
     const int zone = std::stoi(upper.substr(0, digits));
     if (zone < 1 || zone > 60)
-        throw YToolError::Data("MGRS reference " + quoted + " has zone " +
-                                std::to_string(zone) + "; zones run from 1 to 60");
+        throw YToolError::Data("MGRS reference " + quoted + " has zone " + std::to_string(zone) +
+                               "; zones run from 1 to 60");
     if (upper.size() < digits + kMgrsLetters)
         throw YToolError::Data("MGRS reference " + quoted +
-                                " lacks its band and square letters; write it like "
-                                "33TWN0000000000");
+                               " lacks its band and square letters; write it like "
+                               "33TWN0000000000");
     const char band = upper[digits];
     const char column = upper[digits + 1];
     const char row = upper[digits + 2];
     if (!IsMgrsLetter(band) || band < 'C' || band > 'X')
         throw YToolError::Data("MGRS reference " + quoted + " has band '" +
-                                YOutput::Excerpt(std::string(1, band)) +
-                                "'; bands are C to X without I and O (no polar UPS zones)");
+                               YOutput::Excerpt(std::string(1, band)) +
+                               "'; bands are C to X without I and O (no polar UPS zones)");
     char first = 0, last = 0;
     ColumnLetters(zone, first, last);
     if (!IsMgrsLetter(column) || column < first || column > last)
         throw YToolError::Data("MGRS reference " + quoted + " has column letter '" +
-                                YOutput::Excerpt(std::string(1, column)) + "', which zone " +
-                                std::to_string(zone) + " does not use (its columns are " +
-                                std::string(1, first) + " to " + std::string(1, last) + ")");
+                               YOutput::Excerpt(std::string(1, column)) + "', which zone " +
+                               std::to_string(zone) + " does not use (its columns are " +
+                               std::string(1, first) + " to " + std::string(1, last) + ")");
     if (!IsMgrsLetter(row) || row > 'V')
         throw YToolError::Data("MGRS reference " + quoted + " has row letter '" +
-                                YOutput::Excerpt(std::string(1, row)) +
-                                "'; rows are A to V without I and O");
+                               YOutput::Excerpt(std::string(1, row)) +
+                               "'; rows are A to V without I and O");
     const std::string numbers = upper.substr(digits + kMgrsLetters);
     const bool allDigits = numbers.find_first_not_of("0123456789") == std::string::npos;
     if (!allDigits || numbers.size() % 2 != 0 || numbers.size() > 2 * kMgrsDigitsPerAxis)
         throw YToolError::Data("MGRS reference " + quoted +
-                                " must end in an even number of digits, at most 10 (easting "
-                                "then northing)");
+                               " must end in an even number of digits, at most 10 (easting "
+                               "then northing)");
     const std::size_t half = numbers.size() / 2;
     std::string easting = numbers.substr(0, half);
     std::string northing = numbers.substr(half);
@@ -147,9 +153,9 @@ UtmPosition ReadUtm(const std::vector<std::string_view>& words, const UtmFormat&
     } else {
         p.zone = YGeodesyInput::UtmZoneAndHemisphere(words, north, used);
     }
-    YGeodesyInput::RequireCount(words, used + 2,
-                                format.isSigned ? "ZONE EASTING NORTHING"
-                                                : "ZONE+HEMISPHERE EASTING NORTHING");
+    YGeodesyInput::RequireCount(
+        words, used + 2,
+        format.isSigned ? "ZONE EASTING NORTHING" : "ZONE+HEMISPHERE EASTING NORTHING");
     const std::string_view eastingText = words[used];
     const std::string_view northingText = words[used + 1];
     p.easting = YGeodesyInput::Number(eastingText, "easting");
@@ -167,7 +173,8 @@ UtmPosition ReadUtm(const std::vector<std::string_view>& words, const UtmFormat&
     }
     if (north && (northing < 0.0 || northing > kNorthMaxNorthing))
         throw YToolError::Data(
-            "northing " + quoted + " cannot be in the northern hemisphere (0 to 9600000 m from "
+            "northing " + quoted +
+            " cannot be in the northern hemisphere (0 to 9600000 m from "
             "the equator)" +
             (northing < 0.0 ? "; for a signed northing give --signed and the zone alone" : ""));
     if (!north && (northing < kSouthMinNorthing || northing > kSouthFalseNorthing))
@@ -245,12 +252,11 @@ std::string UtmForward(const std::vector<std::string_view>& words, std::size_t& 
     // Packed angles go in as the degrees they stand for: read back from their binary
     // fractions, 45.3 has 29 minutes and 99.99... seconds unless the reading allows for that.
     const bool packed = unit == kUnitPackedDms;
-    if (!YCoordinateTransformation::WGP_TO_UTM(packed ? lonDegrees : lon,
-                                               packed ? latDegrees : lat,
-                                               packed ? kUnitDegrees : unit, p.easting,
-                                               p.northing, p.zone))
-        throw YToolError::Data("the point " + std::string(lonText) + " " +
-                               std::string(latText) + " could not be converted");
+    if (!YCoordinateTransformation::WGP_TO_UTM(packed ? lonDegrees : lon, packed ? latDegrees : lat,
+                                               packed ? kUnitDegrees : unit, p.easting, p.northing,
+                                               p.zone))
+        throw YToolError::Data("the point " + std::string(lonText) + " " + std::string(latText) +
+                               " could not be converted");
     return WriteUtm(p, latDegrees >= 0.0, format);
 }
 
@@ -275,8 +281,9 @@ int RunUtm(const std::vector<std::string>& words) {
     if (inverse && args.Has("unit"))
         throw YToolError::Usage("--unit applies to the forward conversion only");
     if (!inverse && args.Has("dms"))
-        throw YToolError::Usage("--dms applies to --inverse only (it writes the longitude and "
-                                "latitude as degrees, minutes and seconds)");
+        throw YToolError::Usage(
+            "--dms applies to --inverse only (it writes the longitude and "
+            "latitude as degrees, minutes and seconds)");
     const int unit = UnitCode(args.Value("unit"));
     const bool latFirst = args.Has("latlon");
     if (inverse) {
@@ -309,9 +316,8 @@ std::string ToMgrs(const UtmPosition& p, const std::string& what) {
     return std::string(reference.c_str());
 }
 
-std::string MgrsForward(const std::vector<std::string_view>& words, std::size_t& used,
-                        bool fromUtm, const UtmFormat& utm,
-                        const YGeodesyInput::GeoFormat& geo) {
+std::string MgrsForward(const std::vector<std::string_view>& words, std::size_t& used, bool fromUtm,
+                        const UtmFormat& utm, const YGeodesyInput::GeoFormat& geo) {
     if (fromUtm) {
         const UtmPosition p = ReadUtm(words, utm, used);
         return ToMgrs(p, "the position");
@@ -327,15 +333,15 @@ std::string MgrsForward(const std::vector<std::string_view>& words, std::size_t&
     return std::string(reference.c_str());
 }
 
-std::string MgrsInverse(const std::vector<std::string_view>& words, std::size_t& used,
-                        bool toUtm, const UtmFormat& utm, const YGeodesyInput::GeoFormat& geo) {
+std::string MgrsInverse(const std::vector<std::string_view>& words, std::size_t& used, bool toUtm,
+                        const UtmFormat& utm, const YGeodesyInput::GeoFormat& geo) {
     YGeodesyInput::RequireCount(words, 1, "REFERENCE");
     used = 1;
     const std::string reference = NormalizeMgrs(words[0]);
     UtmPosition p;
     int rejected = 0;
-    if (!YCoordinateTransformation::MGRS_TO_UTM(YString(reference.c_str()), p.easting,
-                                                p.northing, p.zone, rejected))
+    if (!YCoordinateTransformation::MGRS_TO_UTM(YString(reference.c_str()), p.easting, p.northing,
+                                                p.zone, rejected))
         throw YToolError::Data("MGRS grid zone " + reference.substr(0, 3) +
                                " does not exist (32X, 34X and 36X are not used)");
     std::string out;
@@ -362,16 +368,17 @@ int RunMgrs(const std::vector<std::string>& words) {
     if (args.Has("signed") && !withUtm)
         throw YToolError::Usage("--signed applies to --utm only");
     if (args.Has("precision") && !inverse)
-        throw YToolError::Usage("--precision applies to --inverse only (references are "
-                                "written at 1 m)");
+        throw YToolError::Usage(
+            "--precision applies to --inverse only (references are "
+            "written at 1 m)");
     if (args.Has("dms") && (!inverse || withUtm))
         throw YToolError::Usage("--dms applies to --inverse without --utm only");
     if (args.Has("latlon") && withUtm)
         throw YToolError::Usage("--latlon applies to longitudes and latitudes, not to --utm");
     const UtmFormat utm = ReadUtmFormat(args, inverse && withUtm);
-    const auto geo = YGeodesyInput::ReadGeoFormat(
-        args.Has("latlon"), args.Has("dms"), inverse ? args.Value("precision") : "",
-        kDegreeDecimals);
+    const auto geo =
+        YGeodesyInput::ReadGeoFormat(args.Has("latlon"), args.Has("dms"),
+                                     inverse ? args.Value("precision") : "", kDegreeDecimals);
     if (inverse) {
         args.RequireNoneOr(1, 1, "yrdcc mgrs --inverse REFERENCE");
         return YBatchRunner::Run("mgrs", args.Positionals(), [&](const auto& w, std::size_t& used) {

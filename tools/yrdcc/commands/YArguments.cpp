@@ -65,9 +65,9 @@ YArguments::YArguments(const std::vector<std::string>& words,
         if (spec == nullptr)
             throw YToolError::Usage("unknown option --" + YOutput::Excerpt(name));
         if (!values.empty() && spec->arity != 1)
-            throw YToolError::Usage("option --" + name +
-                                    (spec->arity == 0 ? " takes no value"
-                                                      : " takes its values as separate words"));
+            throw YToolError::Usage(
+                "option --" + name +
+                (spec->arity == 0 ? " takes no value" : " takes its values as separate words"));
         while (static_cast<int>(values.size()) < spec->arity) {
             if (++i >= words.size())
                 throw YToolError::Usage("option --" + name + " needs " +

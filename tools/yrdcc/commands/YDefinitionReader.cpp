@@ -30,10 +30,10 @@ constexpr std::size_t kQuoteLength = 40;
 constexpr int kOldKvtFields = 5;
 
 // Keywords that open a WKT definition (WKT 1 and WKT 2).
-constexpr const char* kWktKeywords[] = {
-    "PROJCS",  "GEOGCS",  "GEOCCS",      "LOCAL_CS",    "COMPD_CS", "VERT_CS",
-    "PROJCRS", "GEOGCRS", "GEODCRS",     "COMPOUNDCRS", "VERTCRS",  "ENGCRS",
-    "BOUNDCRS", "GEOGRAPHICCRS", "PROJECTEDCRS", "GEODETICCRS"};
+constexpr const char* kWktKeywords[] = {"PROJCS",   "GEOGCS",        "GEOCCS",       "LOCAL_CS",
+                                        "COMPD_CS", "VERT_CS",       "PROJCRS",      "GEOGCRS",
+                                        "GEODCRS",  "COMPOUNDCRS",   "VERTCRS",      "ENGCRS",
+                                        "BOUNDCRS", "GEOGRAPHICCRS", "PROJECTEDCRS", "GEODETICCRS"};
 
 std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -101,8 +101,8 @@ std::string ReadDefinitionFile(const std::string& path) {
     std::fclose(file);
     if (failed)
         throw YToolError::Usage("cannot read the definition file " + path);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; },
-                    ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
     return Trim(text);
 }
 
@@ -118,9 +118,9 @@ void ImportEpsg(CC::YSpatialReference& reference, const std::string& text) {
     if (reference.importFromEPSG(*code) != 0)
         throw YToolError::Data("EPSG:" + std::to_string(*code) +
                                " is not a coordinate system that the EPSG tables or PROJ "
-                               "know" + Because(YDriverSession::TakeGdalError()) +
-                               "; check the code with 'yrdcc epsg " + std::to_string(*code) +
-                               "'");
+                               "know" +
+                               Because(YDriverSession::TakeGdalError()) +
+                               "; check the code with 'yrdcc epsg " + std::to_string(*code) + "'");
 }
 
 bool IsUtmZone(const CC::YSpatialReference& reference, int zone, int hemisphere) {
@@ -147,13 +147,13 @@ void ImportOldKvt(CC::YSpatialReference& reference, const std::string& text) {
         start = comma + 1;
     }
     if (static_cast<int>(codes.size()) != kOldKvtFields)
-        throw YToolError::Usage("'" + text + "' needs five codes: "
+        throw YToolError::Usage("'" + text +
+                                "' needs five codes: "
                                 "kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT");
     if (reference.importFromOldKVT(codes[0], codes[1], codes[2], codes[3], codes[4]) != 0)
         throw YToolError::Data("'" + text + "' names no coordinate system (projection " +
-                               std::to_string(codes[0]) + ", datum " +
-                               std::to_string(codes[1]) + ")" +
-                               Because(YDriverSession::TakeGdalError()) +
+                               std::to_string(codes[0]) + ", datum " + std::to_string(codes[1]) +
+                               ")" + Because(YDriverSession::TakeGdalError()) +
                                "; see 'yrdcc list projections' and 'yrdcc list datums'");
     // The driver builds a UTM system without asking whether its zone could be set, and a zone
     // out of range leaves the geographic system alone: no UTM system at all.
@@ -178,9 +178,8 @@ void ImportText(CC::YSpatialReference& reference, const std::string& text, bool 
         code = reference.importFromWkt(YString(text.c_str()));
     }
     if (code != 0)
-        throw YToolError::Data("the " + std::string(form) + " " + shown +
-                               " could not be read" + Because(YDriverSession::TakeGdalError()) +
-                               "; " + hint);
+        throw YToolError::Data("the " + std::string(form) + " " + shown + " could not be read" +
+                               Because(YDriverSession::TakeGdalError()) + "; " + hint);
 }
 
 // AUTHORITY:CODE as PROJ's database names systems: ESRI:102100, IGNF:LAMB93, OGC:CRS84.
@@ -249,9 +248,9 @@ void Import(CC::YSpatialReference& reference, const std::string& given, const st
     const std::string text = Trim(given);
     const std::string shown = YDefinitionReader::Quote(text);
     if (text.empty())
-        throw YToolError::Usage((file.empty() ? "the definition is empty; "
-                                              : "the file " + file + " is empty; ") +
-                                std::string(kForms));
+        throw YToolError::Usage(
+            (file.empty() ? "the definition is empty; " : "the file " + file + " is empty; ") +
+            std::string(kForms));
     if (StartsWithNoCase(text, "EPSG:"))
         return ImportEpsg(reference, text);
     if (StartsWithNoCase(text, "kvt:"))
@@ -290,8 +289,9 @@ std::unique_ptr<CC::YSpatialReference> YDefinitionReader::Read(const std::string
     YDriverSession::RequireResources();
     auto reference = std::make_unique<CC::YSpatialReference>();
     if (reference->GetDriverObject() == nullptr)
-        throw YToolError::Installation("the driver made no spatial reference; rebuild the "
-                                       "tree (scripts/build.sh)");
+        throw YToolError::Installation(
+            "the driver made no spatial reference; rebuild the "
+            "tree (scripts/build.sh)");
     YDriverSession::TakeGdalError();
     Import(*reference, text, std::string());
     return reference;

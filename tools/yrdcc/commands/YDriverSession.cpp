@@ -102,8 +102,7 @@ YRDccGlobal& YDriverSession::RequireDriver() {
     const std::string folder = GetModuleFolder().c_str();
     if (table == nullptr)
         throw YToolError::Installation("the module registry YGlobal.so was found neither in " +
-                                       folder + " nor on the library search path; " +
-                                       kRebuildHint);
+                                       folder + " nor on the library search path; " + kRebuildHint);
     if (table->m_bInitialized)
         return *table;
     // The facade names the library it looked for (beside the executable or in the install
@@ -113,9 +112,9 @@ YRDccGlobal& YDriverSession::RequireDriver() {
                                     ? folder + kYRDccDriverFolder + kYRDccDriverFileName
                                     : std::string(status.m_File.c_str());
     if (status.m_nProblem == YRDccLoadProblem::kMissingEntryPoint)
-        throw YToolError::Installation("the driver library " + library +
-                                       " lacks the entry point " + status.m_Name.c_str() +
-                                       " (an incomplete build); " + kRebuildHint);
+        throw YToolError::Installation("the driver library " + library + " lacks the entry point " +
+                                       status.m_Name.c_str() + " (an incomplete build); " +
+                                       kRebuildHint);
     const std::string reason =
         status.m_Reason.IsEmpty() ? "" : std::string(" (") + status.m_Reason.c_str() + ")";
     throw YToolError::Installation("the driver library " + library + " could not be loaded" +
@@ -138,10 +137,10 @@ std::string YDriverSession::RequireResources() {
         if (error == ENOENT && IsOptionalTable(table))
             continue;
         if (error == ENOENT)
-            throw YToolError::Installation("the resource folder " + folder + " holds no " +
-                                           table +
+            throw YToolError::Installation("the resource folder " + folder + " holds no " + table +
                                            "; rebuild the tree (scripts/build.sh), which "
-                                           "writes the EPSG tables" + InstallFolderHint());
+                                           "writes the EPSG tables" +
+                                           InstallFolderHint());
         if (error != 0)
             throw YToolError::Installation("cannot read the EPSG table " + path + " (" +
                                            std::strerror(error) +

@@ -14,8 +14,7 @@ namespace yrdcc {
 class YFacadeTransformation : public CC::YCoordinateTransformation {
 public:
     // A data error naming GDAL's reason when the driver cannot build one.
-    YFacadeTransformation(const CC::YSpatialReference& source,
-                          const CC::YSpatialReference& target);
+    YFacadeTransformation(const CC::YSpatialReference& source, const CC::YSpatialReference& target);
 };
 
 }  // namespace yrdcc

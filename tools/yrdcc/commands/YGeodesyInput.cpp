@@ -99,9 +99,8 @@ int YGeodesyInput::UtmZoneAndHemisphere(const std::vector<std::string_view>& wor
         used = 2;
         return zone;
     }
-    throw YToolError::Data("zone " + std::string(first) +
-                           " needs its hemisphere: write " + std::string(first) + "n or " +
-                           std::string(first) +
+    throw YToolError::Data("zone " + std::string(first) + " needs its hemisphere: write " +
+                           std::string(first) + "n or " + std::string(first) +
                            "s (northings count from the equator in the north and from "
                            "10000000 m south of it in the south), or give --signed for "
                            "signed northings");
@@ -138,7 +137,8 @@ YGeodesyInput::GeoFormat YGeodesyInput::ReadGeoFormat(bool latFirst, bool dms,
     format.dms = dms;
     format.decimals = Decimals(precision, dms ? kDmsDecimals : degreeDecimals);
     if (dms && format.decimals > YNumbers::kMaxDmsDecimals)
-        throw YToolError::Usage("--precision " + precision + " with --dms is out of range; "
+        throw YToolError::Usage("--precision " + precision +
+                                " with --dms is out of range; "
                                 "give 0 to 9 decimals of seconds");
     return format;
 }
@@ -166,8 +166,7 @@ void YGeodesyInput::AppendLonLat(std::string& out, double lon, double lat,
 void YGeodesyInput::RequireCount(const std::vector<std::string_view>& words, std::size_t count,
                                  const std::string& expected) {
     if (words.size() < count)
-        throw YToolError::Data("expected " + expected + ", got " +
-                               std::to_string(words.size()) +
+        throw YToolError::Data("expected " + expected + ", got " + std::to_string(words.size()) +
                                (words.size() == 1 ? " value" : " values"));
 }
 

@@ -45,8 +45,7 @@ public:
     // The text of `line` after its first `used` words (which SplitWords gave), blanks before
     // it included; empty when nothing follows.
     static std::string_view TextAfter(std::string_view line,
-                                      const std::vector<std::string_view>& words,
-                                      std::size_t used);
+                                      const std::vector<std::string_view>& words, std::size_t used);
 
 private:
     bool Refill();
@@ -58,8 +57,8 @@ private:
     std::size_t m_nBegin = 0;  // first unread byte
     std::size_t m_nEnd = 0;    // end of the bytes read
     bool m_bEof = false;
-    bool m_bSkipLf = false;    // the last line ended in "\r"; a "\n" right after belongs to it
-    bool m_bPollable;          // waiting is possible (not a regular file)
+    bool m_bSkipLf = false;  // the last line ended in "\r"; a "\n" right after belongs to it
+    bool m_bPollable;        // waiting is possible (not a regular file)
     std::function<void()> m_Idle;
     long long m_nLine = 0;
     long long m_nConsumed = 0;

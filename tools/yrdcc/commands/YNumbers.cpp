@@ -52,8 +52,7 @@ double YNumbers::RequireDouble(std::string_view text, const std::string& what,
     throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) + "' is not a number; " + hint);
 }
 
-int YNumbers::RequireInt(std::string_view text, const std::string& what,
-                         const std::string& hint) {
+int YNumbers::RequireInt(std::string_view text, const std::string& what, const std::string& hint) {
     if (const auto value = ParseInt(text))
         return *value;
     throw YToolError::Usage(what + " '" + YOutput::Excerpt(text) + "' is not a whole number; " +
@@ -64,8 +63,8 @@ void YNumbers::AppendFixed(std::string& out, double value, int decimals) {
     if (value == 0.0)
         value = 0.0;  // no "-0.000"
     char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
-                                      std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) {
         out += "*";
         return;
@@ -83,8 +82,7 @@ std::string YNumbers::Fixed(double value, int decimals) {
     return out;
 }
 
-void YNumbers::AppendDms(std::string& out, double degrees, const char* hemispheres,
-                         int decimals) {
+void YNumbers::AppendDms(std::string& out, double degrees, const char* hemispheres, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDmsDecimals);
     long long scale = 1;
     for (int i = 0; i < decimals; ++i)
@@ -137,9 +135,9 @@ std::string YNumbers::Shortest(double value) {
     const double magnitude = std::fabs(value);
     const bool plain = magnitude == 0.0 || (magnitude >= kPlainMin && magnitude < kPlainMax);
     char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
-                                      plain ? std::chars_format::fixed
-                                            : std::chars_format::general);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value,
+                      plain ? std::chars_format::fixed : std::chars_format::general);
     return std::string(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 

@@ -19,8 +19,7 @@ public:
     // otherwise.
     static double RequireDouble(std::string_view text, const std::string& what,
                                 const std::string& hint);
-    static int RequireInt(std::string_view text, const std::string& what,
-                          const std::string& hint);
+    static int RequireInt(std::string_view text, const std::string& what, const std::string& hint);
 
     // value in fixed notation with `decimals` digits after the point; a zero prints without a
     // sign. Appended to `out`.
@@ -29,8 +28,7 @@ public:
     // An angle in degrees as degrees, minutes and seconds with `decimals` digits after the
     // seconds' point and a hemisphere letter: 48d12'29.880"N. `hemispheres` holds the letters
     // for positive and negative values ("NS" or "EW").
-    static void AppendDms(std::string& out, double degrees, const char* hemispheres,
-                          int decimals);
+    static void AppendDms(std::string& out, double degrees, const char* hemispheres, int decimals);
     // The largest number of decimals of seconds AppendDms writes.
     static constexpr int kMaxDmsDecimals = 9;
 

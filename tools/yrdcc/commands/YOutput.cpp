@@ -25,8 +25,9 @@ void YOutput::Flush() {
     if (std::fflush(stdout) != 0)
         m_bFailed = true;
     if (m_bFailed)
-        throw YToolError::Data("standard output could not take all of the output; check the "
-                               "disk space or the program reading it");
+        throw YToolError::Data(
+            "standard output could not take all of the output; check the "
+            "disk space or the program reading it");
 }
 
 void YOutput::Line(const std::string& text) {

@@ -18,8 +18,8 @@ namespace yrdcc {
 
 namespace {
 
-constexpr double kLeft = 100.0;  // room for the y labels and the axis title
-constexpr double kTop = 88.0;    // room for the caption
+constexpr double kLeft = 100.0;   // room for the y labels and the axis title
+constexpr double kTop = 88.0;     // room for the caption
 constexpr double kBottom = 64.0;  // room for the x labels and the axis title
 constexpr double kBarGap = 40.0;
 constexpr double kBarWidth = 22.0;
@@ -35,8 +35,7 @@ constexpr double kLabelledCellHeight = 30.0;
 constexpr int kBounds = 7;
 const char* const kStepColours[kBounds + 1] = {"#1a9850", "#66bd63", "#a6d96a", "#d9ef8b",
                                                "#fee08b", "#fdae61", "#f46d43", "#d73027"};
-const char* const kMetreBounds[kBounds] = {"1 mm", "1 cm", "10 cm", "1 m", "10 m", "100 m",
-                                           "1 km"};
+const char* const kMetreBounds[kBounds] = {"1 mm", "1 cm", "10 cm", "1 m", "10 m", "100 m", "1 km"};
 constexpr const char kNoFitColour[] = "#bbbbbb";
 constexpr double kMetreFirstBound = 1e-3;
 // A degree of latitude is about 111 km: 1e-8 degrees is about a millimetre.
@@ -53,11 +52,20 @@ std::string Xml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -107,8 +115,8 @@ std::vector<Cell> CellsOf(const YWarpPlot::Picture& p) {
             const YWarpCoeff& fit = *warp.Cell(r, c);
             cells.push_back({c + 1, r + 1, warp.m_dMinX + c * width, warp.m_dMinY + r * height,
                              warp.m_dMinX + (c + 1) * width, warp.m_dMinY + (r + 1) * height,
-                             fit.m_nType > 0 && HasResidual(fit.m_dRmsX, fit.m_dRmsY),
-                             fit.m_dRmsX, fit.m_dRmsY});
+                             fit.m_nType > 0 && HasResidual(fit.m_dRmsX, fit.m_dRmsY), fit.m_dRmsX,
+                             fit.m_dRmsY});
         }
     return cells;
 }
@@ -135,9 +143,8 @@ std::vector<double> Ticks(double min, double max, int& decimals) {
 
 std::string Text(double x, double y, const std::string& text, const char* anchor = "start",
                  int size = 12, const std::string& extra = "") {
-    return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" font-size=\"" +
-           std::to_string(size) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
-           Xml(text) + "</text>\n";
+    return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" font-size=\"" + std::to_string(size) +
+           "\" text-anchor=\"" + anchor + "\"" + extra + ">" + Xml(text) + "</text>\n";
 }
 
 std::string Rect(double x, double y, double w, double h, const std::string& fill,
@@ -193,9 +200,9 @@ std::string YWarpPlot::Draw(const Picture& p) {
     svg += "<g class=\"caption\">\n";
     svg += Text(kLeft, 24, p.caption, "start", 14, " font-weight=\"bold\"");
     svg += Text(kLeft, 44, colour, "start", 11);
-    svg += Text(kLeft, 60,
-                "global polynomials: " + ResidualText(p.globalRmsX, p.globalRmsY, p.unit),
-                "start", 11);
+    svg +=
+        Text(kLeft, 60, "global polynomials: " + ResidualText(p.globalRmsX, p.globalRmsY, p.unit),
+             "start", 11);
     svg += "</g>\n";
 
     // Cells.
@@ -219,8 +226,7 @@ std::string YWarpPlot::Draw(const Picture& p) {
                 cell.fitted ? YNumbers::Significant(residual, 3) + " " + p.unit : "no fit";
             if (!label.empty())
                 svg += Text(cx, cy - 3, label, "middle", 10, " stroke=\"none\"");
-            svg += Text(cx, cy + (label.empty() ? 4 : 10), value, "middle", 10,
-                        " stroke=\"none\"");
+            svg += Text(cx, cy + (label.empty() ? 4 : 10), value, "middle", 10, " stroke=\"none\"");
         }
     }
     svg += "</g>\n";
@@ -238,8 +244,8 @@ std::string YWarpPlot::Draw(const Picture& p) {
     }
     for (const double t : Ticks(minY, maxY, decimals)) {
         svg += Line(kLeft - kTickLength, py(t), kLeft, py(t));
-        svg += Text(kLeft - 8, py(t) + 4, YNumbers::Fixed(t, decimals), "end", 11,
-                    " stroke=\"none\"");
+        svg +=
+            Text(kLeft - 8, py(t) + 4, YNumbers::Fixed(t, decimals), "end", 11, " stroke=\"none\"");
     }
     svg += Text(kLeft + kPlotWidth / 2, bottom + 44, p.xAxis, "middle", 12, " stroke=\"none\"");
     const double midY = kTop + plotHeight / 2;
@@ -332,16 +338,14 @@ private:
     }
 
     std::string TakeMessage(GError* error) const {
-        const std::string message = error != nullptr && error->message != nullptr
-                                        ? error->message
-                                        : "unknown reason";
+        const std::string message =
+            error != nullptr && error->message != nullptr ? error->message : "unknown reason";
         if (error != nullptr)
             m_FreeError(error);
         return message;
     }
 
-    static cairo_status_t AppendPng(void* closure, const unsigned char* data,
-                                    unsigned int length) {
+    static cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
         static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
         return CAIRO_STATUS_SUCCESS;
     }
@@ -365,8 +369,9 @@ private:
 std::string YWarpPlot::RenderPng(const std::string& svg) {
     static const YRenderer renderer;
     if (!renderer.Ready())
-        throw YToolError::Data("PNG pictures need librsvg, which is not installed (install "
-                               "librsvg2-2, or convert the --svg picture with rsvg-convert)");
+        throw YToolError::Data(
+            "PNG pictures need librsvg, which is not installed (install "
+            "librsvg2-2, or convert the --svg picture with rsvg-convert)");
     std::string reason;
     const std::string png = renderer.Render(svg, reason);
     if (png.empty())
@@ -377,9 +382,10 @@ std::string YWarpPlot::RenderPng(const std::string& svg) {
 #else
 
 std::string YWarpPlot::RenderPng(const std::string&) {
-    throw YToolError::Data("this yrdcc was built without librsvg, so it cannot write PNG; "
-                           "install librsvg2-dev (scripts/setup.sh) and rebuild, or convert "
-                           "the --svg picture with rsvg-convert");
+    throw YToolError::Data(
+        "this yrdcc was built without librsvg, so it cannot write PNG; "
+        "install librsvg2-dev (scripts/setup.sh) and rebuild, or convert "
+        "the --svg picture with rsvg-convert");
 }
 
 #endif

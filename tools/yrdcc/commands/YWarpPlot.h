@@ -20,8 +20,8 @@ public:
         double minX = 0.0, minY = 0.0, maxX = 1.0, maxY = 1.0;
         // The global polynomials' own residuals, drawn when the warp has no cells.
         double globalRmsX = 0.0, globalRmsY = 0.0;
-        std::string unit;     // of the residuals: "m", "degrees", or a unit's name
-        std::string xAxis;    // axis titles
+        std::string unit;   // of the residuals: "m", "degrees", or a unit's name
+        std::string xAxis;  // axis titles
         std::string yAxis;
         std::string caption;  // what was fitted, one line
     };

@@ -26,9 +26,9 @@ namespace {
 constexpr const char kToolVersion[] = "1.1.0";
 
 const YCommand* const kCommands[] = {
-    &kInfoCommand,     &kTransformCommand, &kUtmCommand,  &kMgrsCommand,
-    &kLccCommand,      &kDistanceCommand,  &kPixelCommand, &kWarpCommand,
-    &kListCommand,     &kEpsgCommand,      &kCatalogueCommand, &kSavePcsCommand,
+    &kInfoCommand, &kTransformCommand, &kUtmCommand,       &kMgrsCommand,
+    &kLccCommand,  &kDistanceCommand,  &kPixelCommand,     &kWarpCommand,
+    &kListCommand, &kEpsgCommand,      &kCatalogueCommand, &kSavePcsCommand,
 };
 
 const YCommand* FindCommand(const std::string& name) {
@@ -39,20 +39,22 @@ const YCommand* FindCommand(const std::string& name) {
 }
 
 void PrintOverview(std::FILE* stream) {
-    std::fputs("usage: yrdcc SUBCOMMAND [ARGUMENTS]\n"
-               "\n"
-               "The YRD coordinate-conversion driver from the command line.\n"
-               "\n"
-               "subcommands:\n",
-               stream);
+    std::fputs(
+        "usage: yrdcc SUBCOMMAND [ARGUMENTS]\n"
+        "\n"
+        "The YRD coordinate-conversion driver from the command line.\n"
+        "\n"
+        "subcommands:\n",
+        stream);
     for (const YCommand* command : kCommands)
         std::fprintf(stream, "  %-11s %s\n", command->name, command->summary);
-    std::fputs("\n"
-               "'yrdcc SUBCOMMAND --help' describes one subcommand; 'yrdcc --version' names the\n"
-               "versions of the tool and of the GDAL, PROJ and EPSG database it runs on.\n"
-               "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
-               "line, 3 an incomplete installation.\n",
-               stream);
+    std::fputs(
+        "\n"
+        "'yrdcc SUBCOMMAND --help' describes one subcommand; 'yrdcc --version' names the\n"
+        "versions of the tool and of the GDAL, PROJ and EPSG database it runs on.\n"
+        "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
+        "line, 3 an incomplete installation.\n",
+        stream);
 }
 
 // The EPSG version of the PROJ database that GDAL reads, with its path; "unknown" without one.
