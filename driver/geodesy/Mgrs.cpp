@@ -27,12 +27,9 @@ constexpr double k21Degrees = 0.3665191429188092;
 constexpr double k33Degrees = 0.5759586531581288;
 
 // Band numbers with A = 1.
-constexpr int kBandN = 14;
 constexpr int kBandV = 22;
 constexpr int kBandX = 24;
-// Letter numbers with A = 1 of the letters the lettering skips.
-constexpr int kLetterI = 9;
-constexpr int kLetterO = 15;
+// Letter number with A = 1.
 constexpr int kLetterJ = 10;
 
 // Integer values beyond this are not handled as ints.
