@@ -390,8 +390,7 @@ TEST(Mgrs, ParserRefusesMalformedReferences) {
         "31TSN12",          // S is not a column of zone 31 (A...H)
         "32TOF12",          // O is skipped in J...R
         "33TWA1234567890",  // row A of zone 33 lies nowhere in band T
-        "31UDQ\xff"
-        "1234512345",
+        "31UDQ\3771234512345",
         "31\xc3\xa9Q1234512345",
         "31@@@1234512345",
         "TWN1234567890",
@@ -436,10 +435,9 @@ TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem) {
         "33MWV0000099999",  // just south of the equator
         "33NWA0000000000", "5QKB1234567890",  "05QKB1234567890",
         "5qkb1234567890",  // one-digit zone, any case
-        "33TWN",           "33TWN12",         "33TWN1234",
-        "33TWN123456",     "33TWN12345678",   "33TWN1234567890",
-        "31XEA1234567890", "33XVG1234567890", "35XMF5000050000",
-        "37XEA0000000000", "32VNM0000000000", "32VKM5000050000",
+        "33TWN",           "33TWN12",         "33TWN1234",       "33TWN123456",
+        "33TWN12345678",   "33TWN1234567890", "31XEA1234567890", "33XVG1234567890",
+        "35XMF5000050000", "37XEA0000000000", "32VNM0000000000", "32VKM5000050000",
         "38XMF00",         "30XWM99",
     };
     for (const char* ref : refs) {
