@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy; tests/ and bench/ relax a few checks) over every source in a
-# build's compile_commands.json. Not part of CI.
+# build's compile_commands.json; CI runs it over its own build.
 # Usage: scripts/tidy.sh [build-dir] [path-regex...]
 #   scripts/tidy.sh                  # the dev build in build/, configured first when needed
 #   scripts/tidy.sh build driver/    # only the sources whose path matches driver/
