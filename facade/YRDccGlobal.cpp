@@ -29,24 +29,32 @@ bool ResolveEntryPoint(YPlatform::ModuleHandle module, const char* name, Fn& ent
     return entry != nullptr;
 }
 
-// Resolves the initialisation entry points first, then the others in slot order, stopping at
-// the first missing name (the slots resolved so far stay filled).
+// Calls visit(name, slot) for every entry point of `table` in the loader's order, the
+// initialisation pair first and then the others in slot order, until visit returns false.
+// False when it stopped early.
+template <typename Table, typename Visit>
+bool VisitInLoaderOrder(Table& table, Visit visit) {
+#define YRD_CC_VISIT_IF(initialization, slot, name)                                         \
+    if (IsYRDccInitializationSlot(slot) == (initialization) && !visit(#name, table.name)) { \
+        return false;                                                                       \
+    }
+#define YRD_CC_VISIT_INITIALIZATION(slot, name, result, params) YRD_CC_VISIT_IF(true, slot, name)
+#define YRD_CC_VISIT_OTHER(slot, name, result, params) YRD_CC_VISIT_IF(false, slot, name)
+    YRD_CC_ENTRY_POINTS(YRD_CC_VISIT_INITIALIZATION)
+    YRD_CC_ENTRY_POINTS(YRD_CC_VISIT_OTHER)
+#undef YRD_CC_VISIT_OTHER
+#undef YRD_CC_VISIT_INITIALIZATION
+#undef YRD_CC_VISIT_IF
+    return true;
+}
+
+// Resolves the entry points in the loader's order, stopping at the first missing name (the
+// slots resolved so far stay filled).
 bool ResolveEntryPoints(YRDccGlobal& table) {
     void* module = table.m_hDriver;
-#define YRD_CC_RESOLVE_IF(wanted, slot, name)            \
-    if (IsYRDccInitializationSlot(slot) == (wanted) &&   \
-        !ResolveEntryPoint(module, #name, table.name)) { \
-        return false;                                    \
-    }
-#define YRD_CC_RESOLVE_INITIALIZATION(slot, name, result, params) \
-    YRD_CC_RESOLVE_IF(true, slot, name)
-#define YRD_CC_RESOLVE_OTHER(slot, name, result, params) YRD_CC_RESOLVE_IF(false, slot, name)
-    YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE_INITIALIZATION)
-    YRD_CC_ENTRY_POINTS(YRD_CC_RESOLVE_OTHER)
-#undef YRD_CC_RESOLVE_OTHER
-#undef YRD_CC_RESOLVE_INITIALIZATION
-#undef YRD_CC_RESOLVE_IF
-    return true;
+    return VisitInLoaderOrder(table, [module](const char* name, auto& entry) {
+        return ResolveEntryPoint(module, name, entry);
+    });
 }
 
 // The install folder the global object was made for: its resource folder, which is the install
@@ -81,20 +89,14 @@ YString FindDriverLibrary(const YRDGlobal& global) {
 }
 
 const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
-#define YRD_CC_FIRST_MISSING_IF(wanted, slot, name)                             \
-    if (IsYRDccInitializationSlot(slot) == (wanted) && table.name == nullptr) { \
-        return #name;                                                           \
-    }
-#define YRD_CC_FIRST_MISSING_INITIALIZATION(slot, name, result, params) \
-    YRD_CC_FIRST_MISSING_IF(true, slot, name)
-#define YRD_CC_FIRST_MISSING_OTHER(slot, name, result, params) \
-    YRD_CC_FIRST_MISSING_IF(false, slot, name)
-    YRD_CC_ENTRY_POINTS(YRD_CC_FIRST_MISSING_INITIALIZATION)
-    YRD_CC_ENTRY_POINTS(YRD_CC_FIRST_MISSING_OTHER)
-#undef YRD_CC_FIRST_MISSING_OTHER
-#undef YRD_CC_FIRST_MISSING_INITIALIZATION
-#undef YRD_CC_FIRST_MISSING_IF
-    return nullptr;
+    const char* missing = nullptr;
+    VisitInLoaderOrder(table, [&missing](const char* name, const auto& entry) {
+        if (entry != nullptr)
+            return true;
+        missing = name;
+        return false;
+    });
+    return missing;
 }
 
 YString LastDriverLoadError() { return YString(g_LastDriverLoadError); }
