@@ -421,14 +421,23 @@ bool MoveOntoEquator(double northing, int zone, int band, YSquare& square) {
     return true;
 }
 
+// How far from its zone's central meridian, in degrees, a point of band X in zone 32, 34 or 36
+// may lie to be moved into a grid zone of Svalbard. Within it the UTM series agree with an
+// exact transverse Mercator to better than a millimetre both ways (measured against PROJ at
+// 72 to 84 degrees north: 0.01 m at 9 degrees, 0.5 m at 15, 1.3 km at 33).
+constexpr double kSvalbardMoveLimitDeg = 6.0;
+
 // The position of a UTM point of band X in zone 32, 34 or 36 in the grid zone of Svalbard
-// that holds it.
-void MoveToSvalbardZone(double& easting, double& northing, int& zone) {
+// that holds it. False, nothing changed, for a point too far from its zone for the series.
+bool MoveToSvalbardZone(double& easting, double& northing, int& zone) {
     double lonDeg, latDeg;
     utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
+    if (!(std::fabs(lonDeg - utm::CentralMeridianDeg(zone)) <= kSvalbardMoveLimitDeg))
+        return false;
     zone = SvalbardZone(lonDeg);
     utm::Forward(latDeg * constants::kDegree,
                  (lonDeg - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting, northing);
+    return true;
 }
 
 // The reference of a UTM position; see UTM_TO_MGRS. A position of band X in zone 32, 34 or
@@ -446,9 +455,8 @@ bool WriteReference(double easting, double northing, int zone, bool moveFromMiss
     if (!LocateSquare(easting, northing, zone, square, band))
         return false;
     if (IsMissingSvalbardZone(band, zone)) {
-        if (!moveFromMissingZone)
+        if (!moveFromMissingZone || !MoveToSvalbardZone(easting, northing, zone))
             return false;
-        MoveToSvalbardZone(easting, northing, zone);
         return WriteReference(easting, northing, zone, false, mgrs);
     }
 

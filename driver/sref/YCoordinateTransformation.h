@@ -95,9 +95,10 @@ public:
     // UTM to a 15-character MGRS reference at 1 m ("33TWN0000000000") whose letters and
     // digits name the square of the rounded position. A point of band X in zone 32, 34 or 36
     // is written in the grid zone of Svalbard that holds it (31X, 33X, 35X or 37X). False,
-    // mgrs untouched, when a coordinate is not finite, the zone lies outside 1...60, or the
+    // mgrs untouched, when a coordinate is not finite, the zone lies outside 1...60, the
     // point lies outside the latitude bands (at or below -80.5 or at or above 84.5 degrees)
-    // or the lettering.
+    // or the lettering, or a point of band X in zone 32, 34 or 36 lies more than 6 degrees
+    // from its zone's central meridian, where the UTM series cannot move it exactly.
     // The MGRS lettering of DMA TM 8358.1 on WGS 84 (column and row sets of six zones).
     // Agrees with GeographicLib's MGRS on the grid zone, and on the square to 1 m (rounded
     // here, truncated there), in all bands away from their edges.

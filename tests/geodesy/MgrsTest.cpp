@@ -308,6 +308,9 @@ TEST(Mgrs, GeneratorRejectsWhatAReferenceCannotHold) {
         {inf, 4000000.0, 33},
         {500000.0, -inf, 33},
         {500000.0, 9.5e6, 33},  // beyond the bands
+        // Band X of zone 32 at 24 degrees west, 33 degrees off its meridian: the series would
+        // move it into 31X 160 m away from where it lies.
+        {131078.0, 9437569.918476168, 32},
     };
     for (const auto& c : cases)
         EXPECT_EQ("untouched", FromUtm(c.easting, c.northing, c.zone))
