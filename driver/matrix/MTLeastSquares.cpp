@@ -1,10 +1,13 @@
 #include "driver/matrix/MTLeastSquares.h"
 #include "driver/matrix/MTLeastSquaresStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace MT {
@@ -290,6 +293,180 @@ void TriangulateFast(double* a, int m, int n, YLeastSquaresLanes lanes) {
     (lanes == YLeastSquaresLanes::kPairs ? TriangulateFastSse2 : widest)(a, m, n);
 }
 
+// ---- Any width, a block of rows at a time ----------------------------------------------------
+
+// Folds a block of rows into the triangular factor R of a system of any width, on vectors of
+// kLanes doubles (YLeastSquaresWideStream). R has n rows, the block `rows`; both are `width`
+// doubles apart, a whole number of 4-double vectors. One column per lane and every sum over
+// the block's rows in ascending order, so both vector widths give the same numbers to the bit.
+template <int kLanes>
+class YBlockFold {
+public:
+    static void Run(double* r, double* block, int rows, int n, int width, double* gram,
+                    double* w) {
+        double norm2 = n > 0 ? ColumnSums(r, block, rows, width, 0, gram) : 0.0;
+        for (int i = 0; i < n; ++i) {
+            const int next = i + 1;
+            double scale;
+            if (!FormReflection(r + static_cast<std::ptrdiff_t>(i) * width, i, width, norm2, gram,
+                                w, scale)) {
+                if (next < n)
+                    norm2 = ColumnSums(r, block, rows, width, next, gram);
+                continue;
+            }
+            const bool gather = next < n;
+            ReflectBlock(block, rows, width, i, scale, w, gather, gram);
+            if (gather) {
+                const double lead = r[static_cast<std::ptrdiff_t>(next) * width + next];
+                norm2 = gram[next] + lead * lead;
+            }
+        }
+    }
+
+private:
+    using Vector = typename YLanes<kLanes>::Vector;
+    // Vectors handled in one pass over the block: few enough to stay in registers.
+    static constexpr int kChunk = 4;
+
+    static void Load(Vector& v, const double* p) { v = *reinterpret_cast<const Vector*>(p); }
+    static void Store(double* p, const Vector& v) { *reinterpret_cast<Vector*>(p) = v; }
+    static void Broadcast(Vector& v, double s) {
+        if constexpr (kLanes == 2)
+            v = Vector{s, s};
+        else
+            v = Vector{s, s, s, s};
+    }
+
+    // The sums of column c: its products with the columns from c's vector on over the block
+    // (in gram), and its norm squared with R's diagonal element (returned).
+    static double ColumnSums(const double* r, const double* block, int rows, int width, int c,
+                             double* gram) {
+        const int vectors = width / kLanes;
+        for (int first = c / kLanes; first < vectors; first += kChunk)
+            Dispatch(vectors - first, [&](auto count) {
+                SumChunk<decltype(count)::value>(block, rows, width, c, first, gram);
+            });
+        const double lead = r[static_cast<std::ptrdiff_t>(c) * width + c];
+        return gram[c] + lead * lead;
+    }
+
+    // Applies the reflection of column i to the block's rows (row k moves by a[k][i] * scale *
+    // w) and, with gather, sums column i + 1 of the reflected rows as ColumnSums does. The
+    // vectors before the one holding column i + 1 hold finished columns only and are skipped.
+    static void ReflectBlock(double* block, int rows, int width, int i, double scale,
+                             const double* w, bool gather, double* gram) {
+        const int vectors = width / kLanes;
+        // The first chunk holds column i + 1, so later chunks read it already reflected.
+        for (int first = (i + 1) / kLanes; first < vectors; first += kChunk)
+            Dispatch(vectors - first, [&](auto count) {
+                constexpr int kCount = decltype(count)::value;
+                if (gather)
+                    ReflectChunk<kCount, true>(block, rows, width, i, first, scale, w, gram);
+                else
+                    ReflectChunk<kCount, false>(block, rows, width, i, first, scale, w, gram);
+            });
+    }
+
+    // Calls chunk(std::integral_constant<int, min(left, kChunk)>).
+    template <class Chunk>
+    static void Dispatch(int left, Chunk&& chunk) {
+        switch (left < kChunk ? left : kChunk) {
+        case 1:
+            chunk(std::integral_constant<int, 1>());
+            break;
+        case 2:
+            chunk(std::integral_constant<int, 2>());
+            break;
+        case 3:
+            chunk(std::integral_constant<int, 3>());
+            break;
+        default:
+            chunk(std::integral_constant<int, kChunk>());
+            break;
+        }
+    }
+
+    // ColumnSums over vectors first..first+kCount-1.
+    template <int kCount>
+    static void SumChunk(const double* block, int rows, int width, int c, int first,
+                         double* gram) {
+        Vector acc[kCount] = {};
+        for (int k = 0; k < rows; ++k) {
+            const double* row = block + static_cast<std::ptrdiff_t>(k) * width;
+            Vector s, values;
+            Broadcast(s, row[c]);
+#pragma GCC unroll 4
+            for (int q = 0; q < kCount; ++q) {
+                Load(values, row + (first + q) * kLanes);
+                acc[q] += s * values;
+            }
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < kCount; ++q)
+            Store(gram + (first + q) * kLanes, acc[q]);
+    }
+
+    // ReflectBlock over vectors first..first+kCount-1.
+    template <int kCount, bool kGather>
+    static void ReflectChunk(double* block, int rows, int width, int i, int first, double scale,
+                             const double* w, double* gram) {
+        const int next = i + 1;
+        Vector wv[kCount];
+        Vector acc[kCount] = {};
+#pragma GCC unroll 4
+        for (int q = 0; q < kCount; ++q)
+            Load(wv[q], w + (first + q) * kLanes);
+        for (int k = 0; k < rows; ++k) {
+            double* row = block + static_cast<std::ptrdiff_t>(k) * width;
+            Vector moved, values[kCount];
+            // Column i itself is left as it is (w is 0 there), so every chunk reads the same.
+            Broadcast(moved, row[i] * scale);
+#pragma GCC unroll 4
+            for (int q = 0; q < kCount; ++q) {
+                Load(values[q], row + (first + q) * kLanes);
+                values[q] -= moved * wv[q];
+                Store(row + (first + q) * kLanes, values[q]);
+            }
+            if (!kGather)
+                continue;
+            Vector s;
+            Broadcast(s, row[next]);
+#pragma GCC unroll 4
+            for (int q = 0; q < kCount; ++q)
+                acc[q] += s * values[q];
+        }
+        if (!kGather)
+            return;
+#pragma GCC unroll 4
+        for (int q = 0; q < kCount; ++q)
+            Store(gram + (first + q) * kLanes, acc[q]);
+    }
+};
+
+__attribute__((target("avx"), flatten)) void FoldBlockAvx(double* r, double* block, int rows,
+                                                          int n, int width, double* gram,
+                                                          double* w) {
+    YBlockFold<4>::Run(r, block, rows, n, width, gram, w);
+}
+
+void FoldBlockSse2(double* r, double* block, int rows, int n, int width, double* gram,
+                   double* w) {
+    YBlockFold<2>::Run(r, block, rows, n, width, gram, w);
+}
+
+using YFoldBlock = void (*)(double*, double*, int, int, int, double*, double*);
+
+// YBlockFold on the widest vectors the processor offers, or on SSE2 pairs.
+void FoldBlock(double* r, double* block, int rows, int n, int width, double* gram, double* w,
+               YLeastSquaresLanes lanes) {
+    static const YFoldBlock widest = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") ? FoldBlockAvx : FoldBlockSse2;
+    }();
+    (lanes == YLeastSquaresLanes::kPairs ? FoldBlockSse2 : widest)(r, block, rows, n, width, gram,
+                                                                   w);
+}
+
 // x[t * n + i] from R (the upper triangle of columns 0..n-1) and the reflected right-hand sides.
 void BackSubstitute(const double* a, int stride, int n, int count, double* x) {
     for (int t = 0; t < count; ++t) {
@@ -319,6 +496,15 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
         YLeastSquaresStream stream(n, count, lanes);
         for (int r = 0; r < m; ++r)
             std::memcpy(stream.NextRow(), system.Row(r), sizeof(double) * kLeastSquaresFastWidth);
+        return stream.Solve(x);
+    }
+    if (n + count > kLeastSquaresFastWidth && m >= kLeastSquaresStreamFrom) {
+        // So do tall systems too wide for the fixed-width loops.
+        YLeastSquaresWideStream stream(n, count, lanes);
+        if (!stream.IsReady())
+            return false;
+        for (int r = 0; r < m; ++r)
+            std::memcpy(stream.NextRow(), system.Row(r), sizeof(double) * (n + count));
         return stream.Solve(x);
     }
     if (stride == kLeastSquaresFastWidth) {
@@ -367,6 +553,66 @@ bool YLeastSquaresStream::Solve(double* x) {
         return false;
     Fold();
     BackSubstitute(m_Buffer, kWidth, m_nUnknowns, m_nCount, x);
+    return true;
+}
+
+// Doubles in one vector of the widest kind; rows of the wide stream are whole vectors.
+constexpr int kWideVector = 4;
+
+YLeastSquaresWideStream::YLeastSquaresWideStream(int n, int count, YLeastSquaresLanes lanes)
+    : m_nUnknowns(n), m_nCount(count), m_eLanes(lanes) {
+    if (n < 0 || count < 0 || n > YMatrix::kMaxElements - count)
+        return;
+    const std::int64_t used = std::int64_t(n) + count;
+    const std::int64_t width = std::max<std::int64_t>(
+        kWideVector, (used + kWideVector - 1) / kWideVector * kWideVector);
+    const std::int64_t blockRows =
+        std::max<std::int64_t>(8, kBlockBytes / (width * std::int64_t(sizeof(double))));
+    // R, the block and the two rows of sums, in one allocation within a matrix's limit.
+    const std::int64_t elements = (n + blockRows + 2) * width;
+    if (elements >= YMatrix::kMaxElements)
+        return;
+    m_pStorage = static_cast<double*>(::operator new[](
+        sizeof(double) * static_cast<std::size_t>(elements), std::align_val_t(64), std::nothrow));
+    if (m_pStorage == nullptr)
+        return;
+    // Zeros: R starts empty, and the unused columns of a row stay 0 through every reflection.
+    std::memset(m_pStorage, 0, sizeof(double) * static_cast<std::size_t>(elements));
+    m_nWidth = static_cast<int>(width);
+    m_nBlockRows = static_cast<int>(blockRows);
+}
+
+YLeastSquaresWideStream::~YLeastSquaresWideStream() {
+    if (m_pStorage != nullptr)
+        ::operator delete[](m_pStorage, std::align_val_t(64));
+}
+
+double* YLeastSquaresWideStream::NextRow() {
+    if (!IsReady())
+        return nullptr;
+    if (m_nBuffered == m_nBlockRows)
+        Fold();
+    ++m_nRows;
+    const std::ptrdiff_t row = std::ptrdiff_t(m_nUnknowns) + m_nBuffered++;
+    return m_pStorage + row * m_nWidth;
+}
+
+void YLeastSquaresWideStream::Fold() {
+    const int rows = m_nBuffered;
+    m_nBuffered = 0;
+    if (rows == 0)
+        return;
+    double* r = m_pStorage;
+    double* block = r + std::ptrdiff_t(m_nUnknowns) * m_nWidth;
+    double* gram = block + std::ptrdiff_t(m_nBlockRows) * m_nWidth;
+    FoldBlock(r, block, rows, m_nUnknowns, m_nWidth, gram, gram + m_nWidth, m_eLanes);
+}
+
+bool YLeastSquaresWideStream::Solve(double* x) {
+    if (!IsReady() || m_nRows < m_nUnknowns)
+        return false;
+    Fold();
+    BackSubstitute(m_pStorage, m_nWidth, m_nUnknowns, m_nCount, x);
     return true;
 }
 

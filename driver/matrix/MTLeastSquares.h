@@ -4,7 +4,7 @@
 
 namespace MT {
 
-// Householder least squares on an augmented system held in one row-major matrix, which is
+// Householder least squares on an augmented system held in one row-major matrix, which may be
 // overwritten.
 //
 // Row k of `system` is equation k: columns 0..n-1 hold the row of A, columns n..n+count-1 the
@@ -15,7 +15,9 @@ namespace MT {
 //
 // One pass over the rows per reflection both applies it and gathers the sums the next one needs
 // (the norm of its column and that column's products with the others), each accumulated in
-// ascending row order. A column with nothing left to eliminate is skipped, leaving a zero
+// ascending row order. Tall systems (kLeastSquaresStreamFrom rows or more) of the fast width,
+// and those wider than it, are read once instead, a block of rows at a time (the streams of
+// MTLeastSquaresStream.h); the system is then left as it was. A column with nothing left to eliminate is skipped, leaving a zero
 // diagonal element that gives non-finite solutions. False when m < n, count < 0, the system
 // has too few columns, or working storage cannot be obtained.
 //
@@ -30,7 +32,8 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
 constexpr int kLeastSquaresFastWidth = 12;
 
 // Systems of the fast width with this many rows or more are solved through a
-// YLeastSquaresStream, one cache-sized block of rows at a time; smaller ones in place.
+// YLeastSquaresStream, one cache-sized block of rows at a time, and wider ones (n + count above
+// the fast width) through a YLeastSquaresWideStream; smaller ones in place.
 constexpr int kLeastSquaresStreamFrom = 128;
 
 }  // namespace MT

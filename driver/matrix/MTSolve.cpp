@@ -57,7 +57,7 @@ bool SolveLeastSquares(const YMatrix& a, const YVector* b, YVector* x, int count
         return false;
     const bool fast = n + count <= kLeastSquaresFastWidth;
     const int width = fast ? kLeastSquaresFastWidth : n + count;
-    // Writes equation r, all `width` entries, to target.
+    // Writes equation r, `width` entries (zeros after the right-hand sides), to target.
     const auto equation = [&](int r, double* target) {
         const double* row = a.Row(r);
         for (int c = 0; c < n; ++c)
@@ -73,6 +73,15 @@ bool SolveLeastSquares(const YMatrix& a, const YVector* b, YVector* x, int count
     if (fast && m >= kLeastSquaresStreamFrom) {
         // Straight from A and b, a block of rows at a time; no working copy of the system.
         YLeastSquaresStream stream(n, count);
+        for (int r = 0; r < m; ++r)
+            equation(r, stream.NextRow());
+        if (!stream.Solve(packed.Data()))
+            return false;
+    } else if (m >= kLeastSquaresStreamFrom) {
+        // The same for wider systems; each row fills n + count entries.
+        YLeastSquaresWideStream stream(n, count);
+        if (!stream.IsReady())
+            return false;
         for (int r = 0; r < m; ++r)
             equation(r, stream.NextRow());
         if (!stream.Solve(packed.Data()))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <random>
@@ -16,14 +17,18 @@ extern "C" void dgels_(const char* trans, const int* m, const int* n, const int*
 
 namespace {
 
-// Least squares through LAPACK (column-major copy of the row-major system).
-std::vector<double> LapackSolve(const MT::YMatrix& a, const MT::YVector& b) {
-    const int m = a.Rows(), n = a.Cols(), nrhs = 1;
+// Least squares through LAPACK (column-major copies of the row-major system): solution t in
+// entries t * n .. t * n + n - 1.
+std::vector<double> LapackSolve(const MT::YMatrix& a, const MT::YVector* b, int count) {
+    const int m = a.Rows(), n = a.Cols(), nrhs = count;
     std::vector<double> columns(static_cast<std::size_t>(m) * n);
     for (int r = 0; r < m; ++r)
         for (int c = 0; c < n; ++c)
             columns[static_cast<std::size_t>(c) * m + r] = a(r, c);
-    std::vector<double> rhs(b.Data(), b.Data() + m);
+    std::vector<double> rhs(static_cast<std::size_t>(m) * count);
+    for (int t = 0; t < count; ++t)
+        for (int r = 0; r < m; ++r)
+            rhs[static_cast<std::size_t>(t) * m + r] = b[t][r];
     int info = 0, lwork = -1;
     double query = 0;
     dgels_("N", &m, &n, &nrhs, columns.data(), &m, rhs.data(), &m, &query, &lwork, &info, 1);
@@ -31,46 +36,101 @@ std::vector<double> LapackSolve(const MT::YMatrix& a, const MT::YVector& b) {
     std::vector<double> work(lwork);
     dgels_("N", &m, &n, &nrhs, columns.data(), &m, rhs.data(), &m, work.data(), &lwork, &info, 1);
     EXPECT_EQ(info, 0);
-    rhs.resize(n);
-    return rhs;
+    std::vector<double> solutions(static_cast<std::size_t>(n) * count);
+    for (int t = 0; t < count; ++t)
+        for (int k = 0; k < n; ++k)
+            solutions[static_cast<std::size_t>(t) * n + k] = rhs[static_cast<std::size_t>(t) * m + k];
+    return solutions;
 }
 
+// Shapes of the fixed width (n + count up to 12) and wider, in place and block by block; the
+// wide ones end on and just past whole blocks of rows (85 rows of 24 doubles, 64 of 32). With
+// `graded`, column c is scaled by 10^(c % 5 - 2) on top of `scale`.
 TEST(LeastSquares, MatchesLapackOnRandomTallSystems) {
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
     const struct {
-        int m, n;
+        int m, n, count;
         double scale;
-    } shapes[] = {{3, 1, 1},      {7, 6, 1},    {50, 3, 1e3},     {127, 10, 1}, {128, 10, 1},
-                  {349, 11, 1e2}, {400, 10, 1}, {1600, 10, 1e-4}, {5000, 6, 1}};
+        bool graded;
+    } shapes[] = {{3, 1, 1, 1, false},        {7, 6, 1, 1, false},        {50, 3, 1, 1e3, false},
+                  {127, 10, 1, 1, false},     {128, 10, 1, 1, false},     {349, 11, 1, 1e2, false},
+                  {400, 10, 1, 1, false},     {1600, 10, 1, 1e-4, false}, {5000, 6, 1, 1, false},
+                  {2000, 10, 2, 1, true},     {40, 13, 1, 1, false},      {300, 12, 1, 1, false},
+                  {500, 13, 1, 1, true},      {127, 21, 1, 1, false},     {128, 21, 1, 1, false},
+                  {21 + 3 * 85, 21, 1, 1e3, false}, {22 + 3 * 85, 21, 1, 1, true},
+                  {20000, 21, 3, 1, false},   {100, 31, 1, 1, false},     {31 + 4 * 64, 31, 1, 1, false},
+                  {32 + 4 * 64, 31, 1, 1e-4, true}, {30000, 31, 1, 1, false}, {2000, 31, 2, 1, true},
+                  {3000, 60, 1, 1, false}};
     for (const auto& shape : shapes) {
         MT::YMatrix a(shape.m, shape.n);
-        MT::YVector b(shape.m);
+        std::vector<MT::YVector> b(shape.count, MT::YVector(shape.m));
         for (int r = 0; r < shape.m; ++r) {
             for (int c = 0; c < shape.n; ++c)
-                a(r, c) = shape.scale * uniform(random);
-            b[r] = uniform(random) * 100.0;
+                a(r, c) = shape.scale * uniform(random) *
+                          (shape.graded ? std::pow(10.0, c % 5 - 2) : 1.0);
+            for (MT::YVector& rhs : b)
+                rhs[r] = uniform(random) * 100.0;
         }
-        MT::YVector x;
-        ASSERT_TRUE(MT::Solve(a, b, x));
-        const std::vector<double> expected = LapackSolve(a, b);
-        ASSERT_EQ(x.Size(), shape.n);
-        for (int k = 0; k < shape.n; ++k)
-            EXPECT_NEAR(x[k], expected[k], 1e-9 * std::fabs(expected[k]))
-                << shape.m << "x" << shape.n << " coefficient " << k;
+        std::vector<MT::YVector> x(shape.count);
+        ASSERT_TRUE(MT::Solve(a, b.data(), x.data(), shape.count));
+        const std::vector<double> expected = LapackSolve(a, b.data(), shape.count);
+        for (int t = 0; t < shape.count; ++t) {
+            ASSERT_EQ(x[t].Size(), shape.n);
+            for (int k = 0; k < shape.n; ++k) {
+                const double want = expected[static_cast<std::size_t>(t) * shape.n + k];
+                EXPECT_NEAR(x[t][k], want, 1e-9 * std::fabs(want))
+                    << shape.m << "x" << shape.n << " solution " << t << " coefficient " << k;
+            }
+        }
+    }
+}
+
+// A system too wide for the fixed-width loops gives the same solutions from Solve and from
+// SolveLeastSquaresInPlace at any row stride, and leaves an in-place system streamed as it was.
+TEST(LeastSquares, WideSystemsAgreeAcrossEntries) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    const int m = 700, n = 21;
+    MT::YMatrix a(m, n);
+    MT::YVector b(m);
+    for (int r = 0; r < m; ++r) {
+        for (int c = 0; c < n; ++c)
+            a(r, c) = uniform(random);
+        b[r] = uniform(random);
+    }
+    MT::YVector x;
+    ASSERT_TRUE(MT::Solve(a, b, x));
+    for (const int stride : {n + 1, n + 5}) {
+        MT::YMatrix system(m, stride);
+        for (int r = 0; r < m; ++r)
+            for (int c = 0; c < stride; ++c)
+                system(r, c) = c < n ? a(r, c) : (c == n ? b[r] : 0.0);
+        const MT::YMatrix before = system;
+        std::vector<double> inPlace(n);
+        ASSERT_TRUE(MT::SolveLeastSquaresInPlace(system, n, 1, inPlace.data()));
+        for (int k = 0; k < n; ++k)
+            EXPECT_EQ(inPlace[k], x[k]) << stride << " " << k;
+        for (int r = 0; r < m; ++r)
+            for (int c = 0; c < stride; ++c)
+                ASSERT_EQ(system(r, c), before(r, c)) << r << " " << c;
     }
 }
 
 // The fixed-width loops on the widest vectors and on SSE2 pairs, in place and block by block:
 // the same numbers to the bit.
+// Wider systems (blocks of 24 and 32 doubles per row, 20 and 60 unknowns) likewise.
 TEST(LeastSquares, VectorWidthsAgreeToTheBit) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
     for (const int m : {36, 1000}) {
-        for (const int n : {10, 7}) {
-            MT::YMatrix system(m, MT::kLeastSquaresFastWidth);
+        for (const int n : {10, 7, 20, 30, 60}) {
+            if (m < n)
+                continue;
+            const int width = std::max(n + 2, MT::kLeastSquaresFastWidth);
+            MT::YMatrix system(m, width);
             for (int r = 0; r < m; ++r)
-                for (int c = 0; c < MT::kLeastSquaresFastWidth; ++c)
+                for (int c = 0; c < width; ++c)
                     system(r, c) = c < n + 2 ? uniform(random) * 1e3 : 0.0;
             MT::YMatrix copy = system;
             std::vector<double> widest(2 * n), pairs(2 * n);

@@ -257,6 +257,18 @@ TEST(Solve, RefusesAndReportsBadSystems) {
     YVector tallX;
     ASSERT_TRUE(MT::Solve(tall, tallB, tallX));
     EXPECT_FALSE(std::isfinite(tallX[0]) && std::isfinite(tallX[1]));
+    // And when it is too wide for the fixed-width loops: column 5 of 21 is zero in every row.
+    YMatrix wide(1000, 21);
+    for (int r = 0; r < wide.Rows(); ++r)
+        for (int c = 0; c < wide.Cols(); ++c)
+            wide(r, c) = c == 5 ? 0.0 : std::cos(r * (c + 1.0));
+    YVector wideX;
+    ASSERT_TRUE(MT::Solve(wide, tallB, wideX));
+    ASSERT_EQ(wideX.Size(), 21);
+    bool allFinite = true;
+    for (int k = 0; k < wideX.Size(); ++k)
+        allFinite = allFinite && std::isfinite(wideX[k]);
+    EXPECT_FALSE(allFinite);
 }
 
 TEST(Solve, SeveralRightHandSidesShareOneFactorisation) {
