@@ -20,10 +20,6 @@
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
 
-extern "C" void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a,
-                       const int* lda, double* b, const int* ldb, double* work, const int* lwork,
-                       int* info, std::size_t transLength);
-
 // Bytes currently held through operator new, and their peak.
 struct HeapMeter {
     static inline std::size_t current = 0;
@@ -31,63 +27,6 @@ struct HeapMeter {
 };
 
 namespace {
-
-// The global fit of nx = ny = 100 at order 5: 160 000 equations, 10 unknowns.
-constexpr int kRows = 160000;
-constexpr int kCols = 10;
-
-struct TallSystem {
-    MT::YMatrix a{kRows, kCols};
-    MT::YVector b{kRows};
-    TallSystem() {
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c)
-                a(r, c) = uniform(random);
-            b[r] = uniform(random);
-        }
-    }
-};
-
-const TallSystem& System() {
-    static const TallSystem system;
-    return system;
-}
-
-void BM_LeastSquaresQR(benchmark::State& state) {
-    const TallSystem& s = System();
-    for (auto _ : state) {
-        MT::YVector x;
-        benchmark::DoNotOptimize(MT::Solve(s.a, s.b, x));
-        benchmark::DoNotOptimize(x.Data());
-    }
-}
-BENCHMARK(BM_LeastSquaresQR)->Unit(benchmark::kMillisecond);
-
-// dgels on the same system, including the column-major copy it needs (the copy the solver
-// above makes of A is timed as well).
-void BM_LapackDgels(benchmark::State& state) {
-    const TallSystem& s = System();
-    const int m = kRows, n = kCols, nrhs = 1;
-    int info = 0, lwork = -1;
-    double query = 0;
-    std::vector<double> columns(static_cast<std::size_t>(m) * n), rhs(m);
-    dgels_("N", &m, &n, &nrhs, columns.data(), &m, rhs.data(), &m, &query, &lwork, &info, 1);
-    lwork = static_cast<int>(query);
-    std::vector<double> work(lwork);
-    for (auto _ : state) {
-        for (int r = 0; r < m; ++r)
-            for (int c = 0; c < n; ++c)
-                columns[static_cast<std::size_t>(c) * m + r] = s.a(r, c);
-        for (int r = 0; r < m; ++r)
-            rhs[r] = s.b[r];
-        dgels_("N", &m, &n, &nrhs, columns.data(), &m, rhs.data(), &m, work.data(), &lwork, &info,
-               1);
-        benchmark::DoNotOptimize(rhs.data());
-    }
-}
-BENCHMARK(BM_LapackDgels)->Unit(benchmark::kMillisecond);
 
 // The 4 x 4 per-cell lattice of an n x n grid over the unit square and a smooth map of it.
 struct Lattice {
