@@ -82,8 +82,8 @@ const YPeer& OpenBlas() {
             tried += (tried.empty() ? "" : ", ") + path;
         }
         YPeer missing;
-        missing.problem = "OpenBLAS not found (" + tried +
-                          "); install libopenblas0-serial (scripts/setup.sh)";
+        missing.problem =
+            "OpenBLAS not found (" + tried + "); install libopenblas0-serial (scripts/setup.sh)";
         return missing;
     }();
     return peer;

@@ -302,8 +302,7 @@ void TriangulateFast(double* a, int m, int n, YLeastSquaresLanes lanes) {
 template <int kLanes>
 class YBlockFold {
 public:
-    static void Run(double* r, double* block, int rows, int n, int width, double* gram,
-                    double* w) {
+    static void Run(double* r, double* block, int rows, int n, int width, double* gram, double* w) {
         double norm2 = n > 0 ? ColumnSums(r, block, rows, width, 0, gram) : 0.0;
         for (int i = 0; i < n; ++i) {
             const int next = i + 1;
@@ -388,8 +387,7 @@ private:
 
     // ColumnSums over vectors first..first+kCount-1.
     template <int kCount>
-    static void SumChunk(const double* block, int rows, int width, int c, int first,
-                         double* gram) {
+    static void SumChunk(const double* block, int rows, int width, int c, int first, double* gram) {
         Vector acc[kCount] = {};
         for (int k = 0; k < rows; ++k) {
             const double* row = block + static_cast<std::ptrdiff_t>(k) * width;
@@ -443,14 +441,12 @@ private:
     }
 };
 
-__attribute__((target("avx"), flatten)) void FoldBlockAvx(double* r, double* block, int rows,
-                                                          int n, int width, double* gram,
-                                                          double* w) {
+__attribute__((target("avx"), flatten)) void FoldBlockAvx(double* r, double* block, int rows, int n,
+                                                          int width, double* gram, double* w) {
     YBlockFold<4>::Run(r, block, rows, n, width, gram, w);
 }
 
-void FoldBlockSse2(double* r, double* block, int rows, int n, int width, double* gram,
-                   double* w) {
+void FoldBlockSse2(double* r, double* block, int rows, int n, int width, double* gram, double* w) {
     YBlockFold<2>::Run(r, block, rows, n, width, gram, w);
 }
 
@@ -564,8 +560,8 @@ YLeastSquaresWideStream::YLeastSquaresWideStream(int n, int count, YLeastSquares
     if (n < 0 || count < 0 || n > YMatrix::kMaxElements - count)
         return;
     const std::int64_t used = std::int64_t(n) + count;
-    const std::int64_t width = std::max<std::int64_t>(
-        kWideVector, (used + kWideVector - 1) / kWideVector * kWideVector);
+    const std::int64_t width =
+        std::max<std::int64_t>(kWideVector, (used + kWideVector - 1) / kWideVector * kWideVector);
     const std::int64_t blockRows =
         std::max<std::int64_t>(8, kBlockBytes / (width * std::int64_t(sizeof(double))));
     // R, the block and the two rows of sums, in one allocation within a matrix's limit.

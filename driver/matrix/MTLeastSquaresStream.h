@@ -54,7 +54,7 @@ private:
 //
 // Method: the row-blocked ("flat tree" TSQR) form of Householder QR (Golub & Van Loan, Matrix
 // Computations, 4th ed., 5.2; Demmel, Grigori, Hoemmen & Langou, SIAM J. Sci. Comput. 34,
-// 2012). Rows are written into a block of about 16 KB; when it is full it is folded into the
+// 2012). Rows are written into a block of about 24 KB; when it is full it is folded into the
 // n x Width() upper triangular factor R kept so far, R's rows holding the reflected right-hand
 // sides from column n on. Reflection i of the stacked [R; block] has R's row i as its pivot row
 // and moves only that row and the block (R's other rows are zero in column i); applying it to
@@ -69,8 +69,9 @@ private:
 // element that gives non-finite solutions, as SolveLeastSquaresInPlace does.
 class YLeastSquaresWideStream {
 public:
-    // Bytes of one block of rows.
-    static constexpr int kBlockBytes = 16384;
+    // Bytes of one block of rows (at least 8 rows): with R it stays in the first-level cache
+    // up to about 32 unknowns.
+    static constexpr int kBlockBytes = 24576;
 
     YLeastSquaresWideStream(int n, int count,
                             YLeastSquaresLanes lanes = YLeastSquaresLanes::kWidest);

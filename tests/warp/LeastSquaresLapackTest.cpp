@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/matrix/MTLeastSquares.h"
+#include "driver/matrix/MTLeastSquaresStream.h"
 #include "driver/matrix/MTMatrix.h"
 #include "driver/matrix/MTSolve.h"
 #include "driver/matrix/MTVector.h"
@@ -39,12 +40,18 @@ std::vector<double> LapackSolve(const MT::YMatrix& a, const MT::YVector* b, int 
     std::vector<double> solutions(static_cast<std::size_t>(n) * count);
     for (int t = 0; t < count; ++t)
         for (int k = 0; k < n; ++k)
-            solutions[static_cast<std::size_t>(t) * n + k] = rhs[static_cast<std::size_t>(t) * m + k];
+            solutions[static_cast<std::size_t>(t) * n + k] =
+                rhs[static_cast<std::size_t>(t) * m + k];
     return solutions;
 }
 
+// Rows in one block of the wide stream for rows of `width` doubles.
+constexpr int BlockRows(int width) {
+    return MT::YLeastSquaresWideStream::kBlockBytes / (8 * width);
+}
+
 // Shapes of the fixed width (n + count up to 12) and wider, in place and block by block; the
-// wide ones end on and just past whole blocks of rows (85 rows of 24 doubles, 64 of 32). With
+// wide ones also end on and just past whole blocks of rows (rows of 24 and 32 doubles). With
 // `graded`, column c is scaled by 10^(c % 5 - 2) on top of `scale`.
 TEST(LeastSquares, MatchesLapackOnRandomTallSystems) {
     std::mt19937 random(20240611);
@@ -53,15 +60,32 @@ TEST(LeastSquares, MatchesLapackOnRandomTallSystems) {
         int m, n, count;
         double scale;
         bool graded;
-    } shapes[] = {{3, 1, 1, 1, false},        {7, 6, 1, 1, false},        {50, 3, 1, 1e3, false},
-                  {127, 10, 1, 1, false},     {128, 10, 1, 1, false},     {349, 11, 1, 1e2, false},
-                  {400, 10, 1, 1, false},     {1600, 10, 1, 1e-4, false}, {5000, 6, 1, 1, false},
-                  {2000, 10, 2, 1, true},     {40, 13, 1, 1, false},      {300, 12, 1, 1, false},
-                  {500, 13, 1, 1, true},      {127, 21, 1, 1, false},     {128, 21, 1, 1, false},
-                  {21 + 3 * 85, 21, 1, 1e3, false}, {22 + 3 * 85, 21, 1, 1, true},
-                  {20000, 21, 3, 1, false},   {100, 31, 1, 1, false},     {31 + 4 * 64, 31, 1, 1, false},
-                  {32 + 4 * 64, 31, 1, 1e-4, true}, {30000, 31, 1, 1, false}, {2000, 31, 2, 1, true},
-                  {3000, 60, 1, 1, false}};
+    } shapes[] = {
+        {3, 1, 1, 1, false},
+        {7, 6, 1, 1, false},
+        {50, 3, 1, 1e3, false},
+        {127, 10, 1, 1, false},
+        {128, 10, 1, 1, false},
+        {349, 11, 1, 1e2, false},
+        {400, 10, 1, 1, false},
+        {1600, 10, 1, 1e-4, false},
+        {5000, 6, 1, 1, false},
+        {2000, 10, 2, 1, true},
+        {300, 12, 1, 1, false},
+        {40, 13, 1, 1, false},
+        {500, 13, 1, 1, true},
+        {127, 21, 1, 1, false},
+        {128, 21, 1, 1, false},
+        {3 * BlockRows(24), 21, 1, 1e3, false},
+        {3 * BlockRows(24) + 1, 21, 1, 1, true},
+        {20000, 21, 3, 1, false},
+        {100, 31, 1, 1, false},
+        {4 * BlockRows(32), 31, 1, 1, false},
+        {4 * BlockRows(32) + 1, 31, 1, 1e-4, true},
+        {30000, 31, 1, 1, false},
+        {2000, 31, 2, 1, true},
+        {3000, 60, 1, 1, false},
+    };
     for (const auto& shape : shapes) {
         MT::YMatrix a(shape.m, shape.n);
         std::vector<MT::YVector> b(shape.count, MT::YVector(shape.m));
