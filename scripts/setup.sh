@@ -8,6 +8,7 @@ PACKAGES=(
   libgdal-dev libproj-dev gdal-bin proj-bin libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   libgeographiclib-dev liblapack-dev
+  libopenblas0-serial
   librsvg2-dev librsvg2-bin
   clang libclang-rt-dev clang-format clang-tidy
   valgrind python3
