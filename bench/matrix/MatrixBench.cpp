@@ -123,7 +123,7 @@ void ToColumns(const MT::YMatrix& a, double* columns) {
 // unknowns, one right-hand side. Solve takes the row-major system as it stands and leaves it
 // so; dgels overwrites a column-major one. Its caller, holding the system Solve is given, has
 // to copy it into that layout for every solve, so the peer's time includes that copy (a tiled
-// transposition); the counter copy_ns shows what it costs per row.
+// transposition); copy_ns shows what it costs per row, speedup_dgels_only the ratio without it.
 void SolveAgainst(benchmark::State& state, const YPeer& peer) {
     if (peer.dgels == nullptr) {
         state.SkipWithError(peer.problem.c_str());
@@ -168,7 +168,12 @@ void SolveAgainst(benchmark::State& state, const YPeer& peer) {
             state.SkipWithError("the solutions differ from dgels'");
             return;
         }
-    state.counters["copy_ns"] = copySeconds * 1e9 / (static_cast<double>(state.iterations()) * m);
+    // The copy per row, and the speedup over dgels alone, without it.
+    const double copyNs = copySeconds * 1e9 / (static_cast<double>(state.iterations()) * m);
+    state.counters["copy_ns"] = copyNs;
+    const double oursNs = state.counters["ours_ns"];
+    if (oursNs > 0)
+        state.counters["speedup_dgels_only"] = (state.counters["peer_ns"] - copyNs) / oursNs;
     state.SetLabel(peer.label);
 }
 
