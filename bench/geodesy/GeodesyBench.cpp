@@ -1,7 +1,8 @@
-// Throughput of the driver's UTM, MGRS and distance functions next to GeographicLib's, on
-// the same points. Compare items_per_second of each pair (driver / GeographicLib); the
-// distances should run at least 3 times GeographicLib's pace on world-wide pairs and at
-// least at its pace on nearly antipodal ones.
+// The driver's UTM, MGRS and distance functions against GeographicLib's on the same points,
+// each pair timed alternately in one benchmark (PairedBench.h): every call is a batch over the
+// whole point set, and `speedup` is GeographicLib's time over the driver's. The distances
+// should run at least 3 times GeographicLib's pace on world-wide pairs and at least at its
+// pace on nearly antipodal ones; MGRS text to UTM at least twice its pace.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedBench.h"
 #include "driver/Ycc.h"
 #include "driver/sref/YCoordinateTransformation.h"
 
@@ -53,7 +55,7 @@ struct Pair {
     double lat1, lon1, lat2, lon2;
 };
 
-const std::vector<Pair>& Pairs() {
+const std::vector<Pair>& WorldWidePairs() {
     static const std::vector<Pair> pairs = [] {
         std::mt19937 random(11);
         std::uniform_real_distribution<double> lon(-180.0, 180.0), lat(-89.0, 89.0);
@@ -108,168 +110,182 @@ const References& PointReferences() {
     return references;
 }
 
-template <typename F>
-void ForEachPoint(benchmark::State& state, F&& f) {
-    const std::vector<Point>& points = Points();
-    for (auto _ : state)
-        for (const Point& p : points)
-            f(p);
-    state.SetItemsProcessed(state.iterations() * points.size());
+// Times `ours` and `peer`, each applied to every element of `items` in one call.
+template <typename T, typename Ours, typename Peer>
+void PairedOver(benchmark::State& state, const std::vector<T>& items, Ours ours, Peer peer) {
+    yrdbench::RunPaired(
+        state,
+        [&] {
+            for (const T& item : items)
+                ours(item);
+        },
+        [&] {
+            for (const T& item : items)
+                peer(item);
+        },
+        static_cast<std::int64_t>(items.size()));
 }
 
-void Driver_WGP_TO_UTM(benchmark::State& state) {
-    ForEachPoint(state, [](const Point& p) {
-        double e, n;
-        int zone;
-        YCoordinateTransformation::WGP_TO_UTM(p.lon, p.lat, 2, e, n, zone);
-        benchmark::DoNotOptimize(e);
-        benchmark::DoNotOptimize(n);
-    });
+void UtmForward(benchmark::State& state) {
+    PairedOver(
+        state, Points(),
+        [](const Point& p) {
+            double e, n;
+            int zone;
+            YCoordinateTransformation::WGP_TO_UTM(p.lon, p.lat, 2, e, n, zone);
+            benchmark::DoNotOptimize(e);
+            benchmark::DoNotOptimize(n);
+        },
+        [](const Point& p) {
+            int zone;
+            bool northp;
+            double x, y;
+            GeographicLib::UTMUPS::Forward(p.lat, p.lon, zone, northp, x, y);
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        });
 }
 
-void GeographicLib_UTMUPS_Forward(benchmark::State& state) {
-    ForEachPoint(state, [](const Point& p) {
-        int zone;
-        bool northp;
-        double x, y;
-        GeographicLib::UTMUPS::Forward(p.lat, p.lon, zone, northp, x, y);
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
-    });
+void UtmReverse(benchmark::State& state) {
+    PairedOver(
+        state, Points(),
+        [](const Point& p) {
+            double lon, lat;
+            YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat);
+            benchmark::DoNotOptimize(lon);
+            benchmark::DoNotOptimize(lat);
+        },
+        [](const Point& p) {
+            double lon, lat;
+            GeographicLib::UTMUPS::Reverse(p.zone, p.northp, p.x, p.y, lat, lon);
+            benchmark::DoNotOptimize(lon);
+            benchmark::DoNotOptimize(lat);
+        });
 }
 
-void Driver_UTM_TO_WGP(benchmark::State& state) {
-    ForEachPoint(state, [](const Point& p) {
-        double lon, lat;
-        YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat);
-        benchmark::DoNotOptimize(lon);
-        benchmark::DoNotOptimize(lat);
-    });
-}
-
-void GeographicLib_UTMUPS_Reverse(benchmark::State& state) {
-    ForEachPoint(state, [](const Point& p) {
-        double lon, lat;
-        GeographicLib::UTMUPS::Reverse(p.zone, p.northp, p.x, p.y, lat, lon);
-        benchmark::DoNotOptimize(lon);
-        benchmark::DoNotOptimize(lat);
-    });
-}
-
-void Driver_WGP_TO_MGRS(benchmark::State& state) {
-    YString mgrs;
-    ForEachPoint(state, [&](const Point& p) {
-        YCoordinateTransformation::WGP_TO_MGRS(p.lon, p.lat, mgrs);
-        benchmark::DoNotOptimize(mgrs.c_str());
-    });
-}
-
-// GeographicLib's way from geographic coordinates to a 1 m reference.
-void GeographicLib_MGRS_Forward(benchmark::State& state) {
-    std::string mgrs;
-    ForEachPoint(state, [&](const Point& p) {
-        int zone;
-        bool northp;
-        double x, y;
-        GeographicLib::UTMUPS::Forward(p.lat, p.lon, zone, northp, x, y);
-        GeographicLib::MGRS::Forward(zone, northp, x, y, p.lat, 5, mgrs);
-        benchmark::DoNotOptimize(mgrs.data());
-    });
+// Geographic coordinates to a 1 m reference; GeographicLib goes through its UTM.
+void MgrsForward(benchmark::State& state) {
+    YString ours;
+    std::string theirs;
+    PairedOver(
+        state, Points(),
+        [&](const Point& p) {
+            YCoordinateTransformation::WGP_TO_MGRS(p.lon, p.lat, ours);
+            benchmark::DoNotOptimize(ours.c_str());
+        },
+        [&](const Point& p) {
+            int zone;
+            bool northp;
+            double x, y;
+            GeographicLib::UTMUPS::Forward(p.lat, p.lon, zone, northp, x, y);
+            GeographicLib::MGRS::Forward(zone, northp, x, y, p.lat, 5, theirs);
+            benchmark::DoNotOptimize(theirs.data());
+        });
 }
 
 // From UTM: GeographicLib then finds the latitude for the band itself, as the driver does.
-void Driver_UTM_TO_MGRS(benchmark::State& state) {
-    YString mgrs;
-    ForEachPoint(state, [&](const Point& p) {
-        YCoordinateTransformation::UTM_TO_MGRS(p.easting, p.northing, p.zone, mgrs);
-        benchmark::DoNotOptimize(mgrs.c_str());
-    });
+void MgrsForwardFromUtm(benchmark::State& state) {
+    YString ours;
+    std::string theirs;
+    PairedOver(
+        state, Points(),
+        [&](const Point& p) {
+            YCoordinateTransformation::UTM_TO_MGRS(p.easting, p.northing, p.zone, ours);
+            benchmark::DoNotOptimize(ours.c_str());
+        },
+        [&](const Point& p) {
+            GeographicLib::MGRS::Forward(p.zone, p.northp, p.x, p.y, 5, theirs);
+            benchmark::DoNotOptimize(theirs.data());
+        });
 }
 
-void GeographicLib_MGRS_Forward_FromUtm(benchmark::State& state) {
-    std::string mgrs;
-    ForEachPoint(state, [&](const Point& p) {
-        GeographicLib::MGRS::Forward(p.zone, p.northp, p.x, p.y, 5, mgrs);
-        benchmark::DoNotOptimize(mgrs.data());
-    });
+// Each side reads its own references of the same points. The driver's call takes its text
+// by value, so the copy of the text is part of its cost.
+template <typename Ours, typename Peer>
+void OverReferences(benchmark::State& state, Ours ours, Peer peer) {
+    const References& references = PointReferences();
+    yrdbench::RunPaired(
+        state,
+        [&] {
+            for (const YString& mgrs : references.driver)
+                ours(mgrs);
+        },
+        [&] {
+            for (const std::string& mgrs : references.geographicLib)
+                peer(mgrs);
+        },
+        static_cast<std::int64_t>(references.driver.size()));
 }
 
-void Driver_MGRS_TO_UTM(benchmark::State& state) {
-    const std::vector<YString>& references = PointReferences().driver;
-    for (auto _ : state) {
-        for (const YString& mgrs : references) {
+// Reference text to the UTM position of its square's south-west corner.
+void MgrsReverse(benchmark::State& state) {
+    OverReferences(
+        state,
+        [](const YString& mgrs) {
             double easting, northing;
             int zone, rejected;
             YCoordinateTransformation::MGRS_TO_UTM(mgrs, easting, northing, zone, rejected);
             benchmark::DoNotOptimize(easting);
             benchmark::DoNotOptimize(northing);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * references.size());
-}
-
-void GeographicLib_MGRS_Reverse(benchmark::State& state) {
-    const std::vector<std::string>& references = PointReferences().geographicLib;
-    for (auto _ : state) {
-        for (const std::string& mgrs : references) {
+        },
+        [](const std::string& mgrs) {
             int zone, prec;
             bool northp;
             double x, y;
             GeographicLib::MGRS::Reverse(mgrs, zone, northp, x, y, prec, false);
             benchmark::DoNotOptimize(x);
             benchmark::DoNotOptimize(y);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * references.size());
+        });
 }
 
-void DriverDistances(benchmark::State& state, const std::vector<Pair>& pairs) {
-    for (auto _ : state)
-        for (const Pair& p : pairs)
+// Reference text to geographic coordinates of the south-west corner.
+void MgrsReverseToGeographic(benchmark::State& state) {
+    OverReferences(
+        state,
+        [](const YString& mgrs) {
+            double lon, lat;
+            YCoordinateTransformation::MGRS_TO_WGP(mgrs, lon, lat);
+            benchmark::DoNotOptimize(lon);
+            benchmark::DoNotOptimize(lat);
+        },
+        [](const std::string& mgrs) {
+            int zone, prec;
+            bool northp;
+            double x, y, lon, lat;
+            GeographicLib::MGRS::Reverse(mgrs, zone, northp, x, y, prec, false);
+            GeographicLib::UTMUPS::Reverse(zone, northp, x, y, lat, lon);
+            benchmark::DoNotOptimize(lon);
+            benchmark::DoNotOptimize(lat);
+        });
+}
+
+void Distances(benchmark::State& state, const std::vector<Pair>& pairs) {
+    const GeographicLib::Geodesic& geodesic = GeographicLib::Geodesic::WGS84();
+    PairedOver(
+        state, pairs,
+        [](const Pair& p) {
             benchmark::DoNotOptimize(CCPlugIns::Ycc::CalcGeodeticDistance(
                 p.lat1, p.lon1, p.lat2, p.lon2, 6378137.0, 1 / 298.257223563));
-    state.SetItemsProcessed(state.iterations() * pairs.size());
-}
-
-void GeographicLibDistances(benchmark::State& state, const std::vector<Pair>& pairs) {
-    const GeographicLib::Geodesic& geodesic = GeographicLib::Geodesic::WGS84();
-    for (auto _ : state) {
-        for (const Pair& p : pairs) {
+        },
+        [&](const Pair& p) {
             double s12;
             geodesic.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
             benchmark::DoNotOptimize(s12);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * pairs.size());
+        });
 }
 
-void Driver_CalcGeodeticDistance(benchmark::State& state) { DriverDistances(state, Pairs()); }
+void DistanceWorldWide(benchmark::State& state) { Distances(state, WorldWidePairs()); }
 
-void GeographicLib_Geodesic_Inverse(benchmark::State& state) {
-    GeographicLibDistances(state, Pairs());
-}
-
-void Driver_CalcGeodeticDistance_NearlyAntipodal(benchmark::State& state) {
-    DriverDistances(state, NearlyAntipodalPairs());
-}
-
-void GeographicLib_Geodesic_Inverse_NearlyAntipodal(benchmark::State& state) {
-    GeographicLibDistances(state, NearlyAntipodalPairs());
-}
+void DistanceNearlyAntipodal(benchmark::State& state) { Distances(state, NearlyAntipodalPairs()); }
 
 }  // namespace
 
-BENCHMARK(Driver_WGP_TO_UTM);
-BENCHMARK(GeographicLib_UTMUPS_Forward);
-BENCHMARK(Driver_UTM_TO_WGP);
-BENCHMARK(GeographicLib_UTMUPS_Reverse);
-BENCHMARK(Driver_WGP_TO_MGRS);
-BENCHMARK(GeographicLib_MGRS_Forward);
-BENCHMARK(Driver_UTM_TO_MGRS);
-BENCHMARK(GeographicLib_MGRS_Forward_FromUtm);
-BENCHMARK(Driver_MGRS_TO_UTM);
-BENCHMARK(GeographicLib_MGRS_Reverse);
-BENCHMARK(Driver_CalcGeodeticDistance);
-BENCHMARK(GeographicLib_Geodesic_Inverse);
-BENCHMARK(Driver_CalcGeodeticDistance_NearlyAntipodal);
-BENCHMARK(GeographicLib_Geodesic_Inverse_NearlyAntipodal);
+// Driver call vs GeographicLib call:
+BENCHMARK(UtmForward)->UseManualTime();          // WGP_TO_UTM vs UTMUPS::Forward
+BENCHMARK(UtmReverse)->UseManualTime();          // UTM_TO_WGP vs UTMUPS::Reverse
+BENCHMARK(MgrsForward)->UseManualTime();         // WGP_TO_MGRS vs UTMUPS::Forward + MGRS::Forward
+BENCHMARK(MgrsForwardFromUtm)->UseManualTime();  // UTM_TO_MGRS vs MGRS::Forward
+BENCHMARK(MgrsReverse)->UseManualTime();         // MGRS_TO_UTM vs MGRS::Reverse
+BENCHMARK(MgrsReverseToGeographic)->UseManualTime();  // MGRS_TO_WGP vs MGRS + UTMUPS::Reverse
+BENCHMARK(DistanceWorldWide)->UseManualTime();        // CalcGeodeticDistance vs Inverse
+BENCHMARK(DistanceNearlyAntipodal)->UseManualTime();
