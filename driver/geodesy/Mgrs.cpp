@@ -1,6 +1,7 @@
 // UTM and geographic coordinates <-> MGRS references (WGS 84 lettering; written at 1 m, read
 // at any precision; no polar UPS form).
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -492,17 +493,37 @@ bool WriteReference(double easting, double northing, int zone, bool moveFromMiss
     return true;
 }
 
-char UpperAscii(unsigned char ch) {
-    return static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch);
-}
-
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Position of ch (upper case) in letters, or -1.
-int IndexIn(const char* letters, char ch) {
-    const char* found = ch != '\0' ? std::strchr(letters, ch) : nullptr;
-    return found ? static_cast<int>(found - letters) : -1;
+// For every byte, its position in a list of upper-case letters, the letter read in either
+// case; -1 for any other byte. A look-up instead of a search of the list: the parser reads
+// four letters of each reference.
+struct YLetterIndex {
+    signed char of[256];
+    int operator()(char ch) const { return of[static_cast<unsigned char>(ch)]; }
+};
+
+// '*' in letters holds a position that no byte takes.
+constexpr YLetterIndex IndexOfLetters(const char* letters) {
+    YLetterIndex index{};
+    for (signed char& position : index.of)
+        position = -1;
+    for (int i = 0; letters[i] != '\0'; ++i) {
+        if (letters[i] == '*')
+            continue;
+        index.of[static_cast<unsigned char>(letters[i])] = static_cast<signed char>(i);
+        index.of[static_cast<unsigned char>(letters[i] - 'A' + 'a')] = static_cast<signed char>(i);
+    }
+    return index;
 }
+
+constexpr YLetterIndex kPolarBandOf = IndexOfLetters("ABYZ");
+constexpr YLetterIndex kBandOf = IndexOfLetters(kBandLetters);
+constexpr YLetterIndex kRowOf = IndexOfLetters(kRowLetters);
+// The column (0...7) of a column letter in the sets of zone % 3 = 0, 1 and 2 (S...Z, A...H,
+// J...R without O).
+constexpr YLetterIndex kColumnOf[3] = {IndexOfLetters("STUVWXYZ"), IndexOfLetters("ABCDEFGH"),
+                                       IndexOfLetters("JKLMNPQR")};
 
 // A reference as written: the grid zone, the square's letters and the digits within it.
 struct YReference {
@@ -521,43 +542,45 @@ enum class YSyntax { kValid, kPolar, kMalformed };
 // and the second half the northing within the square. Lower-case letters are read as upper
 // case; nothing else (no spaces, signs or other characters) is allowed. A text that starts
 // with the letter of a polar band is a UPS reference.
-YSyntax ReadReference(const char* text, int length, YReference& ref) {
+// The text ends at its first null character or after `size` characters, whichever comes
+// first; no character past either is read. A null character is neither a digit nor a letter,
+// so each step below stops at the end without measuring the text first.
+YSyntax ReadReference(const char* text, int size, YReference& ref) {
     int i = 0;
     int zone = 0;
-    while (i < length && i < 2 && IsDigit(text[i]))
+    while (i < size && i < 2 && IsDigit(text[i]))
         zone = 10 * zone + (text[i++] - '0');
-    // A polar band letter and two square letters.
-    if (i == 0 && length >= 3 && IndexIn("ABYZ", UpperAscii(text[0])) >= 0)
+    // A polar band letter and two square letters (or any other characters).
+    if (i == 0 && size >= 3 && kPolarBandOf(text[0]) >= 0 && text[1] != '\0' && text[2] != '\0')
         return YSyntax::kPolar;
-    if (i == 0 || zone < kFirstZone || zone > kLastZone || length - i < 3)
+    if (i == 0 || zone < kFirstZone || zone > kLastZone || size - i < 3)
         return YSyntax::kMalformed;
 
     ref.zone = zone;
-    ref.band = IndexIn(kBandLetters, UpperAscii(text[i]));
-    const char columnLetter = UpperAscii(text[i + 1]);
-    ref.row = IndexIn(kRowLetters, UpperAscii(text[i + 2]));
-    i += 3;
-    // The column letter within the zone's set: A...H, J...R without O, or S...Z.
-    const int firstPosition = kFirstColumnOfSet[zone % 6];
-    const int position = IndexIn(kLetters, columnLetter);
-    ref.column = position - firstPosition;
-    if (firstPosition == kColumnJ && position > 14)
-        --ref.column;  // O is skipped
-    if (ref.band < 0 || ref.row < 0 || position < 0 || columnLetter == 'I' || columnLetter == 'O' ||
-        ref.column < 0 || ref.column >= kColumnsPerSet)
+    ref.band = kBandOf(text[i]);
+    if (ref.band < 0)
         return YSyntax::kMalformed;
+    ref.column = kColumnOf[zone % 3](text[i + 1]);
+    if (ref.column < 0)
+        return YSyntax::kMalformed;
+    ref.row = kRowOf(text[i + 2]);
+    if (ref.row < 0)
+        return YSyntax::kMalformed;
+    i += 3;
 
-    const int digits = length - i;
-    if (digits % 2 != 0 || digits > 2 * kMaxDigitsPerAxis)
+    // The digits run to the end of the text; one more than a reference holds is refused.
+    const int limit = std::min(size, i + 2 * kMaxDigitsPerAxis + 1);
+    int end = i;
+    while (end < limit && IsDigit(text[end]))
+        ++end;
+    const int digits = end - i;
+    if ((end < size && text[end] != '\0') || digits % 2 != 0 || digits > 2 * kMaxDigitsPerAxis)
         return YSyntax::kMalformed;
     const int perAxis = digits / 2;
     int east = 0, north = 0;
     for (int k = 0; k < perAxis; ++k) {
-        const char e = text[i + k], n = text[i + perAxis + k];
-        if (!IsDigit(e) || !IsDigit(n))
-            return YSyntax::kMalformed;
-        east = 10 * east + (e - '0');
-        north = 10 * north + (n - '0');
+        east = 10 * east + (text[i + k] - '0');
+        north = 10 * north + (text[i + perAxis + k] - '0');
     }
     // A shorter reference names the south-west corner of its smaller square.
     for (int k = perAxis; k < kMaxDigitsPerAxis; ++k) {
@@ -567,6 +590,43 @@ YSyntax ReadReference(const char* text, int length, YReference& ref) {
     ref.eastDigits = east;
     ref.northDigits = north;
     return YSyntax::kValid;
+}
+
+// MGRS_TO_UTM on a text its caller holds: MGRS_TO_WGP passes on the copy it was given instead of
+// copying it once more.
+bool DecodeReference(const YString& mgrs, double& easting, double& northing, int& zone,
+                     int& rejected) {
+    rejected = 1;
+    YReference ref{};
+    switch (ReadReference(mgrs.c_str(), mgrs.GetLength(), ref)) {
+    case YSyntax::kPolar:
+        CPLError(CE_Failure, CPLE_NotSupported, "Polar (UPS) MGRS references are not supported");
+        return false;
+    case YSyntax::kMalformed:
+        return false;
+    case YSyntax::kValid:
+        break;
+    }
+    if (IsMissingSvalbardZone(ref.band, ref.zone)) {
+        // Svalbard has no such grid zones.
+        zone = ref.zone;
+        easting = northing = 0.0;
+        return false;
+    }
+
+    // Even column sets start their rows 1 500 000 m (15 squares) into the cycle.
+    const int rowShift = ref.zone % 2 == 0 ? kEvenSetRowShift / static_cast<int>(kSquareSize) : 0;
+    int square;
+    if (!SquareInBand(ref.band, ref.column + 1, (ref.row + rowShift) % kRowCount, square))
+        return false;  // no square of that row lies in the band
+
+    rejected = 0;
+    zone = ref.zone;
+    easting = (ref.column + 1) * kSquareSize + ref.eastDigits;
+    // South of the equator; without a branch, since the hemisphere follows the data.
+    northing = square * kSquareSize + ref.northDigits -
+               (ref.band <= kBandIndexM) * kSouthFalseNorthing;
+    return true;
 }
 
 }  // namespace
@@ -613,45 +673,13 @@ bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgr
 
 bool YCoordinateTransformation::MGRS_TO_UTM(YString mgrs, double& easting, double& northing,
                                             int& zone, int& rejected) {
-    rejected = 1;
-    const char* text = mgrs.c_str();
-    const int length = static_cast<int>(strnlen(text, static_cast<size_t>(mgrs.GetLength())));
-    YReference ref{};
-    switch (ReadReference(text, length, ref)) {
-    case YSyntax::kPolar:
-        CPLError(CE_Failure, CPLE_NotSupported, "Polar (UPS) MGRS references are not supported");
-        return false;
-    case YSyntax::kMalformed:
-        return false;
-    case YSyntax::kValid:
-        break;
-    }
-    if (IsMissingSvalbardZone(ref.band, ref.zone)) {
-        // Svalbard has no such grid zones.
-        zone = ref.zone;
-        easting = northing = 0.0;
-        return false;
-    }
-
-    // Even column sets start their rows 1 500 000 m (15 squares) into the cycle.
-    const int rowShift = ref.zone % 2 == 0 ? kEvenSetRowShift / static_cast<int>(kSquareSize) : 0;
-    int square;
-    if (!SquareInBand(ref.band, ref.column + 1, (ref.row + rowShift) % kRowCount, square))
-        return false;  // no square of that row lies in the band
-
-    rejected = 0;
-    zone = ref.zone;
-    easting = (ref.column + 1) * kSquareSize + ref.eastDigits;
-    northing = square * kSquareSize + ref.northDigits;
-    if (ref.band <= kBandIndexM)
-        northing -= kSouthFalseNorthing;
-    return true;
+    return DecodeReference(mgrs, easting, northing, zone, rejected);
 }
 
 bool YCoordinateTransformation::MGRS_TO_WGP(YString mgrs, double& lon, double& lat) {
     double easting, northing;
     int zone, rejected;
-    if (!MGRS_TO_UTM(mgrs, easting, northing, zone, rejected))
+    if (!DecodeReference(mgrs, easting, northing, zone, rejected))
         return false;
     return UTM_TO_WGP(easting, northing, zone, lon, lat);
 }
