@@ -1,12 +1,15 @@
 // One million points from WGS 84 geographic to UTM zone 33N, through the driver's
-// YCoordinateTransformation and through GDAL's own transformation, in the same run.
+// YCoordinateTransformation and through GDAL's own transformation, timed alternately in one
+// benchmark (PairedBench.h): `speedup` is GDAL's time over the driver's.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <ogr_spatialref.h>
 
+#include "PairedBench.h"
 #include "driver/Ycc.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
@@ -33,47 +36,65 @@ const Points& SourcePoints() {
     return points;
 }
 
+// One call: the source points copied into the contender's own arrays, then transformed in
+// place. The copy (about 1 % of a call) costs both contenders the same.
 template <typename TransformFn>
-void RunMillionPoints(benchmark::State& state, TransformFn transform) {
-    const Points& source = SourcePoints();
-    Points work = source;
-    for (auto _ : state) {
-        state.PauseTiming();
-        work.x = source.x;
-        work.y = source.y;
-        state.ResumeTiming();
-        const int ok = transform(kPointCount, work.x.data(), work.y.data());
-        benchmark::DoNotOptimize(ok);
-        if (!ok)
-            state.SkipWithError("transformation failed");
+class MillionPoints {
+public:
+    explicit MillionPoints(TransformFn transform) : transform_(transform), work_(SourcePoints()) {}
+
+    void operator()() {
+        const Points& source = SourcePoints();
+        std::copy(source.x.begin(), source.x.end(), work_.x.begin());
+        std::copy(source.y.begin(), source.y.end(), work_.y.begin());
+        ok_ = ok_ && transform_(kPointCount, work_.x.data(), work_.y.data());
+        benchmark::DoNotOptimize(work_.x.data());
+        benchmark::DoNotOptimize(work_.y.data());
     }
-    state.SetItemsProcessed(state.iterations() * kPointCount);
+
+    bool ok() const { return ok_; }
+
+private:
+    TransformFn transform_;
+    Points work_;
+    bool ok_ = true;
+};
+
+template <typename TransformFn>
+MillionPoints<TransformFn> MakeMillionPoints(TransformFn transform) {
+    return MillionPoints<TransformFn>(transform);
 }
 
-void BM_GdalTransformMillionPoints(benchmark::State& state) {
-    OGRSpatialReference geographic, utm;
-    geographic.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    geographic.importFromEPSG(4326);
-    utm.importFromEPSG(32633);
-    std::unique_ptr<OGRCoordinateTransformation> ct(
-        OGRCreateCoordinateTransformation(&geographic, &utm));
-    RunMillionPoints(state, [&](int n, double* x, double* y) { return ct->Transform(n, x, y); });
-}
-
-void BM_DriverTransformMillionPoints(benchmark::State& state) {
+void TransformMillionPoints(benchmark::State& state) {
     CCPlugIns::YSpatialReference geographic, utm;
     geographic.importFromEPSG(4326);
     utm.importFromEPSG(32633);
-    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
+    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ours(
         CCPlugIns::Ycc::CreateCoordTrans(&geographic, &utm));
-    RunMillionPoints(state, [&](int n, double* x, double* y) { return ct->Transform(n, x, y); });
+
+    OGRSpatialReference gdalGeographic, gdalUtm;
+    gdalGeographic.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    gdalUtm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    gdalGeographic.importFromEPSG(4326);
+    gdalUtm.importFromEPSG(32633);
+    std::unique_ptr<OGRCoordinateTransformation> peer(
+        OGRCreateCoordinateTransformation(&gdalGeographic, &gdalUtm));
+    if (!ours || !peer) {
+        state.SkipWithError("no transformation");
+        return;
+    }
+
+    auto driverCall = MakeMillionPoints(
+        [&](int n, double* x, double* y) { return ours->Transform(n, x, y) != 0; });
+    auto gdalCall = MakeMillionPoints(
+        [&](int n, double* x, double* y) { return peer->Transform(n, x, y) != 0; });
+    yrdbench::RunPaired(state, driverCall, gdalCall, kPointCount);
+    if (!driverCall.ok() || !gdalCall.ok())
+        state.SkipWithError("transformation failed");
 }
 
-// Interleaved so that both see the same machine state.
-BENCHMARK(BM_GdalTransformMillionPoints)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_DriverTransformMillionPoints)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_GdalTransformMillionPoints)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_DriverTransformMillionPoints)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
 }  // namespace
+
+// The driver's Transform vs OGRCoordinateTransformation::Transform. A call takes about a
+// quarter of a second: six iterations, three with each contender first.
+BENCHMARK(TransformMillionPoints)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -624,8 +624,8 @@ bool DecodeReference(const YString& mgrs, double& easting, double& northing, int
     zone = ref.zone;
     easting = (ref.column + 1) * kSquareSize + ref.eastDigits;
     // South of the equator; without a branch, since the hemisphere follows the data.
-    northing = square * kSquareSize + ref.northDigits -
-               (ref.band <= kBandIndexM) * kSouthFalseNorthing;
+    northing =
+        square * kSquareSize + ref.northDigits - (ref.band <= kBandIndexM) * kSouthFalseNorthing;
     return true;
 }
 
