@@ -428,6 +428,106 @@ TEST(Mgrs, ParserRefusesPolarReferences) {
     CPLPopErrorHandler();
 }
 
+// A YString of exactly these bytes, null characters included.
+YString TextOfBytes(const std::string& bytes) {
+    YString text;
+    text.AllocBuffer(static_cast<int>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(text.GetBuffer(), bytes.data(), bytes.size());
+    return text;
+}
+
+Parsed ParseBytes(const std::string& bytes) {
+    Parsed p;
+    p.ok = YCoordinateTransformation::MGRS_TO_UTM(TextOfBytes(bytes), p.easting, p.northing, p.zone,
+                                                  p.rejected);
+    return p;
+}
+
+bool operator==(const Parsed& a, const Parsed& b) {
+    return a.ok == b.ok && a.easting == b.easting && a.northing == b.northing && a.zone == b.zone &&
+           a.rejected == b.rejected;
+}
+
+bool IsRefusedUntouched(const Parsed& p) { return p == Parsed{false, -1, -1, -1, 1}; }
+
+// Every byte in every place of a reference after its zone, in a zone of each column set: a
+// letter place takes its own letters only, either case alike; a digit place takes digits only,
+// each worth its place; the text ends at its first null character. MGRS_TO_WGP reads the same
+// text as MGRS_TO_UTM does. (Which squares each band takes: EverySquareIsReadAsGeographicLib.)
+TEST(Mgrs, ParserReadsEveryByteInEveryPlace) {
+    const std::string bands = "CDEFGHJKLMNPQRSTUVWX";
+    const std::string rows = "ABCDEFGHJKLMNPQRSTUV";
+    const std::string columnSets[3] = {"STUVWXYZ", "ABCDEFGH", "JKLMNPQR"};  // by zone % 3
+    // Points in the middle of a band, where the row of the square lies in the band in every
+    // column: zones 31 (A...H), 32 (J...R) and 33 (S...Z).
+    const struct { double lon, lat; } points[] = {{3.5, 52.1}, {9.5, 44.3}, {15.5, 44.3}};
+    constexpr size_t kFirstDigit = 5, kLength = 15;
+    for (const auto& pt : points) {
+        const std::string base = FromGeographic(pt.lon, pt.lat);
+        ASSERT_EQ(kLength, base.size());
+        const Parsed whole = ParseBytes(base);
+        ASSERT_TRUE(whole.ok) << base;
+        const std::string& columns = columnSets[whole.zone % 3];
+        for (size_t place = 2; place <= kLength; ++place) {
+            for (int byte = 0; byte < 256; ++byte) {
+                const char ch = static_cast<char>(byte);
+                std::string text = base;
+                if (place < kLength)
+                    text[place] = ch;
+                else
+                    text += ch;
+                const Parsed p = ParseBytes(text);
+                const std::string where =
+                    base + " place " + std::to_string(place) + " byte " + std::to_string(byte);
+
+                if (place < kFirstDigit) {
+                    const std::string& letters = place == 2 ? bands : place == 3 ? columns : rows;
+                    const char upper = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+                    if (ch == '\0' || letters.find(upper) == std::string::npos) {
+                        EXPECT_TRUE(IsRefusedUntouched(p)) << where;
+                    } else if (upper != ch) {
+                        std::string upperText = text;
+                        upperText[place] = upper;
+                        EXPECT_TRUE(p == ParseBytes(upperText)) << where;
+                    } else if (place == 3) {
+                        EXPECT_TRUE(p.ok) << where;
+                    }
+                } else if (ch >= '0' && ch <= '9') {
+                    if (place == kLength) {
+                        EXPECT_TRUE(IsRefusedUntouched(p)) << where;  // 11 digits
+                        continue;
+                    }
+                    const bool east = place < kFirstDigit + 5;
+                    const double unit = std::pow(10.0, (east ? 9.0 : 14.0) - place);
+                    const double change = (ch - base[place]) * unit;
+                    ASSERT_TRUE(p.ok) << where;
+                    EXPECT_EQ(whole.easting + (east ? change : 0.0), p.easting) << where;
+                    EXPECT_EQ(whole.northing + (east ? 0.0 : change), p.northing) << where;
+                    EXPECT_EQ(whole.zone, p.zone) << where;
+                } else if (ch == '\0') {
+                    // The reference ends there, whatever follows.
+                    const Parsed shorter = ParseBytes(base.substr(0, place));
+                    EXPECT_TRUE(p == shorter) << where;
+                    EXPECT_EQ((place - kFirstDigit) % 2 == 0, p.ok) << where;
+                } else {
+                    EXPECT_TRUE(IsRefusedUntouched(p)) << where;
+                }
+
+                double lon = 7, lat = 8, lonUtm = 7, latUtm = 8;
+                const bool geographic =
+                    YCoordinateTransformation::MGRS_TO_WGP(TextOfBytes(text), lon, lat);
+                EXPECT_EQ(p.ok, geographic) << where;
+                if (p.ok)
+                    YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lonUtm,
+                                                          latUtm);
+                EXPECT_EQ(lonUtm, lon) << where;
+                EXPECT_EQ(latUtm, lat) << where;
+            }
+        }
+    }
+}
+
 // References near the faults of the lettering, those of other precisions and one-digit zones
 // decode where GeographicLib decodes them.
 TEST(Mgrs, ReferencesDecodeAsGeographicLibDecodesThem) {
