@@ -41,23 +41,24 @@ const Points& SourcePoints() {
 template <typename TransformFn>
 class MillionPoints {
 public:
-    explicit MillionPoints(TransformFn transform) : transform_(transform), work_(SourcePoints()) {}
+    explicit MillionPoints(TransformFn transform)
+        : m_transform(transform), m_work(SourcePoints()) {}
 
     void operator()() {
         const Points& source = SourcePoints();
-        std::copy(source.x.begin(), source.x.end(), work_.x.begin());
-        std::copy(source.y.begin(), source.y.end(), work_.y.begin());
-        ok_ = ok_ && transform_(kPointCount, work_.x.data(), work_.y.data());
-        benchmark::DoNotOptimize(work_.x.data());
-        benchmark::DoNotOptimize(work_.y.data());
+        std::copy(source.x.begin(), source.x.end(), m_work.x.begin());
+        std::copy(source.y.begin(), source.y.end(), m_work.y.begin());
+        m_ok = m_ok && m_transform(kPointCount, m_work.x.data(), m_work.y.data());
+        benchmark::DoNotOptimize(m_work.x.data());
+        benchmark::DoNotOptimize(m_work.y.data());
     }
 
-    bool ok() const { return ok_; }
+    bool ok() const { return m_ok; }
 
 private:
-    TransformFn transform_;
-    Points work_;
-    bool ok_ = true;
+    TransformFn m_transform;
+    Points m_work;
+    bool m_ok = true;
 };
 
 template <typename TransformFn>
