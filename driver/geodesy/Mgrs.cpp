@@ -253,10 +253,11 @@ int ColumnDistanceClass(int columnNumber) { return std::abs(2 * columnNumber - 9
 // The square of a band and column (1...8) whose row starts rowInCycle squares into the
 // 2 000 000 m cycle of the rows (rows A...V in order, with the set's shift): the one square of
 // that row that meets the band, as grid northing / 100 000. False when none meets it (no band
-// spans the 20 squares of a cycle).
+// spans the 20 squares of a cycle). rowInCycle lies in 0...19.
 bool SquareInBand(int bandIndex, int columnNumber, int rowInCycle, int& square) {
     const YSquareRange& range = kBandSquares[bandIndex][ColumnDistanceClass(columnNumber)];
-    const int rise = ((rowInCycle - range.first) % kRowCount + kRowCount) % kRowCount;
+    int rise = rowInCycle - range.first % kRowCount;  // -19...19
+    rise += rise < 0 ? kRowCount : 0;
     square = range.first + rise;
     return square <= range.last;
 }
@@ -616,8 +617,10 @@ bool DecodeReference(const YString& mgrs, double& easting, double& northing, int
 
     // Even column sets start their rows 1 500 000 m (15 squares) into the cycle.
     const int rowShift = ref.zone % 2 == 0 ? kEvenSetRowShift / static_cast<int>(kSquareSize) : 0;
+    int rowInCycle = ref.row + rowShift;  // 0...34
+    rowInCycle -= rowInCycle >= kRowCount ? kRowCount : 0;
     int square;
-    if (!SquareInBand(ref.band, ref.column + 1, (ref.row + rowShift) % kRowCount, square))
+    if (!SquareInBand(ref.band, ref.column + 1, rowInCycle, square))
         return false;  // no square of that row lies in the band
 
     rejected = 0;
