@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <cpl_error.h>
 
 #include "driver/Ycc.h"
+#include "driver/catalogue/CatalogueSections.h"
 #include "driver/catalogue/CatalogueStorage.h"
 #include "driver/catalogue/CatalogueText.h"
 #include "driver/catalogue/YCSFileManager.h"
@@ -132,33 +134,47 @@ YString ResourceFilePath(const char* name) {
 YString ToYString(std::string_view text) { return YString(std::string(text).c_str()); }
 
 // Turns favourites given by an EPSG code into WKT, with one spatial reference for the whole
-// load (made on first use).
+// load (made on first use). A code that comes again gets the WKT of its first import, which a
+// fresh import would give byte for byte; only an import that succeeded without raising any
+// GDAL error is kept, and it is used again only while no error is pending, so the errors GDAL
+// reports and holds are those that importing every favourite gives.
 class EpsgWktSource {
 public:
     YString WktOf(int code) {
+        const bool errorPending = CPLGetLastErrorType() != CE_None;
+        if (!errorPending) {
+            const auto found = m_Imported.find(code);
+            if (found != m_Imported.end())
+                return found->second;
+        }
         if (!m_pReference)
             m_pReference = std::make_unique<YSpatialReference>();
+        const GUInt32 errorsBefore = CPLGetErrorCounter();
         YString wkt;
-        if (m_pReference->importFromEPSG(code) == OGRERR_NONE)
+        const bool imported = m_pReference->importFromEPSG(code) == OGRERR_NONE;
+        if (imported)
             m_pReference->exportToWkt(wkt);
+        if (imported && CPLGetErrorCounter() == errorsBefore && CPLGetLastErrorType() == CE_None)
+            m_Imported.emplace(code, wkt);
         return wkt;
     }
 
 private:
     std::unique_ptr<YSpatialReference> m_pReference;
+    // The WKT of each code imported cleanly in this load.
+    std::unordered_map<int, YString> m_Imported;
 };
 
-// Adds the entry that fields describe to folder, in file order.
-void AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, bool favorites,
-                 EpsgWktSource& epsg) {
+// Adds the entry that fields describe to folder, in file order; gives the new node.
+YCoordNode* AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields,
+                        bool favorites, EpsgWktSource& epsg) {
     if (fields.code == catalogue::kFolderCode) {
         auto child = std::unique_ptr<YCoordFolder>(new YCoordFolder());
         child->m_pParent = folder;
         child->m_Name = ToYString(fields.name);
         child->m_Caption = child->m_Name;
         folder->m_Children.AddTail(child.get());
-        child.release();
-        return;
+        return child.release();
     }
     auto file = std::unique_ptr<YCoordFile>(new YCoordFile());
     file->m_pParent = folder;
@@ -173,7 +189,7 @@ void AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, boo
         file->m_Definition = ToYString(fields.definition);
     }
     folder->m_Children.AddTail(file.get());
-    file.release();
+    return file.release();
 }
 
 // The folder's path: the names from its root down to itself, joined by ':'. Each name is
@@ -258,6 +274,7 @@ bool YCSFileManager::LoadCSini() {
 bool YCSFileManager::ReadCatalogue(FILE* file) {
     YLineReader reader(file);
     EpsgWktSource epsg;
+    catalogue::SectionFolders sections(m_pGeographic, m_pProjected, m_pFavorite);
     bool favorites = false;
     while (reader.Next()) {
         const std::string_view token = catalogue::SectionToken(reader.Line());
@@ -274,16 +291,19 @@ bool YCSFileManager::ReadCatalogue(FILE* file) {
         } else if (!token.empty()) {
             // Only a folder can take the section's entries; a path that ends at an entry
             // drops them like a path that names nothing.
-            YCoordNode* node = Find(ToYString(token));
+            YCoordNode* node = sections.Find(token);
             if (node != nullptr && node->IsFolder())
                 folder = static_cast<YCoordFolder*>(node);
         }
+        catalogue::SectionFolders::NameIndex* index =
+            folder != nullptr ? sections.AppendingTo(folder) : nullptr;
         while (reader.Next()) {
             const catalogue::EntryFields fields = catalogue::SplitEntry(reader.Line());
             if (fields.code == catalogue::kSectionEndCode)
                 break;
             if (folder != nullptr)
-                AppendEntry(folder, fields, favorites, epsg);
+                catalogue::SectionFolders::Appended(index,
+                                                    AppendEntry(folder, fields, favorites, epsg));
         }
     }
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "driver/catalogue/CatalogueSections.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
 
@@ -157,24 +158,16 @@ YCoordFolder* YCSFileManager::RootNamed(const char* name) const {
 YCoordNode* YCSFileManager::Find(YString path) {
     const std::string_view text(path.c_str(), static_cast<std::size_t>(path.GetLength()));
     YCoordNode* current = nullptr;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(kPathSeparator, start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view component = text.substr(start, end - start);
-        start = end + 1;
-        if (component.empty())
-            continue;
+    catalogue::ForEachComponent(text, [&](std::string_view component) {
         if (current == nullptr) {
             current = RootNamed(std::string(component).c_str());
-            if (current == nullptr)
-                return nullptr;
-        } else if (current->IsFolder()) {
+            return current != nullptr;
+        }
+        if (current->IsFolder())
             if (YCoordNode* child = LastChildNamed(static_cast<YCoordFolder*>(current), component))
                 current = child;
-        }
-    }
+        return true;
+    });
     return current;
 }
 

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <cpl_csv.h>
 #include <cpl_string.h>
@@ -165,6 +167,161 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// ---- The projection list ------------------------------------------------------------------
+
+YString TextOf(std::string_view text) {
+    YString copy;
+    if (!text.empty() && copy.AllocBuffer(static_cast<int>(text.size())))
+        std::memcpy(copy.GetBuffer(), text.data(), text.size());
+    return copy;
+}
+
+// The field's value as atoi reads it.
+int IntegerOf(std::string_view field) {
+    char small[32];
+    if (field.size() < sizeof(small)) {
+        std::memcpy(small, field.data(), field.size());
+        small[field.size()] = '\0';
+        return std::atoi(small);
+    }
+    return std::atoi(std::string(field).c_str());
+}
+
+// A table the projection list reads, with its data rows (comment rows left out).
+struct ListTable {
+    std::shared_ptr<const YCsvTable> table;
+    std::vector<int> dataRows;
+};
+
+// One column of pcs.csv as GetColomnCSV lists it: the column's value in each data row of the
+// override file, then of pcs.csv; a table without the column adds no values. The columns of
+// one list can thus differ in length, and a position names the same row in all of them only
+// while every table has every column.
+class ListedColumn {
+public:
+    ListedColumn(const std::vector<ListTable>& tables, const char* column) {
+        for (const ListTable& table : tables) {
+            const int field = table.table->FieldIndex(column);
+            if (field < 0)
+                continue;
+            m_parts.push_back(Part{&table, field, m_size});
+            m_size += static_cast<int>(table.dataRows.size());
+        }
+    }
+    int Size() const { return m_size; }
+    // The value at position, which is below Size().
+    std::string_view At(int position) const {
+        const Part* part = &m_parts.front();
+        for (const Part& candidate : m_parts)
+            if (candidate.first <= position)
+                part = &candidate;
+        const int row = part->table->dataRows[static_cast<std::size_t>(position - part->first)];
+        return part->table->table->Field(row, part->field);
+    }
+
+private:
+    struct Part {
+        const ListTable* table;
+        int field;
+        int first;  // the position of the part's first value
+    };
+    std::vector<Part> m_parts;
+    int m_size = 0;
+};
+
+// The projection list of one state of the tables: for each KVT projection code, the name of
+// the first row of its EPSG code (override rows first) and the KVT datum of its base system.
+struct ProjectionList {
+    // The tables it was made from (null: the table could not be read).
+    std::weak_ptr<const YCsvTable> sources[2];
+    bool read[2] = {false, false};
+    std::vector<std::string> names;
+    std::vector<int> datums;
+
+    bool MadeFrom(const std::shared_ptr<const YCsvTable> (&tables)[2]) const {
+        for (int i = 0; i < 2; ++i)
+            if (read[i] != (tables[i] != nullptr) || (tables[i] && sources[i].lock() != tables[i]))
+                return false;
+        return true;
+    }
+};
+
+ProjectionList MakeProjectionList(const std::shared_ptr<const YCsvTable> (&tables)[2]) {
+    ProjectionList list;
+    std::vector<ListTable> read;
+    for (int i = 0; i < 2; ++i) {
+        list.sources[i] = tables[i];
+        list.read[i] = tables[i] != nullptr;
+        if (!tables[i])
+            continue;
+        ListTable table{tables[i], {}};
+        for (int row = 0; row < tables[i]->RowCount(); ++row)
+            if (!tables[i]->IsComment(row))
+                table.dataRows.push_back(row);
+        read.push_back(std::move(table));
+    }
+    const ListedColumn codes(read, kCrsCodeColumn);
+    const ListedColumn systemNames(read, kNameColumn);
+    const ListedColumn bases(read, kBaseGeogCodeColumn);
+
+    // The first position of each EPSG code the list asks for; -1 while none is found.
+    std::unordered_map<int, int> firstPosition;
+    for (int k = 0; k < kProjectionCodeCount; ++k)
+        if (k != kvt::kProjGeographicWGS84 && k != kvt::kProjUTM)
+            if (const int epsg = Ycc::KVTProjToEpsg(k, 0, 0))
+                firstPosition.emplace(epsg, -1);
+    for (int position = 0; position < codes.Size(); ++position) {
+        const auto wanted = firstPosition.find(IntegerOf(codes.At(position)));
+        if (wanted != firstPosition.end() && wanted->second < 0)
+            wanted->second = position;
+    }
+
+    for (int k = 0; k < kProjectionCodeCount; ++k) {
+        if (k == kvt::kProjGeographicWGS84 || k == kvt::kProjUTM) {
+            list.names.emplace_back(k == kvt::kProjUTM ? kUtmName : kGeographicName);
+            list.datums.push_back(kKvtDatumWgs84);
+            continue;
+        }
+        const int epsg = Ycc::KVTProjToEpsg(k, 0, 0);
+        const auto found = epsg != 0 ? firstPosition.find(epsg) : firstPosition.end();
+        if (found == firstPosition.end() || found->second < 0) {
+            list.names.emplace_back(kUnsupportedName);
+            list.datums.push_back(kKvtDatumWgs84);
+            continue;
+        }
+        const int position = found->second;
+        list.names.emplace_back(position < systemNames.Size() ? systemNames.At(position)
+                                                              : std::string_view());
+        list.datums.push_back(position < bases.Size() ? KvtDatumOf(IntegerOf(bases.At(position)))
+                                                      : 0);
+    }
+    return list;
+}
+
+// How many projection lists a thread keeps: those of the last few states of the tables (or
+// of resource folders), most recently made first.
+constexpr std::size_t kKeptProjectionLists = 4;
+
+// The projection list of the tables as they are now. A list is made only when the tables are
+// in a state none of the kept lists was made from (the table cache gives another table when
+// the file changed), so a query costs the same whatever the number of rows.
+const ProjectionList& ProjectionListNow() {
+    static thread_local std::vector<ProjectionList> kept;
+    YCsvTableCache& cache = YCsvTableCache::ForThisThread();
+    const std::shared_ptr<const YCsvTable> tables[2] = {
+        cache.Open(std::string(CSVFilename(epsg::kPcsOverrideTable))),
+        cache.Open(std::string(CSVFilename(kPcsTable))),
+    };
+    for (const ProjectionList& list : kept)
+        if (list.MadeFrom(tables))
+            return list;
+    ProjectionList list = MakeProjectionList(tables);
+    if (kept.size() >= kKeptProjectionLists)
+        kept.pop_back();
+    kept.insert(kept.begin(), std::move(list));
+    return kept.front();
+}
+
 }  // namespace
 
 YString Ycc::GetPcsEPSGString(int code) {
@@ -187,33 +344,11 @@ void Ycc::GetProjectionArray(YArray<YString>* names, YArray<int>* datums) {
     if (datums)
         datums->RemoveAll();
 
-    YArray<YString> codes, systemNames, bases;
-    GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
-    GetColomnCSV(kPcsTable, kNameColumn, systemNames);
-    GetColomnCSV(kPcsTable, kBaseGeogCodeColumn, bases);
-    std::unordered_map<int, int> firstRow;
-    for (int row = 0; row < codes.GetSize(); ++row)
-        firstRow.emplace(std::atoi(codes[row].c_str()), row);
-
-    for (int k = 0; k < kProjectionCodeCount; ++k) {
-        if (k == kvt::kProjGeographicWGS84 || k == kvt::kProjUTM) {
-            names->Add(k == kvt::kProjUTM ? kUtmName : kGeographicName);
-            if (datums)
-                datums->Add(kKvtDatumWgs84);
-            continue;
-        }
-        const int epsg = KVTProjToEpsg(k, 0, 0);
-        auto found = epsg != 0 ? firstRow.find(epsg) : firstRow.end();
-        if (found == firstRow.end()) {
-            names->Add(kUnsupportedName);
-            if (datums)
-                datums->Add(kKvtDatumWgs84);
-            continue;
-        }
-        const int row = found->second;
-        names->Add(row < systemNames.GetSize() ? systemNames[row] : YString());
+    const ProjectionList& list = ProjectionListNow();
+    for (std::size_t k = 0; k < list.names.size(); ++k) {
+        names->Add(TextOf(list.names[k]));
         if (datums)
-            datums->Add(row < bases.GetSize() ? KvtDatumOf(std::atoi(bases[row].c_str())) : 0);
+            datums->Add(list.datums[k]);
     }
 }
 
