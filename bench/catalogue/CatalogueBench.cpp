@@ -55,8 +55,7 @@ struct Shape {
 
 // Writes one root's sections as SaveCSini lays them out: a folder's section, then those of
 // its sub-folders.
-void WriteRoot(std::ofstream& out, int root, int entries, int folders, bool nested,
-               int& serial) {
+void WriteRoot(std::ofstream& out, int root, int entries, int folders, bool nested, int& serial) {
     const std::string name = kRoots[root];
     if (folders == 0) {
         out << "[" << name << "]\n";
@@ -153,8 +152,8 @@ private:
         // The first driver object would point the driver at the SDK's resource folder; the
         // handle loaded first keeps the folders set here.
         GetYRDccGlobal();
-        WriteCatalogue(m_Path + "/CoordSystems.ini", Shape{kEntries, kEntries / kEntriesPerFolder,
-                                                            false});
+        WriteCatalogue(m_Path + "/CoordSystems.ini",
+                       Shape{kEntries, kEntries / kEntriesPerFolder, false});
         WriteProj4();
         UseDefault();
     }

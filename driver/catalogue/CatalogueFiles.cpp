@@ -166,8 +166,8 @@ private:
 };
 
 // Adds the entry that fields describe to folder, in file order; gives the new node.
-YCoordNode* AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields,
-                        bool favorites, EpsgWktSource& epsg) {
+YCoordNode* AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, bool favorites,
+                        EpsgWktSource& epsg) {
     if (fields.code == catalogue::kFolderCode) {
         auto child = std::unique_ptr<YCoordFolder>(new YCoordFolder());
         child->m_pParent = folder;

@@ -1,13 +1,13 @@
 #include "driver/catalogue/CatalogueSections.h"
 
-
 namespace CCPlugIns {
 namespace catalogue {
 
 namespace {
 
 std::string_view NameOf(const YCoordNode* node) {
-    return std::string_view(node->m_Name.c_str(), static_cast<std::size_t>(node->m_Name.GetLength()));
+    return std::string_view(node->m_Name.c_str(),
+                            static_cast<std::size_t>(node->m_Name.GetLength()));
 }
 
 }  // namespace

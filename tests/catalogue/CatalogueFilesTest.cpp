@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
+#include "driver/sref/YSpatialReference.h"
 
 namespace {
 
@@ -121,6 +124,15 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules) {
          "[GCS]\n-1\n[GCS:Asia]\n4326,A,\n-1\n", "GCS{4326|A|} PCS{} Favorite{}"},
         {"section naming an entry drops its section", "[GCS]\n4326,A,\n-1\n[GCS:A]\n4258,B,\n-1\n",
          "GCS{4326|A|} PCS{} Favorite{}"},
+        {"the last child of a name takes the section",
+         "[GCS]\n0,A\n0,A\n-1\n[GCS:A]\n1,X,\n-1\n[GCS]\n2,A,\n-1\n[GCS:A]\n3,Y,\n-1\n",
+         "GCS{A{};A{1|X|};2|A|} PCS{} Favorite{}"},
+        {"a folder added after a path passed it over",
+         "[GCS]\n0,A\n-1\n[GCS:A:B]\n1,X,\n-1\n[GCS:A]\n0,B\n-1\n[GCS:A:B]\n2,Y,\n-1\n",
+         "GCS{A{1|X|;B{2|Y|}}} PCS{} Favorite{}"},
+        {"a section met twice takes both parts",
+         "[GCS]\n0,A\n-1\n[GCS:A]\n1,X,\n-1\n[PCS]\n-1\n[GCS:A]\n2,Y,\n-1\n",
+         "GCS{A{1|X|;2|Y|}} PCS{} Favorite{}"},
         {"header without a token", "[]\n4326,A,\n-1\n[GCS]\n1,B,\n-1\n",
          "GCS{1|B|} PCS{} Favorite{}"},
         {"non-numeric code and empty name", "[GCS]\nabc,Name,def\n77x,,\n-1\n",
@@ -141,6 +153,124 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules) {
         EXPECT_TRUE(Load(c.text)) << c.name;
         EXPECT_EQ(Dump(m_Manager), c.tree) << c.name;
     }
+}
+
+// Random catalogues over a few names, so that paths pass over missing folders, end at entries,
+// meet several children of one name, come back after their folders have grown, and nest like
+// the headers a save writes. Each section must land where the tree's own look-up (Find) points
+// at the moment its header is read.
+TEST_F(FilesTest, SectionsLandWhereFindPointsAsTheTreeGrows) {
+    std::mt19937 random(19);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* const names[] = {"A", "B", "C"};
+    const char* const roots[] = {"GCS", "PCS", "Favorite", "Asia"};
+
+    for (int round = 0; round < 300; ++round) {
+        // The expected tree, built section by section with Find on a tree of its own.
+        ASSERT_FALSE(m_Manager.LoadCSini());
+        YCSFileManager expected(m_Manager);
+        std::string text;
+        std::vector<std::string> path;
+        int serial = 0;
+        for (int section = 0; section < 25; ++section) {
+            // Most headers continue the one before: one folder deeper, or a sibling.
+            const int form = pick(10);
+            if (path.empty() || form < 2) {
+                path = {roots[pick(10) == 0 ? 3 : pick(3)]};
+            } else if (form < 6) {
+                path.push_back(names[pick(3)]);
+            } else if (path.size() > 1) {
+                path.back() = pick(8) == 0 ? "" : names[pick(3)];
+            }
+            std::string token;
+            for (const std::string& component : path)
+                token += (token.empty() ? "" : ":") + component;
+
+            YCoordFolder* folder = nullptr;
+            if (token == "GCS" || token == "PCS" || token == "Favorite") {
+                folder = token == "GCS"   ? expected.m_pGeographic
+                         : token == "PCS" ? expected.m_pProjected
+                                          : expected.m_pFavorite;
+            } else if (CCPlugIns::YCoordNode* node = expected.Find(token.c_str())) {
+                if (node->IsFolder())
+                    folder = static_cast<YCoordFolder*>(node);
+            }
+            text += "[" + token + "]\n";
+            for (int e = pick(5); e > 0; --e) {
+                const char* name = names[pick(3)];
+                if (pick(2) == 0) {
+                    text += std::string("0,") + name + "\n";
+                    if (folder != nullptr)
+                        cattest::AddFolder(folder, name);
+                } else {
+                    const std::string definition = "D" + std::to_string(serial++);
+                    text += std::string("-2,") + name + "," + definition + "\n";
+                    if (folder != nullptr)
+                        cattest::AddEntry(folder, -2, name, definition.c_str());
+                }
+            }
+            text += "-1\n";
+        }
+        text += "[END]";
+        ASSERT_TRUE(Load(text));
+        ASSERT_EQ(Dump(m_Manager), Dump(expected)) << text;
+        std::remove(m_Resource.Catalogue().c_str());
+    }
+}
+
+// GDAL's reports while it lives, one "class number message" line each.
+class RecordedGdalErrors {
+public:
+    RecordedGdalErrors() { CPLPushErrorHandlerEx(&Record, &m_Lines); }
+    ~RecordedGdalErrors() { CPLPopErrorHandler(); }
+    RecordedGdalErrors(const RecordedGdalErrors&) = delete;
+    RecordedGdalErrors& operator=(const RecordedGdalErrors&) = delete;
+    const std::vector<std::string>& Lines() const { return m_Lines; }
+
+private:
+    static void CPL_STDCALL Record(CPLErr type, CPLErrorNum number, const char* message) {
+        auto* lines = static_cast<std::vector<std::string>*>(CPLGetErrorHandlerUserData());
+        if (type != CE_Debug)
+            lines->push_back(std::to_string(type) + " " + std::to_string(number) + " " + message);
+    }
+    std::vector<std::string> m_Lines;
+};
+
+// A favourite code that comes again gets what importing it afresh gives, byte for byte: a
+// deprecated code stays the code asked for, and a code that fails is reported each time.
+TEST_F(FilesTest, RepeatedFavouriteCodesGiveWhatAFreshImportGives) {
+    const int codes[] = {4326, 32633, 4326, 999999, 4326, 2037, 32633, 999999, 2037, 4326};
+    std::vector<std::string> wkts;
+    std::vector<std::string> freshErrors;
+    {
+        const RecordedGdalErrors errors;
+        for (int code : codes) {
+            CCPlugIns::YSpatialReference fresh;
+            YString wkt;
+            if (fresh.importFromEPSG(code) == OGRERR_NONE)
+                fresh.exportToWkt(wkt);
+            wkts.push_back(wkt.c_str());
+        }
+        freshErrors = errors.Lines();
+    }
+    ASSERT_EQ(wkts[5].find("AUTHORITY[\"EPSG\",\"2037\"]]"), wkts[5].size() - 25) << wkts[5];
+    ASSERT_TRUE(wkts[3].empty());
+
+    std::string text = "[Favorite]\n";
+    for (int code : codes)
+        text += std::to_string(code) + ",F" + std::to_string(code) + ",\n";
+    text += "-1\n[END]";
+    const RecordedGdalErrors errors;
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(errors.Lines(), freshErrors);
+    std::vector<std::string> loaded;
+    const YList<void*>& favourites = m_Manager.m_pFavorite->m_Children;
+    for (auto pos = favourites.GetHeadPosition(); pos != nullptr;) {
+        auto* entry = static_cast<YCoordFile*>(favourites.GetNext(pos));
+        EXPECT_EQ(entry->m_nCode, -2);
+        loaded.push_back(entry->m_Definition.c_str());
+    }
+    EXPECT_EQ(loaded, wkts);
 }
 
 TEST_F(FilesTest, BinaryGarbageLoadsWithoutHarm) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "EpsgTestSupport.h"
 #include "driver/Ycc.h"
 #include "driver/epsg/Yogr_fromepsg.h"
+#include "driver/tables/KVTTables.h"
 
 using namespace CCPlugIns;
 
@@ -221,6 +224,129 @@ TEST_F(GeneratedEpsgQueries, ProjectionListHasOneEntryPerKvtCode) {
     YArray<YString> onlyNames;
     Ycc::GetProjectionArray(&onlyNames, nullptr);
     EXPECT_EQ(onlyNames.GetSize(), 416);
+}
+
+// The projection list as the three whole columns that GetColomnCSV lists give it (override
+// rows first, comment rows left out, the first row of a code taken): the answers the list
+// keeps, whatever the tables hold.
+void ProjectionListFromColumns(std::vector<std::string>& names, std::vector<int>& datums) {
+    YArray<YString> codes, systemNames, bases;
+    Ycc::GetColomnCSV("pcs.csv", "COORD_REF_SYS_CODE", codes);
+    Ycc::GetColomnCSV("pcs.csv", "COORD_REF_SYS_NAME", systemNames);
+    Ycc::GetColomnCSV("pcs.csv", "SOURCE_GEOGCRS_CODE", bases);
+    const auto kvtDatumOf = [](int epsg) {
+        for (const KVTCodePair& row : kvt::kDatumTable)
+            if (epsg > 0 && row.nEPSGCode == epsg)
+                return row.nKVTCode;
+        return 0;
+    };
+    names.clear();
+    datums.clear();
+    for (int k = 0; k < 416; ++k) {
+        if (k == kvt::kProjGeographicWGS84 || k == kvt::kProjUTM) {
+            names.push_back(k == kvt::kProjUTM ? "UTM" : "Geographic Lat/Lon");
+            datums.push_back(118);
+            continue;
+        }
+        const int epsg = Ycc::KVTProjToEpsg(k, 0, 0);
+        int row = 0;
+        while (row < codes.GetSize() && (epsg == 0 || std::atoi(codes[row].c_str()) != epsg))
+            ++row;
+        if (row == codes.GetSize()) {
+            names.push_back("unsupported");
+            datums.push_back(118);
+            continue;
+        }
+        names.push_back(row < systemNames.GetSize() ? systemNames[row].c_str() : "");
+        datums.push_back(row < bases.GetSize() ? kvtDatumOf(std::atoi(bases[row].c_str())) : 0);
+    }
+}
+
+// Every state of the tables gives the list the whole columns give, as the tables change from
+// one call to the next: override rows, duplicate codes, comments, codes read as integers,
+// columns that one table lacks, short rows, quoted names, missing and empty tables.
+TEST_F(EpsgQueries, ProjectionListFollowsTheColumnsOfTheTablesAsTheyChange) {
+    const std::string header = "COORD_REF_SYS_CODE,COORD_REF_SYS_NAME,SOURCE_GEOGCRS_CODE\n";
+    const std::string grid = std::to_string(Ycc::KVTProjToEpsg(91, 0, 0));
+    const std::string two = std::to_string(Ycc::KVTProjToEpsg(2, 0, 0));
+    const std::string japan = std::to_string(Ycc::KVTProjToEpsg(395, 0, 0));
+    struct Case {
+        const char* name;
+        const char* overrideText;                        // null: no override file
+        std::string mainText;                            // "-": no pcs.csv
+        std::vector<std::pair<int, std::string>> names;  // a few names by KVT code
+    };
+    const std::vector<Case> cases = {
+        {"first row of a code, an override file without rows",
+         "COORD_REF_SYS_CODE,COORD_REF_SYS_NAME,SOURCE_GEOGCRS_CODE\n",
+         header + grid + ",Over,4230\n" + grid + ",Main,4277\n" + two + ",Two,4221\n" + two +
+             ",Two again,4326\n",
+         {{91, "Over"}, {2, "Two"}, {16, "unsupported"}}},
+        {"comment rows",
+         nullptr,
+         header + "# note,x,y\n" + two + ",Two,4221\n#,\n" + grid + ",Grid,4277\n" + "#" + japan +
+             ",Commented,4326\n",
+         {{2, "Two"}, {91, "Grid"}, {395, "unsupported"}}},
+        {"codes read as integers",
+         nullptr,
+         header + " " + grid + "x,Spaced,4277\n0" + two + ",Zero led,4221\n",
+         {{91, "Spaced"}, {2, "Zero led"}}},
+        {"short rows", nullptr, header + two + "\n" + grid + ",Grid\n", {{2, ""}, {91, "Grid"}}},
+        {"quoted names",
+         nullptr,
+         header + grid + ",\"Grid, \"\"quoted\"\"\",4277\n",
+         {{91, "Grid, \"quoted\""}}},
+        {"no pcs.csv", nullptr, "-", {{91, "unsupported"}, {0, "Geographic Lat/Lon"}}},
+        {"empty pcs.csv", nullptr, "", {{91, "unsupported"}}},
+    };
+    const std::string overrideFile = m_folder.File("pcs.override.csv");
+    const std::string mainFile = m_folder.File("pcs.csv");
+    const auto check = [](const std::string& name,
+                          const std::vector<std::pair<int, std::string>>& expected) {
+        YArray<YString> names;
+        YArray<int> datums;
+        Ycc::GetProjectionArray(&names, &datums);
+        std::vector<std::string> wantedNames;
+        std::vector<int> wantedDatums;
+        ProjectionListFromColumns(wantedNames, wantedDatums);
+        EXPECT_EQ(epsgtest::ToVector(names), wantedNames) << name;
+        std::vector<int> gotDatums;
+        for (int i = 0; i < datums.GetSize(); ++i)
+            gotDatums.push_back(datums[i]);
+        EXPECT_EQ(gotDatums, wantedDatums) << name;
+        for (const auto& [kvt, text] : expected)
+            EXPECT_EQ(wantedNames.at(static_cast<std::size_t>(kvt)), text) << name << " " << kvt;
+    };
+    for (const Case& c : cases) {
+        if (c.overrideText != nullptr)
+            epsgtest::WriteFile(overrideFile, c.overrideText);
+        else
+            std::remove(overrideFile.c_str());
+        if (c.mainText == "-")
+            std::remove(mainFile.c_str());
+        else
+            epsgtest::WriteFile(mainFile, c.mainText);
+        check(c.name, c.names);
+    }
+
+    // Override rows come first, also where the override file lacks the name column: the
+    // columns are then listed with different lengths, and positions are taken as they are.
+    epsgtest::WriteFile(mainFile, header + two + ",Two,4221\n" + grid + ",Grid,4277\n");
+    epsgtest::WriteFile(overrideFile, header + grid + ",Over,4230\n");
+    check("override rows", {{91, "Over"}, {2, "Two"}});
+    epsgtest::WriteFile(overrideFile,
+                        "COORD_REF_SYS_CODE,SOURCE_GEOGCRS_CODE\n" + grid + ",4230\n");
+    check("override without the name column", {{91, "Two"}, {2, "Grid"}});
+
+    // Records that SavePCSRecord appends are seen by the next list.
+    std::remove(overrideFile.c_str());
+    epsgtest::CopyFiles(epsgtest::FixtureFolder("tables"), m_folder.Path());
+    check("fixture tables", {{91, "OSGB36 / British National Grid"}});
+    ASSERT_EQ(
+        Ycc::SavePCSRecord("Saved", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, kAbsent, kAbsent),
+        60000);
+    epsgtest::AppendToFile(mainFile, grid + ",Later duplicate,4326,,,,,,,,,,,,,,,,,,,,,,,,,,,\n");
+    check("after a saved record", {{91, "OSGB36 / British National Grid"}});
 }
 
 TEST_F(GeneratedEpsgQueries, DatumListHasOneNamePerKvtDatum) {
