@@ -212,18 +212,20 @@ BENCHMARK(BM_IsExist)->Unit(benchmark::kMillisecond);
 
 constexpr int kShapeEntries = 100000;
 
+// The resource folder of a shape's catalogue.
+std::string ShapeKey(const Shape& shape) {
+    return "shape-" + std::to_string(shape.folders) + (shape.nested ? "-nested" : "");
+}
+
 // Loads the catalogue of the shape; the peer loads the same entries without folders, so
 // speedup is the flat load's time over the shape's (the goal: at least 1/1.3).
 // Arguments: folders, nested (0 or 1).
 void BM_LoadCSini_Shape(benchmark::State& state) {
     const Shape shape{kShapeEntries, static_cast<int>(state.range(0)), state.range(1) != 0};
     const Shape flat{kShapeEntries, 0, false};
-    const auto keyOf = [](const Shape& s) {
-        return "shape-" + std::to_string(s.folders) + (s.nested ? "-nested" : "");
-    };
     BenchResource& resource = BenchResource::Instance();
     const auto load = [&](const Shape& s) {
-        resource.Use(keyOf(s), [&](const std::string& path) { WriteCatalogue(path, s); });
+        resource.Use(ShapeKey(s), [&](const std::string& path) { WriteCatalogue(path, s); });
         CCPlugIns::YCSFileManager manager;
         if (!manager.LoadCSini())
             state.SkipWithError("catalogue not loaded");
@@ -238,6 +240,38 @@ BENCHMARK(BM_LoadCSini_Shape)
     ->ArgNames({"folders", "nested"})
     ->Args({0, 0})
     ->Args({1000, 0})
+    ->Args({20000, 0})
+    ->Args({1000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Saves the catalogue of the shape, paired with saving the same entries without folders.
+void BM_SaveCSini_Shape(benchmark::State& state) {
+    const Shape shape{kShapeEntries, static_cast<int>(state.range(0)), state.range(1) != 0};
+    const Shape flat{kShapeEntries, 0, false};
+    BenchResource& resource = BenchResource::Instance();
+    CCPlugIns::YCSFileManager shapeManager, flatManager;
+    const auto use = [&](const Shape& s) {
+        resource.Use(ShapeKey(s), [&](const std::string& path) { WriteCatalogue(path, s); });
+    };
+    use(shape);
+    const bool shapeLoaded = shapeManager.LoadCSini();
+    use(flat);
+    if (!shapeLoaded || !flatManager.LoadCSini()) {
+        state.SkipWithError("catalogue not loaded");
+        return;
+    }
+    const auto save = [&](const Shape& s, CCPlugIns::YCSFileManager& manager) {
+        use(s);
+        if (manager.SaveCatalogue() != CCPlugIns::YCSFileManager::SaveResult::kSaved)
+            state.SkipWithError("catalogue not saved");
+    };
+    yrdbench::RunPaired(
+        state, [&] { save(shape, shapeManager); }, [&] { save(flat, flatManager); }, kShapeEntries);
+    resource.UseDefault();
+}
+BENCHMARK(BM_SaveCSini_Shape)
+    ->ArgNames({"folders", "nested"})
     ->Args({20000, 0})
     ->Args({1000, 1})
     ->UseManualTime()
