@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -169,6 +170,7 @@ bool WriteAll(int fd, const std::string& text) {
 
 // ---- The projection list ------------------------------------------------------------------
 
+// The text as a YString of exactly its bytes.
 YString TextOf(std::string_view text) {
     YString copy;
     if (!text.empty() && copy.AllocBuffer(static_cast<int>(text.size())))
@@ -229,27 +231,31 @@ private:
     int m_size = 0;
 };
 
+// The tables the projection list reads: the override file, then pcs.csv (null: a table that
+// could not be read).
+using ListSources = std::array<std::shared_ptr<const YCsvTable>, 2>;
+
 // The projection list of one state of the tables: for each KVT projection code, the name of
 // the first row of its EPSG code (override rows first) and the KVT datum of its base system.
 struct ProjectionList {
-    // The tables it was made from (null: the table could not be read).
-    std::weak_ptr<const YCsvTable> sources[2];
-    bool read[2] = {false, false};
+    // The tables it was made from, and which of them could be read.
+    std::array<std::weak_ptr<const YCsvTable>, 2> sources;
+    std::array<bool, 2> read = {false, false};
     std::vector<std::string> names;
     std::vector<int> datums;
 
-    bool MadeFrom(const std::shared_ptr<const YCsvTable> (&tables)[2]) const {
-        for (int i = 0; i < 2; ++i)
+    bool MadeFrom(const ListSources& tables) const {
+        for (std::size_t i = 0; i < tables.size(); ++i)
             if (read[i] != (tables[i] != nullptr) || (tables[i] && sources[i].lock() != tables[i]))
                 return false;
         return true;
     }
 };
 
-ProjectionList MakeProjectionList(const std::shared_ptr<const YCsvTable> (&tables)[2]) {
+ProjectionList MakeProjectionList(const ListSources& tables) {
     ProjectionList list;
     std::vector<ListTable> read;
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < tables.size(); ++i) {
         list.sources[i] = tables[i];
         list.read[i] = tables[i] != nullptr;
         if (!tables[i])
@@ -308,7 +314,7 @@ constexpr std::size_t kKeptProjectionLists = 4;
 const ProjectionList& ProjectionListNow() {
     static thread_local std::vector<ProjectionList> kept;
     YCsvTableCache& cache = YCsvTableCache::ForThisThread();
-    const std::shared_ptr<const YCsvTable> tables[2] = {
+    const ListSources tables = {
         cache.Open(std::string(CSVFilename(epsg::kPcsOverrideTable))),
         cache.Open(std::string(CSVFilename(kPcsTable))),
     };
