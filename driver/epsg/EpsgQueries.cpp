@@ -181,6 +181,8 @@ YString TextOf(std::string_view text) {
 // The field's value as atoi reads it.
 int IntegerOf(std::string_view field) {
     char small[32];
+    if (field.empty())
+        return 0;
     if (field.size() < sizeof(small)) {
         std::memcpy(small, field.data(), field.size());
         small[field.size()] = '\0';
