@@ -6,6 +6,7 @@
 #include <ogr_srs_api.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <unistd.h>
@@ -24,8 +25,13 @@ namespace {
 constexpr const char kFilenameIsUtf8Option[] = "GDAL_FILENAME_IS_UTF8";
 
 // Sets GDAL's option to "NO" unless GDAL already reads it so: setting it takes GDAL's global
-// lock and rebuilds the option, on every table look-up.
+// lock and rebuilds the option, on every table look-up. GDAL hands out the option's stored value
+// and frees it when the option is set again, so the look-ups of other threads, which may be
+// setting it at the same moment, must not read it meanwhile: the check and the set happen under
+// one lock.
 void KeepFileNamesNotUtf8() {
+    static std::mutex optionLock;
+    const std::lock_guard<std::mutex> lock(optionLock);
     if (CPLGetThreadLocalConfigOption(kFilenameIsUtf8Option, nullptr) == nullptr) {
         const char* current = CPLGetConfigOption(kFilenameIsUtf8Option, nullptr);
         if (current != nullptr && std::strcmp(current, "NO") == 0)
