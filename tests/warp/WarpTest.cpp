@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "WarpDigest.h"
 #include "driver/warp/WarpFit.h"
 #include "driver/warp/YWarp2D.h"
 #include "driver/warp/YWarpCoeff.h"
@@ -432,6 +436,84 @@ TEST(FitWarp2D, DegenerateInputGivesEmptyOrGlobalWarp) {
     if (flat.Evaluate(x, y)) {
         EXPECT_NEAR(x, 5, 1e-9);
         EXPECT_NEAR(y, 12, 1e-9);
+    }
+}
+
+// Points spread without a pattern (a low-discrepancy sequence), three of them not finite.
+Samples ScatteredSamples(int count, const Map& map) {
+    Samples s;
+    for (int i = 0; i < count; ++i) {
+        const double px = 3.0 * std::fmod(i * 0.6180339887498949, 1.0) - 1.0;
+        const double py = 2.0 * std::fmod(i * 0.7548776662466927, 1.0) + 4.0;
+        double pu, pv;
+        map(px, py, pu, pv);
+        s.Add(px, py, pu, pv);
+    }
+    s.Add(std::nan(""), 1, 2, 3);
+    s.Add(1, 5, HUGE_VAL, 3);
+    s.Add(0.5, 4.5, 2, -HUGE_VAL);
+    return s;
+}
+
+// Points on the line x = 3: a box of zero width, every column of cells sees all of them.
+Samples LineSamples(int count) {
+    Samples s;
+    for (int i = 0; i < count; ++i)
+        s.Add(3, i * 0.25, 5 + std::sin(i * 0.1), 2.0 * i);
+    return s;
+}
+
+std::string Hex(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, value);
+    return text;
+}
+
+TEST(FitWarp2D, FitsStayTheSameToTheBit) {
+    // Fingerprints of fits recorded from a reference build; any change in the arithmetic of
+    // the fit (the rows, their order, the residual sums) shows here.
+    const Samples small = CellLattice(10.0, -3.0, 10.7, -2.1, 7, 5, Curved);
+    const Samples large = CellLattice(0.0, 0.0, 1.0, 1.0, 40, 40, Curved);
+    const Samples scattered = ScatteredSamples(900, Curved);
+    const Samples line = LineSamples(300);
+    Samples kink;
+    kink.Add(0, 0, 0, 0), kink.Add(1, 1, 1, 1), kink.Add(2, 2, 3, 2);
+    struct Case {
+        const char* name;
+        const Samples& s;
+        int order, cols, rows;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"lattice order 1", small, 1, 7, 5, 0xbd6a1d7b4b080eb6},
+        {"lattice order 2", small, 2, 7, 5, 0x5b1d04c38a6c6c1a},
+        {"lattice order 3", small, 3, 7, 5, 0x843a6a3b35359398},
+        {"lattice order 4", small, 4, 7, 5, 0xc6558924f621f764},
+        {"lattice order 5", small, 5, 7, 5, 0xc4669e385db1f2b2},
+        {"large lattice, its own grid", large, 5, 40, 40, 0x21998d2820a64156},
+        {"large lattice, cells across the lattice", large, 5, 13, 9, 0x64d748a6777f5cc3},
+        {"large lattice, order 1", large, 1, 6, 6, 0x3e0244834509c070},
+        {"scattered order 4", scattered, 4, 5, 3, 0xadce66a8e7d97d81},
+        {"scattered order 5, fine grid", scattered, 5, 12, 10, 0xd169967067cbebbe},
+        {"scattered order 2", scattered, 2, 1, 1, 0x330055ed4ee7e2c8},
+        {"line order 1", line, 1, 3, 4, 0xcc922033c71a4089},
+        {"line order 2", line, 2, 3, 4, 0x92fa614f13772688},
+        {"shared edge", kink, 1, 2, 1, 0x940d432ae7fa9379},
+    };
+    for (const Case& c : cases) {
+        YWarp2D w;
+        Fit2D(w, c.order, c.s, c.cols, c.rows);
+        EXPECT_EQ(Hex(WarpDigest::Of(w)), Hex(c.digest)) << c.name;
+    }
+    // The global fit alone, with a mask.
+    std::vector<char> mask(large.Count(), 1);
+    for (std::size_t i = 0; i < mask.size(); i += 7)
+        mask[i] = 0;
+    for (int order = 1; order <= 5; ++order) {
+        YWarpCoeff w;
+        ASSERT_TRUE(Fit(w, order, large, mask.data()));
+        const std::uint64_t expected[] = {0xa7c69a265dad5f40, 0x3a366e3860bfc67c, 0x776a68a3ccd0c464, 0x95565ca15493f24c, 0x0b5088c783ed94d7};
+        EXPECT_EQ(Hex(WarpDigest::Of(w)), Hex(expected[order - 1])) << "order " << order;
     }
 }
 
