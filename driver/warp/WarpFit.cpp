@@ -1,6 +1,7 @@
 #include "driver/warp/WarpFit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -21,17 +22,85 @@ namespace {
 // Upper bound on the cells of one grid (each cell is a YWarpCoeff of under 200 bytes).
 constexpr std::int64_t kMaxGridCells = std::int64_t(1) << 24;
 
-// The fit points: (x, y) maps to (u, v).
-struct YSamples {
+// The fit points held in four arrays: (x, y) maps to (u, v).
+struct YArraySamples {
     const double* x;
     const double* y;
     const double* u;
     const double* v;
 
+    void Point(int i, double& px, double& py) const { px = x[i], py = y[i]; }
+    void Image(int i, double& pu, double& pv) const { pu = u[i], pv = v[i]; }
     bool IsFinite(int i) const {
         return std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(u[i]) &&
                std::isfinite(v[i]);
     }
+};
+
+// The fit points of an inter-projection fit: the lattice and its transformed copy (tx, ty),
+// the lattice as the points when kForward, as their images otherwise.
+template <bool kForward>
+struct YLatticeSamples {
+    const YCellLattice* lattice;
+    const double* tx;
+    const double* ty;
+
+    void Point(int i, double& px, double& py) const {
+        if (kForward)
+            lattice->Point(i, px, py);
+        else
+            px = tx[i], py = ty[i];
+    }
+    void Image(int i, double& pu, double& pv) const {
+        if (kForward)
+            pu = tx[i], pv = ty[i];
+        else
+            lattice->Point(i, pu, pv);
+    }
+    bool IsFinite(int i) const {
+        double x, y;
+        lattice->Point(i, x, y);
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(tx[i]) &&
+               std::isfinite(ty[i]);
+    }
+};
+
+// Point indices held in an array, ascending.
+struct YIndexSpan {
+    const int* first;
+    const int* last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+    int Size() const { return static_cast<int>(last - first); }
+};
+
+YIndexSpan SpanOf(const std::vector<int>& indices) {
+    return YIndexSpan{indices.data(), indices.data() + indices.size()};
+}
+
+// The finite points of s among 0 .. count-1, ascending, without a list of them.
+template <typename Samples>
+struct YFiniteIndices {
+    struct Iterator {
+        int i;
+        int count;
+        const Samples* s;
+        int operator*() const { return i; }
+        Iterator& operator++() {
+            do
+                ++i;
+            while (i < count && !s->IsFinite(i));
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return i != other.i; }
+    };
+    int count;
+    const Samples* s;
+    Iterator begin() const {
+        Iterator it{-1, count, s};
+        return ++it;
+    }
+    Iterator end() const { return Iterator{count, count, s}; }
 };
 
 // Storage reused from one fit to the next.
@@ -80,41 +149,44 @@ bool AllFinite(const double* values, int count) {
     return true;
 }
 
-// Solves the system of m equations in `terms` unknowns with `count` right-hand sides whose
-// equation r equation(r, row) writes (all kLeastSquaresFastWidth entries); the solutions go to
-// ws.solution, `terms` entries each. Tall systems stream through the cache without being
-// stored; the others are solved in ws.system.
-template <typename Equation>
-bool SolveEquations(YFitWorkspace& ws, int m, int terms, int count, Equation equation) {
+// Solves the system of `terms` unknowns and `count` right-hand sides with one equation per
+// point of `points` (m of them, in order), which equation(i, row) writes for point i (all
+// kLeastSquaresFastWidth entries); the solutions go to ws.solution, `terms` entries each. Tall
+// systems stream through the cache without being stored; the others are solved in ws.system.
+template <typename PointRange, typename Equation>
+bool SolveEquations(YFitWorkspace& ws, const PointRange& points, int m, int terms, int count,
+                    Equation equation) {
     if (m >= kLeastSquaresStreamFrom) {
         YLeastSquaresStream stream(terms, count);
-        for (int r = 0; r < m; ++r)
-            equation(r, stream.NextRow());
+        for (const int i : points)
+            equation(i, stream.NextRow());
         return stream.Solve(ws.solution);
     }
     if (!ws.Prepare(m))
         return false;
-    for (int r = 0; r < m; ++r)
-        equation(r, ws.system.Row(r));
+    int r = 0;
+    for (const int i : points)
+        equation(i, ws.system.Row(r++));
     return SolveSystem(ws, terms, count);
 }
 
 // Solves order 1: (x, 1) -> u and (y, 1) -> v, two systems of their own. cx and cy receive the
 // two coefficients of each.
-bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWorkspace& ws,
+template <typename Samples, typename PointRange>
+bool SolveAxisLinear(const PointRange& points, int m, const Samples& s, YFitWorkspace& ws,
                      double* cx, double* cy) {
-    const int m = static_cast<int>(points.size());
     for (int axis = 0; axis < 2; ++axis) {
-        const double* in = axis == 0 ? s.x : s.y;
-        const double* out = axis == 0 ? s.u : s.v;
-        const auto equation = [&](int r, double* row) {
-            row[0] = in[points[r]];
+        const auto equation = [&](int i, double* row) {
+            double x, y, u, v;
+            s.Point(i, x, y);
+            s.Image(i, u, v);
+            row[0] = axis == 0 ? x : y;
             row[1] = 1.0;
-            row[2] = out[points[r]];
+            row[2] = axis == 0 ? u : v;
             for (int c = 3; c < kLeastSquaresFastWidth; ++c)
                 row[c] = 0.0;
         };
-        if (!SolveEquations(ws, m, 2, 1, equation))
+        if (!SolveEquations(ws, points, m, 2, 1, equation))
             return false;
         double* target = axis == 0 ? cx : cy;
         target[0] = ws.solution[0];
@@ -124,18 +196,18 @@ bool SolveAxisLinear(const std::vector<int>& points, const YSamples& s, YFitWork
 }
 
 // Solves the design system of orders 2 to 5 for both polynomials at once.
-bool SolvePolynomial(int order, int terms, const std::vector<int>& points, const YSamples& s,
+template <typename Samples, typename PointRange>
+bool SolvePolynomial(int order, int terms, const PointRange& points, int m, const Samples& s,
                      YFitWorkspace& ws, double* cx, double* cy) {
-    const int m = static_cast<int>(points.size());
-    const auto equation = [&](int r, double* row) {
-        const int i = points[r];
-        YWarpCoeff::Terms(order, s.x[i], s.y[i], row);
-        row[terms] = s.u[i];
-        row[terms + 1] = s.v[i];
+    const auto equation = [&](int i, double* row) {
+        double x, y;
+        s.Point(i, x, y);
+        YWarpCoeff::Terms(order, x, y, row);
+        s.Image(i, row[terms], row[terms + 1]);
         for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c)
             row[c] = 0.0;
     };
-    if (!SolveEquations(ws, m, terms, 2, equation))
+    if (!SolveEquations(ws, points, m, terms, 2, equation))
         return false;
     for (int k = 0; k < terms; ++k) {
         cx[k] = ws.solution[k];
@@ -156,6 +228,13 @@ struct YResidualSums {
         y += squareY;
         ++count;
     }
+    // The residual of point i of s whose image the warp gives as (fx, fy).
+    template <typename Samples>
+    void AddResidual(const Samples& s, int i, double fx, double fy) {
+        double u, v;
+        s.Image(i, u, v);
+        Add((u - fx) * (u - fx), (v - fy) * (v - fy));
+    }
     void StoreIn(YWarpCoeff& w) const {
         w.m_dRmsX = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(x / count);
         w.m_dRmsY = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(y / count);
@@ -163,86 +242,64 @@ struct YResidualSums {
 };
 
 // Residuals over the given points of the warp that evaluate(x, y) applies in place, stored in w.
-template <typename PointRange, typename Evaluate>
-void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const YSamples& s,
+template <typename Samples, typename PointRange, typename Evaluate>
+void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const Samples& s,
                       Evaluate evaluate) {
     YResidualSums sums;
     for (const int i : points) {
-        double fx = s.x[i];
-        double fy = s.y[i];
+        double fx, fy;
+        s.Point(i, fx, fy);
         if (evaluate(fx, fy))
-            sums.Add((s.u[i] - fx) * (s.u[i] - fx), (s.v[i] - fy) * (s.v[i] - fy));
+            sums.AddResidual(s, i, fx, fy);
     }
     sums.StoreIn(w);
 }
 
 // Residuals of w evaluated through its virtual operations, whatever class it is.
-template <typename PointRange>
-void StoreResiduals(YWarpCoeff& w, const PointRange& points, const YSamples& s) {
+template <typename Samples, typename PointRange>
+void StoreResiduals(YWarpCoeff& w, const PointRange& points, const Samples& s) {
     StoreResidualsOf(w, points, s,
                      [&](double& fx, double& fy) { return w.EvaluateXY(fx, fy, fx, fy); });
 }
 
-// Residuals of a YWarp2D: without virtual calls when it is of exactly that class, whose
-// Evaluate is then known.
-template <typename PointRange>
-void StoreWarpResiduals(YWarp2D& w, const PointRange& points, const YSamples& s) {
+// Residuals of a YWarp2D. When it is of exactly that class its Evaluate is known: the cell
+// sizes are then worked out once and the cells' polynomials evaluated without virtual calls.
+template <typename Samples, typename PointRange>
+void StoreWarpResiduals(YWarp2D& w, const PointRange& points, const Samples& s) {
     if (typeid(w) != typeid(YWarp2D)) {
         StoreResiduals(w, points, s);
         return;
     }
-    StoreResidualsOf(w, points, s,
-                     [&](double& fx, double& fy) { return w.YWarp2D::Evaluate(fx, fy); });
+    if (!w.HasCells()) {
+        StoreResidualsOf(w, points, s,
+                         [&](double& fx, double& fy) { return w.EvaluatePolynomials(fx, fy); });
+        return;
+    }
+    const YWarp2D::YCellFinder cells(w);
+    StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
+        if (w.m_pCells[cells.CellOf(fx, fy)].EvaluatePolynomials(fx, fy))
+            return true;
+        return w.EvaluatePolynomials(fx, fy);
+    });
 }
 
-// StoreResiduals over every finite point of s.
-void StoreResidualsOfAll(YWarp2D& w, int count, const YSamples& s) {
-    struct YFiniteIndices {
-        struct Iterator {
-            int i;
-            int count;
-            const YSamples* s;
-            int operator*() const { return i; }
-            Iterator& operator++() {
-                do
-                    ++i;
-                while (i < count && !s->IsFinite(i));
-                return *this;
-            }
-            bool operator!=(const Iterator& other) const { return i != other.i; }
-        };
-        int count;
-        const YSamples* s;
-        Iterator begin() const {
-            Iterator it{-1, count, s};
-            return ++it;
-        }
-        Iterator end() const { return Iterator{count, count, s}; }
-    };
-    StoreWarpResiduals(w, YFiniteIndices{count, &s}, s);
-}
-
-// How FitPoints finds the residuals of its fit.
-enum class YResiduals {
-    kVirtual,  // through w's virtual operations
-    kNone,     // left for the caller
-};
-
-// Fits w to the listed points (ascending indices, all finite).
-bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const YSamples& s,
-               YFitWorkspace& ws, YResiduals residuals) {
+// Fits w to `points` (m of them, ascending indices, all finite), leaving its residuals as
+// they were.
+template <typename Samples, typename PointRange>
+bool FitPoints(YWarpCoeff& w, int order, const PointRange& points, int m, const Samples& s,
+               YFitWorkspace& ws) {
     w.Reset();
     if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity)
         return true;
     const int terms = YWarpCoeff::TermCount(order);
-    if (terms < 0 || static_cast<int>(points.size()) < terms)
+    if (terms < 0 || m < terms)
         return false;
 
     double cx[YWarpCoeff::kMaxTerms];
     double cy[YWarpCoeff::kMaxTerms];
     const bool solved = order == YWarpCoeff::kAxisLinear
-                            ? SolveAxisLinear(points, s, ws, cx, cy)
-                            : SolvePolynomial(order, terms, points, s, ws, cx, cy);
+                            ? SolveAxisLinear(points, m, s, ws, cx, cy)
+                            : SolvePolynomial(order, terms, points, m, s, ws, cx, cy);
     // Rank-deficient systems give non-finite coefficients; such a fit is a failure.
     if (!solved || !AllFinite(cx, terms) || !AllFinite(cy, terms))
         return false;
@@ -252,8 +309,6 @@ bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const Y
         w.m_CoeffY[k] = cy[k];
     }
     w.m_nType = order;
-    if (residuals == YResiduals::kVirtual)
-        StoreResiduals(w, points, s);
     return true;
 }
 
@@ -262,6 +317,9 @@ bool FitPoints(YWarpCoeff& w, int order, const std::vector<int>& points, const Y
 struct YBand {
     int first;
     int last;
+
+    bool IsEmpty() const { return first > last; }
+    int Size() const { return last - first + 1; }
 };
 
 // The cells of one axis of the grid with the ends of their intervals, worked out once.
@@ -311,6 +369,87 @@ private:
     std::vector<double> m_high;
 };
 
+// The cells of a grid over the box of a warp, with the bands of a point along both axes.
+struct YGridCells {
+    YAxisCells rows;
+    YAxisCells cols;
+
+    explicit YGridCells(const YWarp2D& w)
+        : rows(w.m_dMinY, (w.m_dMaxY - w.m_dMinY) / w.m_nCellRows, w.m_nCellRows),
+          cols(w.m_dMinX, (w.m_dMaxX - w.m_dMinX) / w.m_nCellCols, w.m_nCellCols) {}
+
+    // The bands of (x, y); false when some band is empty, the point then being in no cell.
+    bool BandsOf(double x, double y, YBand& rowBand, YBand& colBand) const {
+        rowBand = rows.BandOf(y);
+        if (rowBand.IsEmpty())
+            return false;
+        colBand = cols.BandOf(x);
+        return !colBand.IsEmpty();
+    }
+};
+
+// The points of every cell (ascending in each), listed at once: one entry per point and cell
+// that contains it. A cell includes the points on its edges, so most points are listed once,
+// those on an edge twice and those on a corner four times.
+class YCellMembers {
+public:
+    // Lists the cells' points; false, listing nothing, when there would be more than `limit`
+    // entries (bands many cells wide: the points are then better swept).
+    template <typename Samples, typename PointRange>
+    bool List(const YGridCells& grid, const PointRange& points, const Samples& s,
+              std::int64_t limit) {
+        const int cols = grid.cols.Count();
+        const std::int64_t cells = std::int64_t(grid.rows.Count()) * cols;
+        m_start.assign(static_cast<std::size_t>(cells) + 1, 0);
+        std::int64_t total = 0;
+        ForEachMembership(grid, points, s, [&](int, std::int64_t cell) {
+            ++m_start[cell + 1];
+            return ++total <= limit;
+        });
+        if (total > limit) {
+            m_start.clear();
+            return false;
+        }
+        for (std::int64_t c = 0; c < cells; ++c)
+            m_start[c + 1] += m_start[c];
+        m_members.resize(static_cast<std::size_t>(total));
+        std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+        ForEachMembership(grid, points, s, [&](int i, std::int64_t cell) {
+            m_members[fill[cell]++] = i;
+            return true;
+        });
+        return true;
+    }
+
+    YIndexSpan Of(std::int64_t cell) const {
+        const int* data = m_members.data();
+        return YIndexSpan{data + m_start[cell], data + m_start[cell + 1]};
+    }
+
+private:
+    // Calls add(i, cell) for every cell of every point, in ascending order of points, until it
+    // returns false.
+    template <typename Samples, typename PointRange, typename Add>
+    static void ForEachMembership(const YGridCells& grid, const PointRange& points,
+                                  const Samples& s, Add add) {
+        const std::int64_t cols = grid.cols.Count();
+        for (const int i : points) {
+            double x, y;
+            s.Point(i, x, y);
+            YBand rowBand, colBand;
+            if (!grid.BandsOf(x, y, rowBand, colBand))
+                continue;
+            for (int r = rowBand.first; r <= rowBand.last; ++r)
+                for (int c = colBand.first; c <= colBand.last; ++c)
+                    if (!add(i, r * cols + c))
+                        return;
+        }
+    }
+
+    std::vector<int> m_start;  // per cell: its first entry; then the entry count
+    std::vector<int> m_members;
+};
+
 // Calls visit(c, members) for c = 0 .. count-1 with the points (ascending) whose band covers
 // cell c. points is ascending and bands[k] is the band of points[k]. Memory stays linear in
 // the number of points however wide the bands are.
@@ -350,191 +489,131 @@ void SweepBands(const std::vector<int>& points, const std::vector<YBand>& bands,
     }
 }
 
-// The residuals of the fitted cells at the points they were fitted to, kept for the points
-// whose cell by YWarp2D::Evaluate is that cell: the whole warp's residuals there are the same
-// numbers, so they need not be evaluated again.
-struct YCellResiduals {
-    std::vector<std::int64_t> cellOf;  // per point index: the cell Evaluate takes
-    std::vector<double> squareX;       // (u - x')^2 there, when known
-    std::vector<double> squareY;
-    std::vector<char> known;
-
-    void Prepare(int count) {
-        cellOf.assign(static_cast<std::size_t>(count), -1);
-        squareX.resize(static_cast<std::size_t>(count));
-        squareY.resize(static_cast<std::size_t>(count));
-        known.assign(static_cast<std::size_t>(count), 0);
-    }
-};
-
-// Residuals of a fitted cell of order code kOrder (2 to 5) over its points (the numbers
-// EvaluatePolynomials gives), keeping those of the points whose cell it is.
-template <int kOrder>
-void StoreCellResidualsOfOrder(YWarpCoeff& cell, std::int64_t index, const std::vector<int>& points,
-                               const YSamples& s, YCellResiduals* cache) {
+// The residuals of a fitted cell of order code kOrder (2 to 5) over its points (the numbers
+// EvaluatePolynomials gives).
+template <int kOrder, typename Samples>
+void StoreCellResidualsOfOrder(YWarpCoeff& cell, const YIndexSpan& points, const Samples& s) {
     YResidualSums sums;
     for (const int i : points) {
-        double fx = s.x[i];
-        double fy = s.y[i];
+        double fx, fy;
+        s.Point(i, fx, fy);
         cell.EvaluateOrder<kOrder>(fx, fy);
-        const double squareX = (s.u[i] - fx) * (s.u[i] - fx);
-        const double squareY = (s.v[i] - fy) * (s.v[i] - fy);
-        sums.Add(squareX, squareY);
-        if (cache != nullptr && cache->cellOf[i] == index) {
-            cache->squareX[i] = squareX;
-            cache->squareY[i] = squareY;
-            cache->known[i] = 1;
-        }
+        sums.AddResidual(s, i, fx, fy);
     }
     sums.StoreIn(cell);
 }
 
-// Residuals of a fitted cell over its points (as FitPoints finds them for a YWarpCoeff),
-// keeping those of the points whose cell it is.
-void StoreCellResiduals(YWarpCoeff& cell, std::int64_t index, const std::vector<int>& points,
-                        const YSamples& s, YCellResiduals* cache) {
+// The residuals of a fitted cell over its points, as FitWarpCoeff finds them for a
+// YWarpCoeff.
+template <typename Samples>
+void StoreCellResiduals(YWarpCoeff& cell, const YIndexSpan& points, const Samples& s) {
     switch (cell.m_nType) {
     case 2:
-        StoreCellResidualsOfOrder<2>(cell, index, points, s, cache);
+        StoreCellResidualsOfOrder<2>(cell, points, s);
         return;
     case 3:
-        StoreCellResidualsOfOrder<3>(cell, index, points, s, cache);
+        StoreCellResidualsOfOrder<3>(cell, points, s);
         return;
     case 4:
-        StoreCellResidualsOfOrder<4>(cell, index, points, s, cache);
+        StoreCellResidualsOfOrder<4>(cell, points, s);
         return;
     case 5:
-        StoreCellResidualsOfOrder<5>(cell, index, points, s, cache);
+        StoreCellResidualsOfOrder<5>(cell, points, s);
         return;
     default:
         break;
     }
-    YResidualSums sums;
-    for (const int i : points) {
-        double fx = s.x[i];
-        double fy = s.y[i];
-        if (!cell.EvaluatePolynomials(fx, fy))
-            continue;
-        const double squareX = (s.u[i] - fx) * (s.u[i] - fx);
-        const double squareY = (s.v[i] - fy) * (s.v[i] - fy);
-        sums.Add(squareX, squareY);
-        if (cache != nullptr && cache->cellOf[i] == index) {
-            cache->squareX[i] = squareX;
-            cache->squareY[i] = squareY;
-            cache->known[i] = 1;
-        }
-    }
-    sums.StoreIn(cell);
+    StoreResidualsOf(cell, points, s,
+                     [&](double& fx, double& fy) { return cell.EvaluatePolynomials(fx, fy); });
 }
 
-// Fits every cell of w's grid (already created over the box) from the points in its box. With
-// a cache, the cells' residuals at the points whose cell they are go into it.
-void FitCells(YWarp2D& w, int order, const std::vector<int>& points, const YSamples& s,
-              YCellResiduals* cache) {
+// Fits one cell to its points: unfitted with kNoResidual residuals when the fit fails.
+template <typename Samples>
+void FitCell(YWarpCoeff& cell, int order, const YIndexSpan& points, const Samples& s,
+             YFitWorkspace& ws) {
+    YWarpCoeff work;
+    if (FitPoints(work, order, points, points.Size(), s, ws)) {
+        if (work.m_nType > YWarpCoeff::kIdentity)
+            StoreCellResiduals(work, points, s);
+    } else {
+        work.m_dRmsX = YWarpCoeff::kNoResidual;
+        work.m_dRmsY = YWarpCoeff::kNoResidual;
+    }
+    cell = work;
+}
+
+// FitCells for bands too wide to list: the rows of cells, then the cells of each row, are
+// swept in turn.
+template <typename Samples, typename PointRange>
+void SweepCells(YWarp2D& w, int order, const YGridCells& grid, const PointRange& finite,
+                const Samples& s, YFitWorkspace& ws) {
     const int rows = w.m_nCellRows;
     const int cols = w.m_nCellCols;
-    const YAxisCells rowCells(w.m_dMinY, (w.m_dMaxY - w.m_dMinY) / rows, rows);
-    const YAxisCells colCells(w.m_dMinX, (w.m_dMaxX - w.m_dMinX) / cols, cols);
-
+    std::vector<int> points;
+    for (const int i : finite)
+        points.push_back(i);
     // The column bands by point index, since points on a row edge belong to two rows.
     std::vector<YBand> rowBands(points.size());
     std::vector<YBand> pointColBands(points.empty() ? 0 : points.back() + 1);
     for (std::size_t k = 0; k < points.size(); ++k) {
-        rowBands[k] = rowCells.BandOf(s.y[points[k]]);
-        pointColBands[points[k]] = colCells.BandOf(s.x[points[k]]);
+        double x, y;
+        s.Point(points[k], x, y);
+        rowBands[k] = grid.rows.BandOf(y);
+        pointColBands[points[k]] = grid.cols.BandOf(x);
     }
-
     std::vector<YBand> colBands;
-    YFitWorkspace ws;
     SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
         colBands.resize(rowPoints.size());
         for (std::size_t k = 0; k < rowPoints.size(); ++k)
             colBands[k] = pointColBands[rowPoints[k]];
         SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
-            YWarpCoeff work;
-            if (FitPoints(work, order, cellPoints, s, ws, YResiduals::kNone)) {
-                if (work.m_nType > YWarpCoeff::kIdentity)
-                    StoreCellResiduals(work, std::int64_t(r) * cols + c, cellPoints, s, cache);
-            } else {
-                work.m_dRmsX = YWarpCoeff::kNoResidual;
-                work.m_dRmsY = YWarpCoeff::kNoResidual;
-            }
-            *w.Cell(r, c) = work;
+            FitCell(*w.Cell(r, c), order, SpanOf(cellPoints), s, ws);
         });
     });
 }
 
-// The residuals of the whole warp (of exactly the class YWarp2D) over the points, taking those
-// the cache knows.
-void StoreWarpResiduals(YWarp2D& w, const std::vector<int>& points, const YSamples& s,
-                        const YCellResiduals& cache) {
-    YResidualSums sums;
-    for (const int i : points) {
-        if (cache.known[i]) {
-            sums.Add(cache.squareX[i], cache.squareY[i]);
-            continue;
-        }
-        double fx = s.x[i];
-        double fy = s.y[i];
-        if (w.YWarp2D::Evaluate(fx, fy))
-            sums.Add((s.u[i] - fx) * (s.u[i] - fx), (s.v[i] - fy) * (s.v[i] - fy));
+// Fits every cell of w's grid (already created over the box) from the points in its box.
+template <typename Samples, typename PointRange>
+void FitCells(YWarp2D& w, int order, const PointRange& points, int m, const Samples& s,
+              YFitWorkspace& ws) {
+    const YGridCells grid(w);
+    // Most points lie in one cell; beyond four entries per point the bands are wide.
+    const std::int64_t limit = std::min<std::int64_t>(4 * std::int64_t(m) + 4, INT_MAX);
+    YCellMembers members;
+    if (!members.List(grid, points, s, limit)) {
+        SweepCells(w, order, grid, points, s, ws);
+        return;
     }
-    sums.StoreIn(w);
+    const std::int64_t cells = std::int64_t(w.m_nCellRows) * w.m_nCellCols;
+    for (std::int64_t c = 0; c < cells; ++c)
+        FitCell(w.m_pCells[c], order, members.Of(c), s, ws);
 }
 
-}  // namespace
-
-bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const double* y,
-                  const double* u, const double* v, const char* mask) {
-    try {
-        const YSamples s{x, y, u, v};
-        std::vector<int> points;
-        for (int i = 0; i < count; ++i)
-            if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i))
-                points.push_back(i);
-        YFitWorkspace ws;
-        return FitPoints(w, order, points, s, ws, YResiduals::kVirtual);
-    } catch (const std::bad_alloc&) {
-        w.Reset();
-        return false;
-    }
-}
-
-void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
-               const double* v, int cols, int rows) {
+// FitWarp2D over any samples.
+template <typename Samples>
+void FitWarp2DOf(YWarp2D& w, int order, int count, const Samples& s, int cols, int rows) {
     w.Reset();
+    const YFiniteIndices<Samples> points{count, &s};
     try {
-        const YSamples s{x, y, u, v};
-        std::vector<int> points;
+        int m = 0;
         double minX = YWarp2D::kUnboundedMax, minY = YWarp2D::kUnboundedMax;
         double maxX = YWarp2D::kUnboundedMin, maxY = YWarp2D::kUnboundedMin;
-        for (int i = 0; i < count; ++i) {
-            if (!s.IsFinite(i))
-                continue;
-            points.push_back(i);
-            minX = std::min(minX, x[i]), maxX = std::max(maxX, x[i]);
-            minY = std::min(minY, y[i]), maxY = std::max(maxY, y[i]);
+        for (const int i : points) {
+            double x, y;
+            s.Point(i, x, y);
+            ++m;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
         }
         // The global fit; its residuals are only needed when no grid replaces them.
         YFitWorkspace ws;
-        if (!FitPoints(w, order, points, s, ws, YResiduals::kNone))
+        if (!FitPoints(w, order, points, m, s, ws))
             return;
         const std::int64_t cells = std::int64_t(cols) * rows;
         const bool grid = cells > 1 && maxX >= minX && maxY >= minY && cells <= kMaxGridCells &&
                           w.CreateCells(rows, cols, minX, minY, maxX, maxY);
-        // The cells' own residuals serve the whole warp's where they are the same numbers,
-        // which needs Evaluate to be YWarp2D's own.
-        if (grid && typeid(w) == typeid(YWarp2D)) {
-            YCellResiduals cache;
-            cache.Prepare(count);
-            for (const int i : points)
-                cache.cellOf[i] = w.CellOf(x[i], y[i]);
-            FitCells(w, order, points, s, &cache);
-            StoreWarpResiduals(w, points, s, cache);
-            return;
-        }
         if (grid)
-            FitCells(w, order, points, s, nullptr);
+            FitCells(w, order, points, m, s, ws);
         StoreWarpResiduals(w, points, s);
     } catch (const std::bad_alloc&) {
         // Storage ran out: keep the global fit alone, or nothing when that did not finish.
@@ -543,9 +622,48 @@ void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* 
         w.Reset();
         if (fitted) {
             static_cast<YWarpCoeff&>(w) = global;
-            StoreResidualsOfAll(w, count, YSamples{x, y, u, v});
+            StoreWarpResiduals(w, points, s);
         }
     }
+}
+
+}  // namespace
+
+bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const double* y,
+                  const double* u, const double* v, const char* mask) {
+    try {
+        const YArraySamples s{x, y, u, v};
+        std::vector<int> points;
+        for (int i = 0; i < count; ++i)
+            if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i))
+                points.push_back(i);
+        YFitWorkspace ws;
+        const YIndexSpan span = SpanOf(points);
+        if (!FitPoints(w, order, span, span.Size(), s, ws))
+            return false;
+        if (w.m_nType > YWarpCoeff::kIdentity)
+            StoreResiduals(w, span, s);
+        return true;
+    } catch (const std::bad_alloc&) {
+        w.Reset();
+        return false;
+    }
+}
+
+void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
+               const double* v, int cols, int rows) {
+    FitWarp2DOf(w, order, count, YArraySamples{x, y, u, v}, cols, rows);
+}
+
+void FitWarp2DToLattice(YWarp2D& w, int order, const YCellLattice& lattice, const double* tx,
+                        const double* ty, bool inverse) {
+    const int count = lattice.Count();
+    const int cols = lattice.Columns();
+    const int rows = lattice.Rows();
+    if (inverse)
+        FitWarp2DOf(w, order, count, YLatticeSamples<false>{&lattice, tx, ty}, cols, rows);
+    else
+        FitWarp2DOf(w, order, count, YLatticeSamples<true>{&lattice, tx, ty}, cols, rows);
 }
 
 }  // namespace MT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/warp/YCellLattice.h"
 #include "driver/warp/YWarp2D.h"
 #include "driver/warp/YWarpCoeff.h"
 
@@ -21,5 +22,12 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
 // keeps the global fit only.
 void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
                const double* v, int cols, int rows);
+
+// FitWarp2D over the samples of a lattice and their transformed copy (tx[i], ty[i]) on the
+// lattice's own grid of cells: the lattice maps to the copy, or the copy to the lattice when
+// inverse is set. The same fit as FitWarp2D over both held in arrays, without storing the
+// lattice.
+void FitWarp2DToLattice(YWarp2D& w, int order, const YCellLattice& lattice, const double* tx,
+                        const double* ty, bool inverse);
 
 }  // namespace MT

@@ -95,8 +95,8 @@ bool YWarp2D::Evaluate(double& x, double& y) const {
 std::int64_t YWarp2D::CellOf(double x, double y) const {
     if (!HasCells())
         return -1;
-    const int col = CellIndex(x, m_dMinX, m_dMaxX, m_nCellCols);
-    const int row = CellIndex(y, m_dMinY, m_dMaxY, m_nCellRows);
+    const int col = CellIndex(x, m_dMinX, CellSize(m_dMinX, m_dMaxX, m_nCellCols), m_nCellCols);
+    const int row = CellIndex(y, m_dMinY, CellSize(m_dMinY, m_dMaxY, m_nCellRows), m_nCellRows);
     return std::int64_t(row) * m_nCellCols + col;
 }
 
@@ -161,15 +161,6 @@ void YWarp2D::StealCells(YWarp2D& other) {
     other.m_nCellRows = 0;
     other.m_nCellCols = 0;
     other.m_nCellCapacity = 0;
-}
-
-int YWarp2D::CellIndex(double v, double min, double max, int count) {
-    const double index = (v - min) / ((max - min) / count);
-    if (!(index >= 1.0))
-        return 0;  // negative, NaN, or within the first cell
-    if (index >= count)
-        return count - 1;
-    return static_cast<int>(index);
 }
 
 }  // namespace MT

@@ -44,6 +44,31 @@ public:
     // Index into m_pCells of the cell Evaluate takes for (x, y), -1 when there are no cells.
     std::int64_t CellOf(double x, double y) const;
 
+    // CellOf for many points of a warp with cells, the cell sizes worked out once.
+    class YCellFinder {
+    public:
+        explicit YCellFinder(const YWarp2D& w)
+            : m_dMinX(w.m_dMinX),
+              m_dMinY(w.m_dMinY),
+              m_dWidth(CellSize(w.m_dMinX, w.m_dMaxX, w.m_nCellCols)),
+              m_dHeight(CellSize(w.m_dMinY, w.m_dMaxY, w.m_nCellRows)),
+              m_nCols(w.m_nCellCols),
+              m_nRows(w.m_nCellRows) {}
+        std::int64_t CellOf(double x, double y) const {
+            const int col = CellIndex(x, m_dMinX, m_dWidth, m_nCols);
+            const int row = CellIndex(y, m_dMinY, m_dHeight, m_nRows);
+            return std::int64_t(row) * m_nCols + col;
+        }
+
+    private:
+        double m_dMinX;
+        double m_dMinY;
+        double m_dWidth;
+        double m_dHeight;
+        int m_nCols;
+        int m_nRows;
+    };
+
     YWarpCoeff* m_pCells;
     std::int32_t m_nCellRows;
     std::int32_t m_nCellCols;
@@ -59,9 +84,18 @@ private:
     void ReleaseCells();
     void CopyCellsFrom(const YWarp2D& other);
     void StealCells(YWarp2D& other);
-    // The cell index along one axis: trunc((v - min) / ((max - min) / count)), limited to
-    // 0 .. count - 1 (also for a box of zero width and for NaN).
-    static int CellIndex(double v, double min, double max, int count);
+    // The size of the cells along one axis.
+    static double CellSize(double min, double max, int count) { return (max - min) / count; }
+    // The cell index along one axis: trunc((v - min) / size), limited to 0 .. count - 1 (also
+    // for a box of zero width and for NaN).
+    static int CellIndex(double v, double min, double size, int count) {
+        const double index = (v - min) / size;
+        if (!(index >= 1.0))
+            return 0;  // negative, NaN, or within the first cell
+        if (index >= count)
+            return count - 1;
+        return static_cast<int>(index);
+    }
 };
 
 }  // namespace MT

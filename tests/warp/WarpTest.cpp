@@ -498,6 +498,9 @@ TEST(FitWarp2D, FitsStayTheSameToTheBit) {
         {"scattered order 2", scattered, 2, 1, 1, 0x330055ed4ee7e2c8},
         {"line order 1", line, 1, 3, 4, 0xcc922033c71a4089},
         {"line order 2", line, 2, 3, 4, 0x92fa614f13772688},
+        {"line order 1, every column", line, 1, 40, 4, 0x7dddb1a55c65a6f1},
+        {"lattice order -1", small, -1, 7, 5, 0x787226c9782050df},
+        {"lattice order 0", small, 0, 7, 5, 0x787226c9782050df},
         {"shared edge", kink, 1, 2, 1, 0x940d432ae7fa9379},
     };
     for (const Case& c : cases) {

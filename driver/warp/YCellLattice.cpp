@@ -1,0 +1,32 @@
+#include "driver/warp/YCellLattice.h"
+
+namespace MT {
+
+YCellLattice::YCellLattice(double x0, double y0, double x1, double y1, int nx, int ny)
+    : m_nCount(nx * ny * kSamplesPerCell),
+      m_nColumns(nx),
+      m_columnStart(nx),
+      m_columnStep(nx),
+      m_rowStart(ny),
+      m_rowStep(ny) {
+    const double stepX = (x1 - x0) / nx;
+    const double stepY = (y1 - y0) / ny;
+    // Each cell's lattice spans the cell as its own corners give it, not the nominal step.
+    for (int j = 0; j < nx; ++j) {
+        const double xs = x0 + j * stepX;
+        m_columnStart[j] = xs;
+        m_columnStep[j] = ((xs + stepX) - xs) / (kSide - 1);
+    }
+    for (int i = 0; i < ny; ++i) {
+        const double ys = y0 + i * stepY;
+        m_rowStart[i] = ys;
+        m_rowStep[i] = ((ys + stepY) - ys) / (kSide - 1);
+    }
+}
+
+void YCellLattice::Fill(int first, int count, double* x, double* y) const {
+    for (int k = 0; k < count; ++k)
+        Point(first + k, x[k], y[k]);
+}
+
+}  // namespace MT

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace MT {
+
+// The samples of an inter-projection fit: a 4 x 4 lattice in each cell of an nx x ny grid over
+// a rectangle, from the cell's lower-left corner to its upper-right one, so neighbouring cells
+// repeat their shared edge. Sample i lies in cell i / 16 (row-major, rows along y) at lattice
+// column i % 4 and row (i / 4) % 4.
+//
+// The coordinates are worked out from the index whenever they are asked for, always by the
+// same operations, so the lattice need not be stored.
+class YCellLattice {
+public:
+    static constexpr int kSide = 4;
+    static constexpr int kSamplesPerCell = kSide * kSide;
+
+    // nx, ny >= 1 and 16 * nx * ny within int; the caller checks. Throws std::bad_alloc when
+    // the per-row and per-column tables cannot be obtained.
+    YCellLattice(double x0, double y0, double x1, double y1, int nx, int ny);
+
+    int Count() const { return m_nCount; }
+    int Columns() const { return m_nColumns; }
+    int Rows() const { return static_cast<int>(m_rowStart.size()); }
+
+    // Sample i.
+    void Point(int i, double& x, double& y) const {
+        const int cell = i / kSamplesPerCell;
+        const int within = i % kSamplesPerCell;
+        const int row = cell / m_nColumns;
+        const int column = cell - row * m_nColumns;
+        x = m_columnStart[column] + (within % kSide) * m_columnStep[column];
+        y = m_rowStart[row] + (within / kSide) * m_rowStep[row];
+    }
+
+    // Samples first .. first + count - 1 into x[0 ..] and y[0 ..].
+    void Fill(int first, int count, double* x, double* y) const;
+
+private:
+    int m_nCount;
+    int m_nColumns;
+    // Per column of cells: its western edge and the lattice step across it; per row likewise.
+    std::vector<double> m_columnStart;
+    std::vector<double> m_columnStep;
+    std::vector<double> m_rowStart;
+    std::vector<double> m_rowStep;
+};
+
+}  // namespace MT
