@@ -1,26 +1,31 @@
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <new>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include <cpl_error.h>
 
+#include "PairedBench.h"
 #include "driver/matrix/MTMatrix.h"
 #include "driver/matrix/MTSolve.h"
 #include "driver/matrix/MTVector.h"
 #include "driver/warp/WarpFit.h"
+#include "driver/warp/YCellLattice.h"
 #include "driver/warp/YWarp2D.h"
 #include "driver/Ycc.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
 
-// Bytes currently held through operator new, and their peak.
+// Bytes of heap the process holds (every allocation of every library, C and C++ alike, counted
+// by the replaced allocation functions at the end of this file), and their peak.
 struct HeapMeter {
     static inline std::size_t current = 0;
     static inline std::size_t peak = 0;
@@ -72,7 +77,7 @@ void BM_FitWarp2D(benchmark::State& state) {
 BENCHMARK(BM_FitWarp2D)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The inter-projection fit at order 5 from WGS 84 degrees to UTM zone 33 over 12..18 E,
-// 40..46 N, and the transformation of its samples alone.
+// 40..46 N on an n x n grid.
 struct InterProj {
     CCPlugIns::YSpatialReference wgs84;
     CCPlugIns::YSpatialReference utm;
@@ -85,88 +90,129 @@ struct InterProj {
     }
 };
 
-// Peak of the bytes held through operator new while `work` runs, in MB. Every module of the
-// process allocates through the replaced operators below.
-double PeakMegabytesOf(const std::function<void()>& work) {
+// Peak of the heap held while `work` runs beyond what was held before, in bytes.
+template <typename Work>
+double PeakBytesOf(Work&& work) {
     HeapMeter::peak = HeapMeter::current;
     const std::size_t start = HeapMeter::current;
     work();
-    return static_cast<double>(HeapMeter::peak - start) / (1024.0 * 1024.0);
+    return static_cast<double>(HeapMeter::peak - start);
 }
 
-void BM_CalcWarpCoeffInterProj(benchmark::State& state) {
+// The fit against the transformation of its 16 n^2 samples alone, which it cannot avoid (the
+// samples copied into place, then transformed in one call). bytes_per_sample: the peak heap of
+// one fit, all of it (the samples, GDAL's and PROJ's working storage, the returned warp), per
+// sample.
+void BM_InterProjFitVsTransform(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     InterProj p;  // not static: spatial references must not outlive main()
-    for (auto _ : state) {
+    const std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
+        CCPlugIns::Ycc::CreateCoordTrans(&p.wgs84, &p.utm));
+    const MT::YCellLattice lattice(12, 40, 18, 46, n, n);
+    const int count = lattice.Count();
+    std::vector<double> sx(count), sy(count), x(count), y(count);
+    lattice.Fill(0, count, sx.data(), sy.data());
+    const auto fit = [&] {
         MT::YWarp2D w = p.Fit(n);
         benchmark::DoNotOptimize(w.m_dRmsX);
-    }
-    state.counters["peak_MB"] = PeakMegabytesOf([&] { p.Fit(n); });
-}
-BENCHMARK(BM_CalcWarpCoeffInterProj)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
-
-// Transforming the 16 * n * n samples of the fit above, nothing else.
-void BM_TransformSamplesOnly(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    InterProj p;
-    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
-        CCPlugIns::Ycc::CreateCoordTrans(&p.wgs84, &p.utm));
-    const int count = 16 * n * n;
-    std::vector<double> sx(count), sy(count), x(count), y(count);
-    for (int i = 0; i < count; ++i) {
-        sx[i] = 12 + 6.0 * (i % (4 * n)) / (4 * n);
-        sy[i] = 40 + 6.0 * (i / (4 * n)) / (4 * n);
-    }
-    for (auto _ : state) {
+    };
+    const auto transform = [&] {
         x = sx;
         y = sy;
         benchmark::DoNotOptimize(ct->Transform(count, x.data(), y.data(), nullptr));
+    };
+    yrdbench::RunPaired(state, fit, transform, count);
+    state.counters["bytes_per_sample"] = PeakBytesOf(fit) / count;
+}
+BENCHMARK(BM_InterProjFitVsTransform)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The fit alone of the inter-projection samples of an n x n grid, already transformed.
+void BM_FitWarp2DToLattice(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    InterProj p;
+    const std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
+        CCPlugIns::Ycc::CreateCoordTrans(&p.wgs84, &p.utm));
+    const MT::YCellLattice lattice(12, 40, 18, 46, n, n);
+    const int count = lattice.Count();
+    std::vector<double> tx(count), ty(count);
+    lattice.Fill(0, count, tx.data(), ty.data());
+    ct->Transform(count, tx.data(), ty.data(), nullptr);
+    for (auto _ : state) {
+        MT::YWarp2D w;
+        MT::FitWarp2DToLattice(w, 5, lattice, tx.data(), ty.data(), false);
+        benchmark::DoNotOptimize(w.m_dRmsX);
     }
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_TransformSamplesOnly)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitWarp2DToLattice)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Replaced allocation functions: each block carries its size in front of it.
+// Replaced allocation functions: glibc's own, with the bytes each block holds counted. The C++
+// operators allocate through malloc, so every module of the process is counted.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* pointer);
+}
+
 namespace {
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-__attribute__((noinline)) void* CountedAllocate(std::size_t size) {
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-    if (block == nullptr)
-        return nullptr;
-    *reinterpret_cast<std::size_t*>(block) = size;
-    HeapMeter::current += size;
-    if (HeapMeter::current > HeapMeter::peak)
-        HeapMeter::peak = HeapMeter::current;
-    return block + kHeader;
+void* Counted(void* block) {
+    if (block != nullptr) {
+        HeapMeter::current += malloc_usable_size(block);
+        if (HeapMeter::current > HeapMeter::peak)
+            HeapMeter::peak = HeapMeter::current;
+    }
+    return block;
 }
 
-__attribute__((noinline)) void CountedRelease(void* pointer) {
-    if (pointer == nullptr)
-        return;
-    unsigned char* block = static_cast<unsigned char*>(pointer) - kHeader;
-    HeapMeter::current -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
+void Uncount(void* block) {
+    if (block != nullptr)
+        HeapMeter::current -= malloc_usable_size(block);
 }
 }  // namespace
 
-void* operator new(std::size_t size) {
-    void* p = CountedAllocate(size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    return p;
+extern "C" {
+void* malloc(std::size_t size) { return Counted(__libc_malloc(size)); }
+void* calloc(std::size_t count, std::size_t size) { return Counted(__libc_calloc(count, size)); }
+void free(void* pointer) {
+    Uncount(pointer);
+    __libc_free(pointer);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
+void* realloc(void* pointer, std::size_t size) {
+    const std::size_t before = pointer != nullptr ? malloc_usable_size(pointer) : 0;
+    void* block = __libc_realloc(pointer, size);
+    if (block == nullptr && size != 0)
+        return nullptr;  // the old block stays
+    HeapMeter::current -= before;
+    return Counted(block);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return CountedAllocate(size);
+void* memalign(std::size_t alignment, std::size_t size) {
+    return Counted(__libc_memalign(alignment, size));
 }
-void operator delete(void* p) noexcept { CountedRelease(p); }
-void operator delete[](void* p) noexcept { CountedRelease(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedRelease(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { CountedRelease(p); }
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+void* valloc(std::size_t size) {
+    return memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size);
+}
+void* pvalloc(std::size_t size) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return memalign(page, (size + page - 1) / page * page);
+}
+int posix_memalign(void** pointer, std::size_t alignment, std::size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* block = memalign(alignment, size);
+    if (block == nullptr && size != 0)
+        return ENOMEM;
+    *pointer = block;
+    return 0;
+}
+}

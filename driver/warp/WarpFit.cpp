@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -58,10 +59,13 @@ struct YLatticeSamples {
             lattice->Point(i, pu, pv);
     }
     bool IsFinite(int i) const {
+        if (!std::isfinite(tx[i]) || !std::isfinite(ty[i]))
+            return false;
+        if (lattice->IsFinite())
+            return true;
         double x, y;
         lattice->Point(i, x, y);
-        return std::isfinite(x) && std::isfinite(y) && std::isfinite(tx[i]) &&
-               std::isfinite(ty[i]);
+        return std::isfinite(x) && std::isfinite(y);
     }
 };
 
@@ -241,6 +245,29 @@ struct YResidualSums {
     }
 };
 
+// Calls f(std::integral_constant<int, order>) for orders 2 to 5, f(std::integral_constant<int,
+// 0>) for the others.
+template <typename F>
+void WithOrder(int order, F f) {
+    switch (order) {
+    case 2:
+        f(std::integral_constant<int, 2>());
+        return;
+    case 3:
+        f(std::integral_constant<int, 3>());
+        return;
+    case 4:
+        f(std::integral_constant<int, 4>());
+        return;
+    case 5:
+        f(std::integral_constant<int, 5>());
+        return;
+    default:
+        f(std::integral_constant<int, 0>());
+        return;
+    }
+}
+
 // Residuals over the given points of the warp that evaluate(x, y) applies in place, stored in w.
 template <typename Samples, typename PointRange, typename Evaluate>
 void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const Samples& s,
@@ -275,11 +302,20 @@ void StoreWarpResiduals(YWarp2D& w, const PointRange& points, const Samples& s) 
                          [&](double& fx, double& fy) { return w.EvaluatePolynomials(fx, fy); });
         return;
     }
-    const YWarp2D::YCellFinder cells(w);
-    StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
-        if (w.m_pCells[cells.CellOf(fx, fy)].EvaluatePolynomials(fx, fy))
-            return true;
-        return w.EvaluatePolynomials(fx, fy);
+    // The cells are mostly of the global fit's order, whose evaluation is then inlined.
+    WithOrder(w.m_nType, [&](auto order) {
+        constexpr int kOrder = decltype(order)::value;
+        const YWarp2D::YCellFinder cells(w);
+        StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
+            const YWarpCoeff& cell = w.m_pCells[cells.CellOf(fx, fy)];
+            if (kOrder >= 2 && cell.m_nType == kOrder) {
+                cell.EvaluateOrder<kOrder>(fx, fy);
+                return true;
+            }
+            if (cell.EvaluatePolynomials(fx, fy))
+                return true;
+            return w.EvaluatePolynomials(fx, fy);
+        });
     });
 }
 
@@ -393,31 +429,54 @@ struct YGridCells {
 // those on an edge twice and those on a corner four times.
 class YCellMembers {
 public:
-    // Lists the cells' points; false, listing nothing, when there would be more than `limit`
-    // entries (bands many cells wide: the points are then better swept).
+    // Lists the cells' points (indices below count); false, listing nothing, when there would
+    // be more than `limit` entries or a band is more than kMaxBand cells wide: the points are
+    // then better swept.
     template <typename Samples, typename PointRange>
-    bool List(const YGridCells& grid, const PointRange& points, const Samples& s,
+    bool List(const YGridCells& grid, int count, const PointRange& points, const Samples& s,
               std::int64_t limit) {
-        const int cols = grid.cols.Count();
-        const std::int64_t cells = std::int64_t(grid.rows.Count()) * cols;
+        const std::int64_t cols = grid.cols.Count();
+        const std::int64_t cells = grid.rows.Count() * cols;
+        if (cells > kMaxCells)
+            return false;
+        // Each point's bands, coded once, then counted per cell.
+        std::vector<std::uint32_t> codes(static_cast<std::size_t>(count), kNoCell);
         m_start.assign(static_cast<std::size_t>(cells) + 1, 0);
         std::int64_t total = 0;
-        ForEachMembership(grid, points, s, [&](int, std::int64_t cell) {
-            ++m_start[cell + 1];
-            return ++total <= limit;
-        });
-        if (total > limit) {
-            m_start.clear();
-            return false;
+        for (const int i : points) {
+            double x, y;
+            s.Point(i, x, y);
+            YBand rowBand, colBand;
+            if (!grid.BandsOf(x, y, rowBand, colBand))
+                continue;
+            total += std::int64_t(rowBand.Size()) * colBand.Size();
+            if (total > limit || rowBand.Size() > kMaxBand || colBand.Size() > kMaxBand) {
+                m_start.clear();
+                return false;
+            }
+            const std::int64_t first = rowBand.first * cols + colBand.first;
+            codes[i] = static_cast<std::uint32_t>(first) |
+                       std::uint32_t(rowBand.Size() - 1) << kRowShift |
+                       std::uint32_t(colBand.Size() - 1) << kColShift;
+            for (int r = 0; r < rowBand.Size(); ++r)
+                for (int c = 0; c < colBand.Size(); ++c)
+                    ++m_start[first + r * cols + c + 1];
         }
         for (std::int64_t c = 0; c < cells; ++c)
             m_start[c + 1] += m_start[c];
         m_members.resize(static_cast<std::size_t>(total));
         std::vector<int> fill(m_start.begin(), m_start.end() - 1);
-        ForEachMembership(grid, points, s, [&](int i, std::int64_t cell) {
-            m_members[fill[cell]++] = i;
-            return true;
-        });
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t code = codes[i];
+            if (code == kNoCell)
+                continue;
+            const std::int64_t first = code & kCellMask;
+            const int rowsAcross = static_cast<int>(code >> kRowShift & kBandMask) + 1;
+            const int colsAcross = static_cast<int>(code >> kColShift & kBandMask) + 1;
+            for (int r = 0; r < rowsAcross; ++r)
+                for (int c = 0; c < colsAcross; ++c)
+                    m_members[fill[first + r * cols + c]++] = i;
+        }
         return true;
     }
 
@@ -427,24 +486,16 @@ public:
     }
 
 private:
-    // Calls add(i, cell) for every cell of every point, in ascending order of points, until it
-    // returns false.
-    template <typename Samples, typename PointRange, typename Add>
-    static void ForEachMembership(const YGridCells& grid, const PointRange& points,
-                                  const Samples& s, Add add) {
-        const std::int64_t cols = grid.cols.Count();
-        for (const int i : points) {
-            double x, y;
-            s.Point(i, x, y);
-            YBand rowBand, colBand;
-            if (!grid.BandsOf(x, y, rowBand, colBand))
-                continue;
-            for (int r = rowBand.first; r <= rowBand.last; ++r)
-                for (int c = colBand.first; c <= colBand.last; ++c)
-                    if (!add(i, r * cols + c))
-                        return;
-        }
-    }
+    // A point's code: its first cell in the low 24 bits, the widths of its bands less one in
+    // two fields of 4 bits above.
+    static constexpr int kRowShift = 24;
+    static constexpr int kColShift = 28;
+    static constexpr std::uint32_t kCellMask = (std::uint32_t(1) << kRowShift) - 1;
+    static constexpr std::uint32_t kBandMask = 15;
+    static constexpr int kMaxBand = 16;
+    static constexpr std::int64_t kMaxCells = std::int64_t(kCellMask) + 1;
+    // In no cell: never a valid code, whose bands end within the grid.
+    static constexpr std::uint32_t kNoCell = 0xffffffffU;
 
     std::vector<int> m_start;  // per cell: its first entry; then the entry count
     std::vector<int> m_members;
@@ -580,7 +631,7 @@ void FitCells(YWarp2D& w, int order, const PointRange& points, int m, const Samp
     // Most points lie in one cell; beyond four entries per point the bands are wide.
     const std::int64_t limit = std::min<std::int64_t>(4 * std::int64_t(m) + 4, INT_MAX);
     YCellMembers members;
-    if (!members.List(grid, points, s, limit)) {
+    if (!members.List(grid, points.count, points, s, limit)) {
         SweepCells(w, order, grid, points, s, ws);
         return;
     }
