@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -23,18 +24,38 @@ namespace {
 // Upper bound on the cells of one grid (each cell is a YWarpCoeff of under 200 bytes).
 constexpr std::int64_t kMaxGridCells = std::int64_t(1) << 24;
 
-// The fit points held in four arrays: (x, y) maps to (u, v).
+// Two points at a time: a GCC vector of two doubles (SSE2, the x86-64 baseline).
+using YPair = double __attribute__((vector_size(16)));
+
+// One fit point: (x, y) maps to (u, v).
+struct YSample {
+    double x;
+    double y;
+    double u;
+    double v;
+
+    bool IsFinite() const {
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(u) && std::isfinite(v);
+    }
+};
+
+// The fit points held in four arrays.
 struct YArraySamples {
     const double* x;
     const double* y;
     const double* u;
     const double* v;
+    int count;
 
-    void Point(int i, double& px, double& py) const { px = x[i], py = y[i]; }
-    void Image(int i, double& pu, double& pv) const { pu = u[i], pv = v[i]; }
-    bool IsFinite(int i) const {
-        return std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(u[i]) &&
-               std::isfinite(v[i]);
+    void Get(int i, YSample& p) const { p = YSample{x[i], y[i], u[i], v[i]}; }
+    // Calls f(i, p) for every finite point p, ascending.
+    template <typename F>
+    void ForEachFinite(F f) const {
+        for (int i = 0; i < count; ++i) {
+            const YSample p{x[i], y[i], u[i], v[i]};
+            if (p.IsFinite())
+                f(i, p);
+        }
     }
 };
 
@@ -46,65 +67,86 @@ struct YLatticeSamples {
     const double* tx;
     const double* ty;
 
-    void Point(int i, double& px, double& py) const {
-        if (kForward)
-            lattice->Point(i, px, py);
-        else
-            px = tx[i], py = ty[i];
+    void Get(int i, YSample& p) const {
+        double lx, ly;
+        lattice->Point(i, lx, ly);
+        p = kForward ? YSample{lx, ly, tx[i], ty[i]} : YSample{tx[i], ty[i], lx, ly};
     }
-    void Image(int i, double& pu, double& pv) const {
-        if (kForward)
-            pu = tx[i], pv = ty[i];
-        else
-            lattice->Point(i, pu, pv);
-    }
-    bool IsFinite(int i) const {
-        if (!std::isfinite(tx[i]) || !std::isfinite(ty[i]))
-            return false;
-        if (lattice->IsFinite())
-            return true;
-        double x, y;
-        lattice->Point(i, x, y);
-        return std::isfinite(x) && std::isfinite(y);
+    template <typename F>
+    void ForEachFinite(F f) const {
+        lattice->ForEach([&](int i, double lx, double ly) {
+            const YSample p =
+                kForward ? YSample{lx, ly, tx[i], ty[i]} : YSample{tx[i], ty[i], lx, ly};
+            if (p.IsFinite())
+                f(i, p);
+        });
     }
 };
 
-// Point indices held in an array, ascending.
-struct YIndexSpan {
+// Every finite point of s (m of them), ascending.
+template <typename Samples>
+struct YFinitePoints {
+    const Samples* s;
+    int m;
+
+    int Size() const { return m; }
+    template <typename F>
+    void ForEach(F f) const {
+        s->ForEachFinite(f);
+    }
+};
+
+// The points of s listed by index (ascending, all finite).
+template <typename Samples>
+struct YListedPoints {
+    const Samples* s;
     const int* first;
     const int* last;
-    const int* begin() const { return first; }
-    const int* end() const { return last; }
+
     int Size() const { return static_cast<int>(last - first); }
+    template <typename F>
+    void ForEach(F f) const {
+        for (const int* k = first; k != last; ++k) {
+            YSample p;
+            s->Get(*k, p);
+            f(*k, p);
+        }
+    }
 };
 
-YIndexSpan SpanOf(const std::vector<int>& indices) {
-    return YIndexSpan{indices.data(), indices.data() + indices.size()};
+template <typename Samples>
+YListedPoints<Samples> ListedPoints(const Samples& s, const std::vector<int>& indices) {
+    return YListedPoints<Samples>{&s, indices.data(), indices.data() + indices.size()};
 }
 
-// The finite points of s among 0 .. count-1, ascending, without a list of them.
-template <typename Samples>
-struct YFiniteIndices {
-    struct Iterator {
-        int i;
-        int count;
-        const Samples* s;
-        int operator*() const { return i; }
-        Iterator& operator++() {
-            do
-                ++i;
-            while (i < count && !s->IsFinite(i));
-            return *this;
+// The points of one cell copied out of the samples, by coordinate: each is then read from the
+// samples once however often the fit visits it.
+class YGatheredPoints {
+public:
+    template <typename Samples>
+    void Gather(const Samples& s, const int* first, const int* last) {
+        const auto m = static_cast<std::size_t>(last - first);
+        m_x.resize(m), m_y.resize(m), m_u.resize(m), m_v.resize(m);
+        for (std::size_t k = 0; k < m; ++k) {
+            YSample p;
+            s.Get(first[k], p);
+            m_x[k] = p.x, m_y[k] = p.y, m_u[k] = p.u, m_v[k] = p.v;
         }
-        bool operator!=(const Iterator& other) const { return i != other.i; }
-    };
-    int count;
-    const Samples* s;
-    Iterator begin() const {
-        Iterator it{-1, count, s};
-        return ++it;
     }
-    Iterator end() const { return Iterator{count, count, s}; }
+
+    int Size() const { return static_cast<int>(m_x.size()); }
+    template <typename F>
+    void ForEach(F f) const {
+        for (int k = 0; k < Size(); ++k)
+            f(k, YSample{m_x[k], m_y[k], m_u[k], m_v[k]});
+    }
+    const double* X() const { return m_x.data(); }
+    const double* Y() const { return m_y.data(); }
+    const double* U() const { return m_u.data(); }
+    const double* V() const { return m_v.data(); }
+
+private:
+    std::vector<double> m_x, m_y, m_u, m_v;
 };
 
 // Storage reused from one fit to the next.
@@ -153,98 +195,6 @@ bool AllFinite(const double* values, int count) {
     return true;
 }
 
-// Solves the system of `terms` unknowns and `count` right-hand sides with one equation per
-// point of `points` (m of them, in order), which equation(i, row) writes for point i (all
-// kLeastSquaresFastWidth entries); the solutions go to ws.solution, `terms` entries each. Tall
-// systems stream through the cache without being stored; the others are solved in ws.system.
-template <typename PointRange, typename Equation>
-bool SolveEquations(YFitWorkspace& ws, const PointRange& points, int m, int terms, int count,
-                    Equation equation) {
-    if (m >= kLeastSquaresStreamFrom) {
-        YLeastSquaresStream stream(terms, count);
-        for (const int i : points)
-            equation(i, stream.NextRow());
-        return stream.Solve(ws.solution);
-    }
-    if (!ws.Prepare(m))
-        return false;
-    int r = 0;
-    for (const int i : points)
-        equation(i, ws.system.Row(r++));
-    return SolveSystem(ws, terms, count);
-}
-
-// Solves order 1: (x, 1) -> u and (y, 1) -> v, two systems of their own. cx and cy receive the
-// two coefficients of each.
-template <typename Samples, typename PointRange>
-bool SolveAxisLinear(const PointRange& points, int m, const Samples& s, YFitWorkspace& ws,
-                     double* cx, double* cy) {
-    for (int axis = 0; axis < 2; ++axis) {
-        const auto equation = [&](int i, double* row) {
-            double x, y, u, v;
-            s.Point(i, x, y);
-            s.Image(i, u, v);
-            row[0] = axis == 0 ? x : y;
-            row[1] = 1.0;
-            row[2] = axis == 0 ? u : v;
-            for (int c = 3; c < kLeastSquaresFastWidth; ++c)
-                row[c] = 0.0;
-        };
-        if (!SolveEquations(ws, points, m, 2, 1, equation))
-            return false;
-        double* target = axis == 0 ? cx : cy;
-        target[0] = ws.solution[0];
-        target[1] = ws.solution[1];
-    }
-    return true;
-}
-
-// Solves the design system of orders 2 to 5 for both polynomials at once.
-template <typename Samples, typename PointRange>
-bool SolvePolynomial(int order, int terms, const PointRange& points, int m, const Samples& s,
-                     YFitWorkspace& ws, double* cx, double* cy) {
-    const auto equation = [&](int i, double* row) {
-        double x, y;
-        s.Point(i, x, y);
-        YWarpCoeff::Terms(order, x, y, row);
-        s.Image(i, row[terms], row[terms + 1]);
-        for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c)
-            row[c] = 0.0;
-    };
-    if (!SolveEquations(ws, points, m, terms, 2, equation))
-        return false;
-    for (int k = 0; k < terms; ++k) {
-        cx[k] = ws.solution[k];
-        cy[k] = ws.solution[terms + k];
-    }
-    return true;
-}
-
-// Sums of squared residuals, stored in a warp as root mean squares (kNoResidual when no point
-// could be evaluated).
-struct YResidualSums {
-    double x = 0.0;
-    double y = 0.0;
-    std::int64_t count = 0;
-
-    void Add(double squareX, double squareY) {
-        x += squareX;
-        y += squareY;
-        ++count;
-    }
-    // The residual of point i of s whose image the warp gives as (fx, fy).
-    template <typename Samples>
-    void AddResidual(const Samples& s, int i, double fx, double fy) {
-        double u, v;
-        s.Image(i, u, v);
-        Add((u - fx) * (u - fx), (v - fy) * (v - fy));
-    }
-    void StoreIn(YWarpCoeff& w) const {
-        w.m_dRmsX = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(x / count);
-        w.m_dRmsY = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(y / count);
-    }
-};
-
 // Calls f(std::integral_constant<int, order>) for orders 2 to 5, f(std::integral_constant<int,
 // 0>) for the others.
 template <typename F>
@@ -268,74 +218,189 @@ void WithOrder(int order, F f) {
     }
 }
 
-// Residuals over the given points of the warp that evaluate(x, y) applies in place, stored in w.
-template <typename Samples, typename PointRange, typename Evaluate>
-void StoreResidualsOf(YWarpCoeff& w, const PointRange& points, const Samples& s,
-                      Evaluate evaluate) {
-    YResidualSums sums;
-    for (const int i : points) {
-        double fx, fy;
-        s.Point(i, fx, fy);
-        if (evaluate(fx, fy))
-            sums.AddResidual(s, i, fx, fy);
+// Solves the system of `terms` unknowns and `count` right-hand sides with one equation per
+// point of `points`, in order, which equation(p, row) writes for point p (all
+// kLeastSquaresFastWidth entries); the solutions go to ws.solution, `terms` entries each. Tall
+// systems stream through the cache without being stored; the others are solved in ws.system.
+template <typename Points, typename Equation>
+bool SolveEquations(YFitWorkspace& ws, const Points& points, int terms, int count,
+                    Equation equation) {
+    const int m = points.Size();
+    if (m >= kLeastSquaresStreamFrom) {
+        YLeastSquaresStream stream(terms, count);
+        points.ForEach([&](int, const YSample& p) { equation(p, stream.NextRow()); });
+        return stream.Solve(ws.solution);
     }
+    if (!ws.Prepare(m))
+        return false;
+    int r = 0;
+    points.ForEach([&](int, const YSample& p) { equation(p, ws.system.Row(r++)); });
+    return SolveSystem(ws, terms, count);
+}
+
+// Solves order 1: (x, 1) -> u and (y, 1) -> v, two systems of their own. cx and cy receive the
+// two coefficients of each.
+template <typename Points>
+bool SolveAxisLinear(const Points& points, YFitWorkspace& ws, double* cx, double* cy) {
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto equation = [&](const YSample& p, double* row) {
+            row[0] = axis == 0 ? p.x : p.y;
+            row[1] = 1.0;
+            row[2] = axis == 0 ? p.u : p.v;
+            for (int c = 3; c < kLeastSquaresFastWidth; ++c)
+                row[c] = 0.0;
+        };
+        if (!SolveEquations(ws, points, 2, 1, equation))
+            return false;
+        double* target = axis == 0 ? cx : cy;
+        target[0] = ws.solution[0];
+        target[1] = ws.solution[1];
+    }
+    return true;
+}
+
+// Solves the design system of orders 2 to 5 for both polynomials at once.
+template <typename Points>
+bool SolvePolynomial(int order, int terms, const Points& points, YFitWorkspace& ws, double* cx,
+                     double* cy) {
+    bool solved = false;
+    WithOrder(order, [&](auto known) {
+        // The order as a constant where it is one of 2 to 5, so that the terms are inlined.
+        constexpr int kOrder = decltype(known)::value;
+        const auto equation = [&](const YSample& p, double* row) {
+            YWarpCoeff::Terms(kOrder != 0 ? kOrder : order, p.x, p.y, row);
+            row[terms] = p.u;
+            row[terms + 1] = p.v;
+            for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c)
+                row[c] = 0.0;
+        };
+        solved = SolveEquations(ws, points, terms, 2, equation);
+    });
+    if (!solved)
+        return false;
+    for (int k = 0; k < terms; ++k) {
+        cx[k] = ws.solution[k];
+        cy[k] = ws.solution[terms + k];
+    }
+    return true;
+}
+
+// Sums of squared residuals, stored in a warp as root mean squares (kNoResidual when no point
+// could be evaluated).
+struct YResidualSums {
+    double x = 0.0;
+    double y = 0.0;
+    std::int64_t count = 0;
+
+    void Add(double squareX, double squareY) {
+        x += squareX;
+        y += squareY;
+        ++count;
+    }
+    // The residual of point p whose image the warp gives as (fx, fy).
+    void AddResidual(const YSample& p, double fx, double fy) {
+        Add((p.u - fx) * (p.u - fx), (p.v - fy) * (p.v - fy));
+    }
+    void StoreIn(YWarpCoeff& w) const {
+        w.m_dRmsX = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(x / count);
+        w.m_dRmsY = count == 0 ? YWarpCoeff::kNoResidual : std::sqrt(y / count);
+    }
+};
+
+// Residuals over the given points of the warp that evaluate(x, y) applies in place, stored in w.
+template <typename Points, typename Evaluate>
+void StoreResidualsOf(YWarpCoeff& w, const Points& points, Evaluate evaluate) {
+    YResidualSums sums;
+    points.ForEach([&](int, const YSample& p) {
+        double fx = p.x;
+        double fy = p.y;
+        if (evaluate(fx, fy))
+            sums.AddResidual(p, fx, fy);
+    });
     sums.StoreIn(w);
 }
 
 // Residuals of w evaluated through its virtual operations, whatever class it is.
-template <typename Samples, typename PointRange>
-void StoreResiduals(YWarpCoeff& w, const PointRange& points, const Samples& s) {
-    StoreResidualsOf(w, points, s,
+template <typename Points>
+void StoreResiduals(YWarpCoeff& w, const Points& points) {
+    StoreResidualsOf(w, points,
                      [&](double& fx, double& fy) { return w.EvaluateXY(fx, fy, fx, fy); });
 }
 
 // Residuals of a YWarp2D. When it is of exactly that class its Evaluate is known: the cell
 // sizes are then worked out once and the cells' polynomials evaluated without virtual calls.
-template <typename Samples, typename PointRange>
-void StoreWarpResiduals(YWarp2D& w, const PointRange& points, const Samples& s) {
+template <typename Points>
+void StoreWarpResiduals(YWarp2D& w, const Points& points) {
     if (typeid(w) != typeid(YWarp2D)) {
-        StoreResiduals(w, points, s);
+        StoreResiduals(w, points);
         return;
     }
     if (!w.HasCells()) {
-        StoreResidualsOf(w, points, s,
+        StoreResidualsOf(w, points,
                          [&](double& fx, double& fy) { return w.EvaluatePolynomials(fx, fy); });
         return;
     }
-    // The cells are mostly of the global fit's order, whose evaluation is then inlined.
+    // The cells are mostly of the global fit's order, whose evaluation is then inlined, for two
+    // points at once when they share a cell.
     WithOrder(w.m_nType, [&](auto order) {
         constexpr int kOrder = decltype(order)::value;
         const YWarp2D::YCellFinder cells(w);
-        StoreResidualsOf(w, points, s, [&](double& fx, double& fy) {
-            const YWarpCoeff& cell = w.m_pCells[cells.CellOf(fx, fy)];
-            if (kOrder >= 2 && cell.m_nType == kOrder) {
+        YResidualSums sums;
+        const auto single = [&](const YSample& p, const YWarpCoeff& cell) {
+            double fx = p.x;
+            double fy = p.y;
+            if (kOrder >= 2 && cell.m_nType == kOrder)
                 cell.EvaluateOrder<kOrder>(fx, fy);
-                return true;
+            else if (!cell.EvaluatePolynomials(fx, fy) && !w.EvaluatePolynomials(fx, fy))
+                return;
+            sums.AddResidual(p, fx, fy);
+        };
+        YSample waiting{};
+        const YWarpCoeff* waitingCell = nullptr;
+        points.ForEach([&](int, const YSample& p) {
+            const YWarpCoeff& cell = w.m_pCells[cells.CellOf(p.x, p.y)];
+            if (waitingCell == nullptr) {
+                waiting = p;
+                waitingCell = &cell;
+                return;
             }
-            if (cell.EvaluatePolynomials(fx, fy))
-                return true;
-            return w.EvaluatePolynomials(fx, fy);
+            if (kOrder >= 2 && waitingCell == &cell && cell.m_nType == kOrder) {
+                YPair x = {waiting.x, p.x};
+                YPair y = {waiting.y, p.y};
+                cell.EvaluateOrderOf<kOrder>(x, y);
+                const YPair dx = YPair{waiting.u, p.u} - x;
+                const YPair dy = YPair{waiting.v, p.v} - y;
+                const YPair squareX = dx * dx;
+                const YPair squareY = dy * dy;
+                sums.Add(squareX[0], squareY[0]);
+                sums.Add(squareX[1], squareY[1]);
+            } else {
+                single(waiting, *waitingCell);
+                single(p, cell);
+            }
+            waitingCell = nullptr;
         });
+        if (waitingCell != nullptr)
+            single(waiting, *waitingCell);
+        sums.StoreIn(w);
     });
 }
 
-// Fits w to `points` (m of them, ascending indices, all finite), leaving its residuals as
-// they were.
-template <typename Samples, typename PointRange>
-bool FitPoints(YWarpCoeff& w, int order, const PointRange& points, int m, const Samples& s,
-               YFitWorkspace& ws) {
+// Fits w to `points` (ascending, all finite), leaving its residuals as they were.
+template <typename Points>
+bool FitPoints(YWarpCoeff& w, int order, const Points& points, YFitWorkspace& ws) {
     w.Reset();
     if (order == YWarpCoeff::kNotFitted || order == YWarpCoeff::kIdentity)
         return true;
     const int terms = YWarpCoeff::TermCount(order);
-    if (terms < 0 || m < terms)
+    if (terms < 0 || points.Size() < terms)
         return false;
 
     double cx[YWarpCoeff::kMaxTerms];
     double cy[YWarpCoeff::kMaxTerms];
     const bool solved = order == YWarpCoeff::kAxisLinear
-                            ? SolveAxisLinear(points, m, s, ws, cx, cy)
-                            : SolvePolynomial(order, terms, points, m, s, ws, cx, cy);
+                            ? SolveAxisLinear(points, ws, cx, cy)
+                            : SolvePolynomial(order, terms, points, ws, cx, cy);
     // Rank-deficient systems give non-finite coefficients; such a fit is a failure.
     if (!solved || !AllFinite(cx, terms) || !AllFinite(cy, terms))
         return false;
@@ -374,11 +439,34 @@ public:
     // The cells that contain value. The first guess needs only to be within one cell of a
     // containing cell; the intervals decide.
     YBand BandOf(double value) const {
+        // Mostly the guess contains the value and its neighbours at most touch it: their
+        // intervals are monotonic, so the cell before contains the value when it reaches up to
+        // it, the cell after when it starts at or below it.
+        // The tests are combined without branches: the pattern of points on edges is not one
+        // a branch predictor learns.
+        const int count = Count();
+        if (m_dWidth != 0.0) {
+            const int c = GuessOf(value);
+            const int last = count - 1;
+            const bool inside = (m_low[c] <= value) & (value <= m_high[c]);
+            const YBand band{c - ((c > 0) & (value <= m_high[std::max(c - 1, 0)])),
+                             c + ((c < last) & (value >= m_low[std::min(c + 1, last)]))};
+            const bool wider =
+                ((band.first > 0) & (value <= m_high[std::max(band.first - 1, 0)])) |
+                ((band.last < last) & (value >= m_low[std::min(band.last + 1, last)]));
+            if (inside & !wider)
+                return band;
+        }
+        return BandSearched(value);
+    }
+
+private:
+    // BandOf by a search from the guess.
+    YBand BandSearched(double value) const {
         const int count = Count();
         if (m_dWidth == 0.0)
             return value == m_dMin ? YBand{0, count - 1} : YBand{1, 0};
-        const double guess = (value - m_dMin) * m_dInverseWidth;
-        int c = guess > 0.0 ? (guess < count - 1 ? static_cast<int>(guess) : count - 1) : 0;
+        int c = GuessOf(value);
         if (!Contains(c, value)) {
             if (c > 0 && Contains(c - 1, value))
                 --c;
@@ -395,7 +483,13 @@ public:
         return band;
     }
 
-private:
+    // The cell the value falls in by its distance from the start, within one cell of a cell
+    // that contains it.
+    int GuessOf(double value) const {
+        const int count = Count();
+        const double guess = (value - m_dMin) * m_dInverseWidth;
+        return guess > 0.0 ? (guess < count - 1 ? static_cast<int>(guess) : count - 1) : 0;
+    }
     bool Contains(int c, double value) const { return m_low[c] <= value && value <= m_high[c]; }
 
     double m_dMin;
@@ -432,58 +526,43 @@ public:
     // Lists the cells' points (indices below count); false, listing nothing, when there would
     // be more than `limit` entries or a band is more than kMaxBand cells wide: the points are
     // then better swept.
-    template <typename Samples, typename PointRange>
-    bool List(const YGridCells& grid, int count, const PointRange& points, const Samples& s,
-              std::int64_t limit) {
+    template <typename Points>
+    bool List(const YGridCells& grid, int count, const Points& points, std::int64_t limit) {
         const std::int64_t cols = grid.cols.Count();
         const std::int64_t cells = grid.rows.Count() * cols;
         if (cells > kMaxCells)
             return false;
-        // Each point's bands, coded once, then counted per cell.
+        // Each point's bands, coded once; then the entries are counted per cell, then made.
         std::vector<std::uint32_t> codes(static_cast<std::size_t>(count), kNoCell);
-        m_start.assign(static_cast<std::size_t>(cells) + 1, 0);
         std::int64_t total = 0;
-        for (const int i : points) {
-            double x, y;
-            s.Point(i, x, y);
+        bool listable = true;
+        points.ForEach([&](int i, const YSample& p) {
             YBand rowBand, colBand;
-            if (!grid.BandsOf(x, y, rowBand, colBand))
-                continue;
+            if (!grid.BandsOf(p.x, p.y, rowBand, colBand))
+                return;
             total += std::int64_t(rowBand.Size()) * colBand.Size();
-            if (total > limit || rowBand.Size() > kMaxBand || colBand.Size() > kMaxBand) {
-                m_start.clear();
-                return false;
-            }
-            const std::int64_t first = rowBand.first * cols + colBand.first;
-            codes[i] = static_cast<std::uint32_t>(first) |
+            listable &= rowBand.Size() <= kMaxBand && colBand.Size() <= kMaxBand;
+            codes[i] = static_cast<std::uint32_t>(rowBand.first * cols + colBand.first) |
                        std::uint32_t(rowBand.Size() - 1) << kRowShift |
                        std::uint32_t(colBand.Size() - 1) << kColShift;
-            for (int r = 0; r < rowBand.Size(); ++r)
-                for (int c = 0; c < colBand.Size(); ++c)
-                    ++m_start[first + r * cols + c + 1];
-        }
+        });
+        if (!listable || total > limit)
+            return false;
+        m_start.assign(static_cast<std::size_t>(cells) + 1, 0);
+        for (const std::uint32_t code : codes)
+            ForEachCellOf(code, cols, [&](std::int64_t cell) { ++m_start[cell + 1]; });
         for (std::int64_t c = 0; c < cells; ++c)
             m_start[c + 1] += m_start[c];
-        m_members.resize(static_cast<std::size_t>(total));
+        // Every entry is written below: no need to clear them first.
+        m_members.reset(new int[static_cast<std::size_t>(total)]);
         std::vector<int> fill(m_start.begin(), m_start.end() - 1);
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t code = codes[i];
-            if (code == kNoCell)
-                continue;
-            const std::int64_t first = code & kCellMask;
-            const int rowsAcross = static_cast<int>(code >> kRowShift & kBandMask) + 1;
-            const int colsAcross = static_cast<int>(code >> kColShift & kBandMask) + 1;
-            for (int r = 0; r < rowsAcross; ++r)
-                for (int c = 0; c < colsAcross; ++c)
-                    m_members[fill[first + r * cols + c]++] = i;
-        }
+        for (int i = 0; i < count; ++i)
+            ForEachCellOf(codes[i], cols, [&](std::int64_t cell) { m_members[fill[cell]++] = i; });
         return true;
     }
 
-    YIndexSpan Of(std::int64_t cell) const {
-        const int* data = m_members.data();
-        return YIndexSpan{data + m_start[cell], data + m_start[cell + 1]};
-    }
+    const int* Begin(std::int64_t cell) const { return m_members.get() + m_start[cell]; }
+    const int* End(std::int64_t cell) const { return m_members.get() + m_start[cell + 1]; }
 
 private:
     // A point's code: its first cell in the low 24 bits, the widths of its bands less one in
@@ -497,8 +576,21 @@ private:
     // In no cell: never a valid code, whose bands end within the grid.
     static constexpr std::uint32_t kNoCell = 0xffffffffU;
 
+    // Calls f(cell) for the cells of a point's code, row by row.
+    template <typename F>
+    static void ForEachCellOf(std::uint32_t code, std::int64_t cols, F f) {
+        if (code == kNoCell)
+            return;
+        const std::int64_t first = code & kCellMask;
+        const int rowsAcross = static_cast<int>(code >> kRowShift & kBandMask) + 1;
+        const int colsAcross = static_cast<int>(code >> kColShift & kBandMask) + 1;
+        for (int r = 0; r < rowsAcross; ++r)
+            for (int c = 0; c < colsAcross; ++c)
+                f(first + r * cols + c);
+    }
+
     std::vector<int> m_start;  // per cell: its first entry; then the entry count
-    std::vector<int> m_members;
+    std::unique_ptr<int[]> m_members;
 };
 
 // Calls visit(c, members) for c = 0 .. count-1 with the points (ascending) whose band covers
@@ -541,131 +633,142 @@ void SweepBands(const std::vector<int>& points, const std::vector<YBand>& bands,
 }
 
 // The residuals of a fitted cell of order code kOrder (2 to 5) over its points (the numbers
-// EvaluatePolynomials gives).
-template <int kOrder, typename Samples>
-void StoreCellResidualsOfOrder(YWarpCoeff& cell, const YIndexSpan& points, const Samples& s) {
+// EvaluatePolynomials gives). Points are evaluated in pairs, each lane by the same operations as
+// a point on its own; the sums still run over the points in order.
+template <int kOrder>
+void StoreCellResidualsOfOrder(YWarpCoeff& cell, const YGatheredPoints& points) {
     YResidualSums sums;
-    for (const int i : points) {
-        double fx, fy;
-        s.Point(i, fx, fy);
-        cell.EvaluateOrder<kOrder>(fx, fy);
-        sums.AddResidual(s, i, fx, fy);
+    const int m = points.Size();
+    const double* px = points.X();
+    const double* py = points.Y();
+    const double* pu = points.U();
+    const double* pv = points.V();
+    int k = 0;
+    for (; k + 2 <= m; k += 2) {
+        YPair x = {px[k], px[k + 1]};
+        YPair y = {py[k], py[k + 1]};
+        cell.EvaluateOrderOf<kOrder>(x, y);
+        const YPair dx = YPair{pu[k], pu[k + 1]} - x;
+        const YPair dy = YPair{pv[k], pv[k + 1]} - y;
+        const YPair squareX = dx * dx;
+        const YPair squareY = dy * dy;
+        sums.Add(squareX[0], squareY[0]);
+        sums.Add(squareX[1], squareY[1]);
+    }
+    for (; k < m; ++k) {
+        double x = px[k];
+        double y = py[k];
+        cell.EvaluateOrder<kOrder>(x, y);
+        sums.Add((pu[k] - x) * (pu[k] - x), (pv[k] - y) * (pv[k] - y));
     }
     sums.StoreIn(cell);
 }
 
 // The residuals of a fitted cell over its points, as FitWarpCoeff finds them for a
 // YWarpCoeff.
-template <typename Samples>
-void StoreCellResiduals(YWarpCoeff& cell, const YIndexSpan& points, const Samples& s) {
-    switch (cell.m_nType) {
-    case 2:
-        StoreCellResidualsOfOrder<2>(cell, points, s);
-        return;
-    case 3:
-        StoreCellResidualsOfOrder<3>(cell, points, s);
-        return;
-    case 4:
-        StoreCellResidualsOfOrder<4>(cell, points, s);
-        return;
-    case 5:
-        StoreCellResidualsOfOrder<5>(cell, points, s);
-        return;
-    default:
-        break;
-    }
-    StoreResidualsOf(cell, points, s,
-                     [&](double& fx, double& fy) { return cell.EvaluatePolynomials(fx, fy); });
+void StoreCellResiduals(YWarpCoeff& cell, const YGatheredPoints& points) {
+    bool done = false;
+    WithOrder(cell.m_nType, [&](auto order) {
+        constexpr int kOrder = decltype(order)::value;
+        if constexpr (kOrder >= 2) {
+            StoreCellResidualsOfOrder<kOrder>(cell, points);
+            done = true;
+        }
+    });
+    if (!done)
+        StoreResidualsOf(cell, points, [&](double& fx, double& fy) {
+            return cell.EvaluatePolynomials(fx, fy);
+        });
 }
 
-// Fits one cell to its points: unfitted with kNoResidual residuals when the fit fails.
+// Fits one cell to the points of s listed in [first, last): unfitted with kNoResidual
+// residuals when the fit fails.
 template <typename Samples>
-void FitCell(YWarpCoeff& cell, int order, const YIndexSpan& points, const Samples& s,
-             YFitWorkspace& ws) {
-    YWarpCoeff work;
-    if (FitPoints(work, order, points, points.Size(), s, ws)) {
-        if (work.m_nType > YWarpCoeff::kIdentity)
-            StoreCellResiduals(work, points, s);
+void FitCell(YWarpCoeff& cell, int order, const Samples& s, const int* first, const int* last,
+             YGatheredPoints& points, YFitWorkspace& ws) {
+    points.Gather(s, first, last);
+    // The cell is as made: unfitted, with zero coefficients and residuals.
+    if (FitPoints(cell, order, points, ws)) {
+        if (cell.m_nType > YWarpCoeff::kIdentity)
+            StoreCellResiduals(cell, points);
     } else {
-        work.m_dRmsX = YWarpCoeff::kNoResidual;
-        work.m_dRmsY = YWarpCoeff::kNoResidual;
+        cell.m_dRmsX = YWarpCoeff::kNoResidual;
+        cell.m_dRmsY = YWarpCoeff::kNoResidual;
     }
-    cell = work;
 }
 
 // FitCells for bands too wide to list: the rows of cells, then the cells of each row, are
 // swept in turn.
-template <typename Samples, typename PointRange>
-void SweepCells(YWarp2D& w, int order, const YGridCells& grid, const PointRange& finite,
-                const Samples& s, YFitWorkspace& ws) {
+template <typename Samples>
+void SweepCells(YWarp2D& w, int order, const YGridCells& grid, const Samples& s,
+                YFitWorkspace& ws) {
     const int rows = w.m_nCellRows;
     const int cols = w.m_nCellCols;
     std::vector<int> points;
-    for (const int i : finite)
-        points.push_back(i);
+    std::vector<YBand> rowBands;
     // The column bands by point index, since points on a row edge belong to two rows.
-    std::vector<YBand> rowBands(points.size());
-    std::vector<YBand> pointColBands(points.empty() ? 0 : points.back() + 1);
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        double x, y;
-        s.Point(points[k], x, y);
-        rowBands[k] = grid.rows.BandOf(y);
-        pointColBands[points[k]] = grid.cols.BandOf(x);
-    }
+    std::vector<YBand> pointColBands;
+    s.ForEachFinite([&](int i, const YSample& p) {
+        points.push_back(i);
+        rowBands.push_back(grid.rows.BandOf(p.y));
+        pointColBands.resize(static_cast<std::size_t>(i) + 1);
+        pointColBands[i] = grid.cols.BandOf(p.x);
+    });
     std::vector<YBand> colBands;
+    YGatheredPoints gathered;
     SweepBands(points, rowBands, rows, [&](int r, const std::vector<int>& rowPoints) {
         colBands.resize(rowPoints.size());
         for (std::size_t k = 0; k < rowPoints.size(); ++k)
             colBands[k] = pointColBands[rowPoints[k]];
         SweepBands(rowPoints, colBands, cols, [&](int c, const std::vector<int>& cellPoints) {
-            FitCell(*w.Cell(r, c), order, SpanOf(cellPoints), s, ws);
+            FitCell(*w.Cell(r, c), order, s, cellPoints.data(),
+                    cellPoints.data() + cellPoints.size(), gathered, ws);
         });
     });
 }
 
 // Fits every cell of w's grid (already created over the box) from the points in its box.
-template <typename Samples, typename PointRange>
-void FitCells(YWarp2D& w, int order, const PointRange& points, int m, const Samples& s,
+template <typename Samples>
+void FitCells(YWarp2D& w, int order, int count, const YFinitePoints<Samples>& points,
               YFitWorkspace& ws) {
     const YGridCells grid(w);
     // Most points lie in one cell; beyond four entries per point the bands are wide.
-    const std::int64_t limit = std::min<std::int64_t>(4 * std::int64_t(m) + 4, INT_MAX);
+    const std::int64_t limit =
+        std::min<std::int64_t>(4 * std::int64_t(points.Size()) + 4, INT_MAX);
     YCellMembers members;
-    if (!members.List(grid, points.count, points, s, limit)) {
-        SweepCells(w, order, grid, points, s, ws);
+    if (!members.List(grid, count, points, limit)) {
+        SweepCells(w, order, grid, *points.s, ws);
         return;
     }
+    YGatheredPoints gathered;
     const std::int64_t cells = std::int64_t(w.m_nCellRows) * w.m_nCellCols;
     for (std::int64_t c = 0; c < cells; ++c)
-        FitCell(w.m_pCells[c], order, members.Of(c), s, ws);
+        FitCell(w.m_pCells[c], order, *points.s, members.Begin(c), members.End(c), gathered, ws);
 }
 
-// FitWarp2D over any samples.
+// FitWarp2D over any samples, count of them.
 template <typename Samples>
 void FitWarp2DOf(YWarp2D& w, int order, int count, const Samples& s, int cols, int rows) {
     w.Reset();
-    const YFiniteIndices<Samples> points{count, &s};
+    YFinitePoints<Samples> points{&s, 0};
     try {
-        int m = 0;
         double minX = YWarp2D::kUnboundedMax, minY = YWarp2D::kUnboundedMax;
         double maxX = YWarp2D::kUnboundedMin, maxY = YWarp2D::kUnboundedMin;
-        for (const int i : points) {
-            double x, y;
-            s.Point(i, x, y);
-            ++m;
-            minX = std::min(minX, x), maxX = std::max(maxX, x);
-            minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
+        s.ForEachFinite([&](int, const YSample& p) {
+            ++points.m;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        });
         // The global fit; its residuals are only needed when no grid replaces them.
         YFitWorkspace ws;
-        if (!FitPoints(w, order, points, m, s, ws))
+        if (!FitPoints(w, order, points, ws))
             return;
         const std::int64_t cells = std::int64_t(cols) * rows;
         const bool grid = cells > 1 && maxX >= minX && maxY >= minY && cells <= kMaxGridCells &&
                           w.CreateCells(rows, cols, minX, minY, maxX, maxY);
         if (grid)
-            FitCells(w, order, points, m, s, ws);
-        StoreWarpResiduals(w, points, s);
+            FitCells(w, order, count, points, ws);
+        StoreWarpResiduals(w, points);
     } catch (const std::bad_alloc&) {
         // Storage ran out: keep the global fit alone, or nothing when that did not finish.
         const bool fitted = w.m_nType > YWarpCoeff::kNotFitted;
@@ -673,7 +776,7 @@ void FitWarp2DOf(YWarp2D& w, int order, int count, const Samples& s, int cols, i
         w.Reset();
         if (fitted) {
             static_cast<YWarpCoeff&>(w) = global;
-            StoreWarpResiduals(w, points, s);
+            StoreWarpResiduals(w, points);
         }
     }
 }
@@ -683,17 +786,18 @@ void FitWarp2DOf(YWarp2D& w, int order, int count, const Samples& s, int cols, i
 bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const double* y,
                   const double* u, const double* v, const char* mask) {
     try {
-        const YArraySamples s{x, y, u, v};
-        std::vector<int> points;
-        for (int i = 0; i < count; ++i)
-            if ((mask == nullptr || mask[i] != 0) && s.IsFinite(i))
-                points.push_back(i);
+        const YArraySamples s{x, y, u, v, count};
+        std::vector<int> indices;
+        s.ForEachFinite([&](int i, const YSample&) {
+            if (mask == nullptr || mask[i] != 0)
+                indices.push_back(i);
+        });
         YFitWorkspace ws;
-        const YIndexSpan span = SpanOf(points);
-        if (!FitPoints(w, order, span, span.Size(), s, ws))
+        const YListedPoints<YArraySamples> points = ListedPoints(s, indices);
+        if (!FitPoints(w, order, points, ws))
             return false;
         if (w.m_nType > YWarpCoeff::kIdentity)
-            StoreResiduals(w, span, s);
+            StoreResiduals(w, points);
         return true;
     } catch (const std::bad_alloc&) {
         w.Reset();
@@ -703,7 +807,7 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
 
 void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
                const double* v, int cols, int rows) {
-    FitWarp2DOf(w, order, count, YArraySamples{x, y, u, v}, cols, rows);
+    FitWarp2DOf(w, order, count, YArraySamples{x, y, u, v, count}, cols, rows);
 }
 
 void FitWarp2DToLattice(YWarp2D& w, int order, const YCellLattice& lattice, const double* tx,

@@ -7,6 +7,7 @@ namespace MT {
 YCellLattice::YCellLattice(double x0, double y0, double x1, double y1, int nx, int ny)
     : m_nCount(nx * ny * kSamplesPerCell),
       m_nColumns(nx),
+      m_dInverseColumns(1.0 / nx),
       m_bFinite(false),
       m_columnStart(nx),
       m_columnStep(nx),

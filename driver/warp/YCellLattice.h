@@ -31,21 +31,45 @@ public:
     void Point(int i, double& x, double& y) const {
         const int cell = i / kSamplesPerCell;
         const int within = i % kSamplesPerCell;
-        const int row = cell / m_nColumns;
+        const int row = RowOf(cell);
         const int column = cell - row * m_nColumns;
         x = m_columnStart[column] + (within % kSide) * m_columnStep[column];
         y = m_rowStart[row] + (within / kSide) * m_rowStep[row];
+    }
+
+    // Calls f(i, x, y) for every sample in order, with the coordinates Point gives.
+    template <typename F>
+    void ForEach(F f) const {
+        int i = 0;
+        for (int row = 0; row < Rows(); ++row)
+            for (int column = 0; column < m_nColumns; ++column)
+                for (int k = 0; k < kSide; ++k) {
+                    const double y = m_rowStart[row] + k * m_rowStep[row];
+                    for (int l = 0; l < kSide; ++l, ++i)
+                        f(i, m_columnStart[column] + l * m_columnStep[column], y);
+                }
     }
 
     // Samples first .. first + count - 1 into x[0 ..] and y[0 ..].
     void Fill(int first, int count, double* x, double* y) const;
 
 private:
+    // cell / m_nColumns through the reciprocal, corrected to the exact quotient.
+    int RowOf(int cell) const {
+        int row = static_cast<int>(cell * m_dInverseColumns);
+        if (row * m_nColumns > cell)
+            --row;
+        else if ((row + 1) * m_nColumns <= cell)
+            ++row;
+        return row;
+    }
+
     // Whether the lattice steps i * step from start are all finite along one axis.
     static bool AllFinite(const std::vector<double>& start, const std::vector<double>& step);
 
     int m_nCount;
     int m_nColumns;
+    double m_dInverseColumns;
     bool m_bFinite;
     // Per column of cells: its western edge and the lattice step across it; per row likewise.
     std::vector<double> m_columnStart;

@@ -82,11 +82,18 @@ public:
     // terms in coefficient order from 0.
     template <int kOrder>
     void EvaluateOrder(double& x, double& y) const {
+        EvaluateOrderOf<kOrder>(x, y);
+    }
+
+    // EvaluateOrder for a double or a vector of doubles (GCC vector extensions), which then holds
+    // as many points, each evaluated by the same operations as on its own.
+    template <int kOrder, typename T>
+    void EvaluateOrderOf(T& x, T& y) const {
         constexpr int kCount = kTermCounts[kOrder + 1];
-        double terms[kMaxTerms];
+        T terms[kMaxTerms];
         Terms(kOrder, x, y, terms);
-        double newX = 0.0;
-        double newY = 0.0;
+        T newX = T();
+        T newY = T();
 #pragma GCC unroll 10
         for (int k = 0; k < kCount; ++k) {
             newX += m_CoeffX[k] * terms[k];
@@ -101,23 +108,26 @@ public:
 
     // Number of coefficients per polynomial for an order code, -1 for an unknown code.
     static int TermCount(int order);
-    // Fills terms[0 .. TermCount(order) - 1] for orders 2 to 5, in coefficient order.
-    static void Terms(int order, double x, double y, double* terms) {
+    // Fills terms[0 .. TermCount(order) - 1] for orders 2 to 5, in coefficient order; T is a
+    // double or a vector of doubles.
+    template <typename T>
+    static void Terms(int order, T x, T y, T* terms) {
+        const T one = T() + 1.0;
         switch (order) {
         case 2:
-            terms[0] = x, terms[1] = y, terms[2] = 1.0;
+            terms[0] = x, terms[1] = y, terms[2] = one;
             break;
         case 3:
-            terms[0] = x, terms[1] = y, terms[2] = x * y, terms[3] = 1.0;
+            terms[0] = x, terms[1] = y, terms[2] = x * y, terms[3] = one;
             break;
         case 4:
             terms[0] = x * x, terms[1] = y * y, terms[2] = x * y;
-            terms[3] = x, terms[4] = y, terms[5] = 1.0;
+            terms[3] = x, terms[4] = y, terms[5] = one;
             break;
         case 5:
             terms[0] = x * x * x, terms[1] = y * y * y, terms[2] = x * x * y;
             terms[3] = x * y * y, terms[4] = x * x, terms[5] = y * y, terms[6] = x * y;
-            terms[7] = x, terms[8] = y, terms[9] = 1.0;
+            terms[7] = x, terms[8] = y, terms[9] = one;
             break;
         default:
             break;
