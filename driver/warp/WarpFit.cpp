@@ -57,6 +57,11 @@ struct YArraySamples {
                 f(i, p);
         }
     }
+    // Calls f(i, p, alongX(p.x), alongY(p.y)) for every finite point p, ascending.
+    template <typename AlongX, typename AlongY, typename F>
+    void ForEachFiniteWith(AlongX alongX, AlongY alongY, F f) const {
+        ForEachFinite([&](int i, const YSample& p) { f(i, p, alongX(p.x), alongY(p.y)); });
+    }
 };
 
 // The fit points of an inter-projection fit: the lattice and its transformed copy (tx, ty),
@@ -81,6 +86,29 @@ struct YLatticeSamples {
                 f(i, p);
         });
     }
+    // Calls f(i, p, alongX(p.x), alongY(p.y)) for every finite point p, ascending. Points on the
+    // lattice share their coordinates along rows and columns: each function is then applied
+    // once per coordinate.
+    template <typename AlongX, typename AlongY, typename F>
+    void ForEachFiniteWith(AlongX alongX, AlongY alongY, F f) const {
+        if (!kForward) {
+            ForEachFinite([&](int i, const YSample& p) { f(i, p, alongX(p.x), alongY(p.y)); });
+            return;
+        }
+        const auto xs = lattice->Columns() * YCellLattice::kSide;
+        const auto ys = lattice->Rows() * YCellLattice::kSide;
+        std::vector<decltype(alongX(0.0))> atX;
+        std::vector<decltype(alongY(0.0))> atY;
+        atX.reserve(static_cast<std::size_t>(xs));
+        atY.reserve(static_cast<std::size_t>(ys));
+        lattice->ForEachCoordinate([&](double x) { atX.push_back(alongX(x)); },
+                                   [&](double y) { atY.push_back(alongY(y)); });
+        lattice->ForEach([&](int i, double lx, double ly, int xIndex, int yIndex) {
+            const YSample p{lx, ly, tx[i], ty[i]};
+            if (p.IsFinite())
+                f(i, p, atX[xIndex], atY[yIndex]);
+        });
+    }
 };
 
 // Every finite point of s (m of them), ascending.
@@ -93,6 +121,10 @@ struct YFinitePoints {
     template <typename F>
     void ForEach(F f) const {
         s->ForEachFinite(f);
+    }
+    template <typename AlongX, typename AlongY, typename F>
+    void ForEachWith(AlongX alongX, AlongY alongY, F f) const {
+        s->ForEachFiniteWith(alongX, alongY, f);
     }
 };
 
@@ -357,8 +389,10 @@ void StoreWarpResiduals(YWarp2D& w, const Points& points) {
         };
         YSample waiting{};
         const YWarpCoeff* waitingCell = nullptr;
-        points.ForEach([&](int, const YSample& p) {
-            const YWarpCoeff& cell = w.m_pCells[cells.CellOf(p.x, p.y)];
+        const auto columnOf = [&](double x) { return cells.ColumnOf(x); };
+        const auto rowOf = [&](double y) { return cells.RowOf(y); };
+        points.ForEachWith(columnOf, rowOf, [&](int, const YSample& p, int col, int row) {
+            const YWarpCoeff& cell = w.m_pCells[cells.CellAt(col, row)];
             if (waitingCell == nullptr) {
                 waiting = p;
                 waitingCell = &cell;
@@ -438,7 +472,7 @@ public:
 
     // The cells that contain value. The first guess needs only to be within one cell of a
     // containing cell; the intervals decide.
-    YBand BandOf(double value) const {
+    __attribute__((always_inline)) YBand BandOf(double value) const {
         // Mostly the guess contains the value and its neighbours at most touch it: their
         // intervals are monotonic, so the cell before contains the value when it reaches up to
         // it, the cell after when it starts at or below it.
@@ -462,7 +496,7 @@ public:
 
 private:
     // BandOf by a search from the guess.
-    YBand BandSearched(double value) const {
+    __attribute__((noinline)) YBand BandSearched(double value) const {
         const int count = Count();
         if (m_dWidth == 0.0)
             return value == m_dMin ? YBand{0, count - 1} : YBand{1, 0};
@@ -499,7 +533,7 @@ private:
     std::vector<double> m_high;
 };
 
-// The cells of a grid over the box of a warp, with the bands of a point along both axes.
+// The cells of a grid over the box of a warp along both axes.
 struct YGridCells {
     YAxisCells rows;
     YAxisCells cols;
@@ -507,15 +541,6 @@ struct YGridCells {
     explicit YGridCells(const YWarp2D& w)
         : rows(w.m_dMinY, (w.m_dMaxY - w.m_dMinY) / w.m_nCellRows, w.m_nCellRows),
           cols(w.m_dMinX, (w.m_dMaxX - w.m_dMinX) / w.m_nCellCols, w.m_nCellCols) {}
-
-    // The bands of (x, y); false when some band is empty, the point then being in no cell.
-    bool BandsOf(double x, double y, YBand& rowBand, YBand& colBand) const {
-        rowBand = rows.BandOf(y);
-        if (rowBand.IsEmpty())
-            return false;
-        colBand = cols.BandOf(x);
-        return !colBand.IsEmpty();
-    }
 };
 
 // The points of every cell (ascending in each), listed at once: one entry per point and cell
@@ -536,10 +561,12 @@ public:
         std::vector<std::uint32_t> codes(static_cast<std::size_t>(count), kNoCell);
         std::int64_t total = 0;
         bool listable = true;
-        points.ForEach([&](int i, const YSample& p) {
-            YBand rowBand, colBand;
-            if (!grid.BandsOf(p.x, p.y, rowBand, colBand))
-                return;
+        const auto colBandOf = [&](double x) { return grid.cols.BandOf(x); };
+        const auto rowBandOf = [&](double y) { return grid.rows.BandOf(y); };
+        points.ForEachWith(colBandOf, rowBandOf, [&](int i, const YSample&, YBand colBand,
+                                                     YBand rowBand) {
+            if (rowBand.IsEmpty() || colBand.IsEmpty())
+                return;  // in no cell
             total += std::int64_t(rowBand.Size()) * colBand.Size();
             listable &= rowBand.Size() <= kMaxBand && colBand.Size() <= kMaxBand;
             codes[i] = static_cast<std::uint32_t>(rowBand.first * cols + colBand.first) |

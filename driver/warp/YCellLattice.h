@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace MT {
@@ -37,7 +38,9 @@ public:
         y = m_rowStart[row] + (within / kSide) * m_rowStep[row];
     }
 
-    // Calls f(i, x, y) for every sample in order, with the coordinates Point gives.
+    // Calls f(i, x, y) for every sample in order, with the coordinates Point gives; or
+    // f(i, x, y, xIndex, yIndex) with the positions of x and y in the order ForEachCoordinate
+    // gives them.
     template <typename F>
     void ForEach(F f) const {
         int i = 0;
@@ -45,9 +48,26 @@ public:
             for (int column = 0; column < m_nColumns; ++column)
                 for (int k = 0; k < kSide; ++k) {
                     const double y = m_rowStart[row] + k * m_rowStep[row];
-                    for (int l = 0; l < kSide; ++l, ++i)
-                        f(i, m_columnStart[column] + l * m_columnStep[column], y);
+                    for (int l = 0; l < kSide; ++l, ++i) {
+                        const double x = m_columnStart[column] + l * m_columnStep[column];
+                        if constexpr (std::is_invocable_v<F, int, double, double>)
+                            f(i, x, y);
+                        else
+                            f(i, x, y, column * kSide + l, row * kSide + k);
+                    }
                 }
+    }
+
+    // Calls alongX(x) for the kSide * Columns() x coordinates of the samples, column by column,
+    // then alongY(y) for their kSide * Rows() y coordinates, row by row.
+    template <typename AlongX, typename AlongY>
+    void ForEachCoordinate(AlongX alongX, AlongY alongY) const {
+        for (int column = 0; column < m_nColumns; ++column)
+            for (int l = 0; l < kSide; ++l)
+                alongX(m_columnStart[column] + l * m_columnStep[column]);
+        for (int row = 0; row < Rows(); ++row)
+            for (int k = 0; k < kSide; ++k)
+                alongY(m_rowStart[row] + k * m_rowStep[row]);
     }
 
     // Samples first .. first + count - 1 into x[0 ..] and y[0 ..].

@@ -54,11 +54,10 @@ public:
               m_dHeight(CellSize(w.m_dMinY, w.m_dMaxY, w.m_nCellRows)),
               m_nCols(w.m_nCellCols),
               m_nRows(w.m_nCellRows) {}
-        std::int64_t CellOf(double x, double y) const {
-            const int col = CellIndex(x, m_dMinX, m_dWidth, m_nCols);
-            const int row = CellIndex(y, m_dMinY, m_dHeight, m_nRows);
-            return std::int64_t(row) * m_nCols + col;
-        }
+        std::int64_t CellOf(double x, double y) const { return CellAt(ColumnOf(x), RowOf(y)); }
+        int ColumnOf(double x) const { return CellIndex(x, m_dMinX, m_dWidth, m_nCols); }
+        int RowOf(double y) const { return CellIndex(y, m_dMinY, m_dHeight, m_nRows); }
+        std::int64_t CellAt(int col, int row) const { return std::int64_t(row) * m_nCols + col; }
 
     private:
         double m_dMinX;
