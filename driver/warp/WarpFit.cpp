@@ -48,6 +48,12 @@ struct YArraySamples {
     int count;
 
     void Get(int i, YSample& p) const { p = YSample{x[i], y[i], u[i], v[i]}; }
+    // The points listed in [first, last) into px[], py[], pu[] and pv[].
+    void Gather(const int* first, const int* last, double* px, double* py, double* pu,
+                double* pv) const {
+        for (const int* k = first; k != last; ++k, ++px, ++py, ++pu, ++pv)
+            *px = x[*k], *py = y[*k], *pu = u[*k], *pv = v[*k];
+    }
     // Calls f(i, p) for every finite point p, ascending.
     template <typename F>
     void ForEachFinite(F f) const {
@@ -76,6 +82,17 @@ struct YLatticeSamples {
         double lx, ly;
         lattice->Point(i, lx, ly);
         p = kForward ? YSample{lx, ly, tx[i], ty[i]} : YSample{tx[i], ty[i], lx, ly};
+    }
+    void Gather(const int* first, const int* last, double* px, double* py, double* pu,
+                double* pv) const {
+        const auto count = static_cast<int>(last - first);
+        double* lx = kForward ? px : pu;
+        double* ly = kForward ? py : pv;
+        double* ox = kForward ? pu : px;
+        double* oy = kForward ? pv : py;
+        lattice->Points(first, count, lx, ly);
+        for (int k = 0; k < count; ++k)
+            ox[k] = tx[first[k]], oy[k] = ty[first[k]];
     }
     template <typename F>
     void ForEachFinite(F f) const {
@@ -159,11 +176,7 @@ public:
     void Gather(const Samples& s, const int* first, const int* last) {
         const auto m = static_cast<std::size_t>(last - first);
         m_x.resize(m), m_y.resize(m), m_u.resize(m), m_v.resize(m);
-        for (std::size_t k = 0; k < m; ++k) {
-            YSample p;
-            s.Get(first[k], p);
-            m_x[k] = p.x, m_y[k] = p.y, m_u[k] = p.u, m_v[k] = p.v;
-        }
+        s.Gather(first, last, m_x.data(), m_y.data(), m_u.data(), m_v.data());
     }
 
     int Size() const { return static_cast<int>(m_x.size()); }
@@ -603,7 +616,8 @@ private:
     // In no cell: never a valid code, whose bands end within the grid.
     static constexpr std::uint32_t kNoCell = 0xffffffffU;
 
-    // Calls f(cell) for the cells of a point's code, row by row.
+    // Calls f(cell) for the cells of a point's code, row by row; bands of one or two cells
+    // (nearly all) without loops.
     template <typename F>
     static void ForEachCellOf(std::uint32_t code, std::int64_t cols, F f) {
         if (code == kNoCell)
@@ -611,6 +625,17 @@ private:
         const std::int64_t first = code & kCellMask;
         const int rowsAcross = static_cast<int>(code >> kRowShift & kBandMask) + 1;
         const int colsAcross = static_cast<int>(code >> kColShift & kBandMask) + 1;
+        if (rowsAcross <= 2 && colsAcross <= 2) {
+            f(first);
+            if (colsAcross == 2)
+                f(first + 1);
+            if (rowsAcross == 2) {
+                f(first + cols);
+                if (colsAcross == 2)
+                    f(first + cols + 1);
+            }
+            return;
+        }
         for (int r = 0; r < rowsAcross; ++r)
             for (int c = 0; c < colsAcross; ++c)
                 f(first + r * cols + c);

@@ -38,6 +38,26 @@ public:
         y = m_rowStart[row] + (within / kSide) * m_rowStep[row];
     }
 
+    // Samples indices[0 .. count-1] into x[] and y[]; runs of samples of one cell (as a cell's
+    // own samples are) find the cell once.
+    void Points(const int* indices, int count, double* x, double* y) const {
+        int cell = -1;
+        double startX = 0.0, stepX = 0.0, startY = 0.0, stepY = 0.0;
+        for (int k = 0; k < count; ++k) {
+            const int i = indices[k];
+            if (i / kSamplesPerCell != cell) {
+                cell = i / kSamplesPerCell;
+                const int row = RowOf(cell);
+                const int column = cell - row * m_nColumns;
+                startX = m_columnStart[column], stepX = m_columnStep[column];
+                startY = m_rowStart[row], stepY = m_rowStep[row];
+            }
+            const int within = i % kSamplesPerCell;
+            x[k] = startX + (within % kSide) * stepX;
+            y[k] = startY + (within / kSide) * stepY;
+        }
+    }
+
     // Calls f(i, x, y) for every sample in order, with the coordinates Point gives; or
     // f(i, x, y, xIndex, yIndex) with the positions of x and y in the order ForEachCoordinate
     // gives them.
