@@ -283,18 +283,32 @@ bool SolveEquations(YFitWorkspace& ws, const Points& points, int terms, int coun
     return SolveSystem(ws, terms, count);
 }
 
+// Equation p of the system of order 1 along one axis: (x, 1) -> u, or (y, 1) -> v.
+void AxisEquation(int axis, const YSample& p, double* row) {
+    row[0] = axis == 0 ? p.x : p.y;
+    row[1] = 1.0;
+    row[2] = axis == 0 ? p.u : p.v;
+    for (int c = 3; c < kLeastSquaresFastWidth; ++c)
+        row[c] = 0.0;
+}
+
+// Equation p of the design system of orders 2 to 5; the order is kOrder, or `order` when kOrder
+// is 0.
+template <int kOrder>
+void PolynomialEquation(int order, int terms, const YSample& p, double* row) {
+    YWarpCoeff::Terms(kOrder != 0 ? kOrder : order, p.x, p.y, row);
+    row[terms] = p.u;
+    row[terms + 1] = p.v;
+    for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c)
+        row[c] = 0.0;
+}
+
 // Solves order 1: (x, 1) -> u and (y, 1) -> v, two systems of their own. cx and cy receive the
 // two coefficients of each.
 template <typename Points>
 bool SolveAxisLinear(const Points& points, YFitWorkspace& ws, double* cx, double* cy) {
     for (int axis = 0; axis < 2; ++axis) {
-        const auto equation = [&](const YSample& p, double* row) {
-            row[0] = axis == 0 ? p.x : p.y;
-            row[1] = 1.0;
-            row[2] = axis == 0 ? p.u : p.v;
-            for (int c = 3; c < kLeastSquaresFastWidth; ++c)
-                row[c] = 0.0;
-        };
+        const auto equation = [&](const YSample& p, double* row) { AxisEquation(axis, p, row); };
         if (!SolveEquations(ws, points, 2, 1, equation))
             return false;
         double* target = axis == 0 ? cx : cy;
@@ -313,11 +327,7 @@ bool SolvePolynomial(int order, int terms, const Points& points, YFitWorkspace& 
         // The order as a constant where it is one of 2 to 5, so that the terms are inlined.
         constexpr int kOrder = decltype(known)::value;
         const auto equation = [&](const YSample& p, double* row) {
-            YWarpCoeff::Terms(kOrder != 0 ? kOrder : order, p.x, p.y, row);
-            row[terms] = p.u;
-            row[terms + 1] = p.v;
-            for (int c = terms + 2; c < kLeastSquaresFastWidth; ++c)
-                row[c] = 0.0;
+            PolynomialEquation<kOrder>(order, terms, p, row);
         };
         solved = SolveEquations(ws, points, terms, 2, equation);
     });
@@ -327,6 +337,19 @@ bool SolvePolynomial(int order, int terms, const Points& points, YFitWorkspace& 
         cx[k] = ws.solution[k];
         cy[k] = ws.solution[terms + k];
     }
+    return true;
+}
+
+// Makes w the fit of order `order` with the given coefficients, `terms` of each; false,
+// leaving w as it is, when some coefficient is not finite (a rank-deficient system).
+bool StoreFit(YWarpCoeff& w, int order, int terms, const double* cx, const double* cy) {
+    if (!AllFinite(cx, terms) || !AllFinite(cy, terms))
+        return false;
+    for (int k = 0; k < terms; ++k) {
+        w.m_CoeffX[k] = cx[k];
+        w.m_CoeffY[k] = cy[k];
+    }
+    w.m_nType = order;
     return true;
 }
 
@@ -448,16 +471,69 @@ bool FitPoints(YWarpCoeff& w, int order, const Points& points, YFitWorkspace& ws
     const bool solved = order == YWarpCoeff::kAxisLinear
                             ? SolveAxisLinear(points, ws, cx, cy)
                             : SolvePolynomial(order, terms, points, ws, cx, cy);
-    // Rank-deficient systems give non-finite coefficients; such a fit is a failure.
-    if (!solved || !AllFinite(cx, terms) || !AllFinite(cy, terms))
-        return false;
+    return solved && StoreFit(w, order, terms, cx, cy);
+}
 
-    for (int k = 0; k < terms; ++k) {
-        w.m_CoeffX[k] = cx[k];
-        w.m_CoeffY[k] = cy[k];
+// The box of the fit points.
+struct YBox {
+    double minX = YWarp2D::kUnboundedMax;
+    double minY = YWarp2D::kUnboundedMax;
+    double maxX = YWarp2D::kUnboundedMin;
+    double maxY = YWarp2D::kUnboundedMin;
+
+    void Add(const YSample& p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    w.m_nType = order;
-    return true;
+};
+
+// Counts the finite points of s (count of them in all) into points.m, finds their box and fits
+// w to them: FitPoints over them, with the rows of a tall system streamed in the same pass.
+template <typename Samples>
+bool FitAllPoints(YWarpCoeff& w, int order, int count, YFinitePoints<Samples>& points, YBox& box,
+                  YFitWorkspace& ws) {
+    const Samples& s = *points.s;
+    const int terms = YWarpCoeff::TermCount(order);
+    int m = 0;
+    bool solved = false;
+    double cx[YWarpCoeff::kMaxTerms];
+    double cy[YWarpCoeff::kMaxTerms];
+    if (count < kLeastSquaresStreamFrom || order < YWarpCoeff::kAxisLinear || terms < 0) {
+        s.ForEachFinite([&](int, const YSample& p) { ++m, box.Add(p); });
+    } else if (order == YWarpCoeff::kAxisLinear) {
+        YLeastSquaresStream alongX(2, 1);
+        YLeastSquaresStream alongY(2, 1);
+        s.ForEachFinite([&](int, const YSample& p) {
+            ++m, box.Add(p);
+            AxisEquation(0, p, alongX.NextRow());
+            AxisEquation(1, p, alongY.NextRow());
+        });
+        if (m >= kLeastSquaresStreamFrom) {
+            solved = alongX.Solve(ws.solution);
+            cx[0] = ws.solution[0], cx[1] = ws.solution[1];
+            solved = solved && alongY.Solve(ws.solution);
+            cy[0] = ws.solution[0], cy[1] = ws.solution[1];
+        }
+    } else {
+        WithOrder(order, [&](auto known) {
+            constexpr int kOrder = decltype(known)::value;
+            YLeastSquaresStream stream(terms, 2);
+            s.ForEachFinite([&](int, const YSample& p) {
+                ++m, box.Add(p);
+                PolynomialEquation<kOrder>(order, terms, p, stream.NextRow());
+            });
+            if (m >= kLeastSquaresStreamFrom && stream.Solve(ws.solution)) {
+                solved = true;
+                for (int k = 0; k < terms; ++k)
+                    cx[k] = ws.solution[k], cy[k] = ws.solution[terms + k];
+            }
+        });
+    }
+    points.m = m;
+    if (m < kLeastSquaresStreamFrom || terms <= 0)
+        return FitPoints(w, order, points, ws);  // not streamed: fitted as usual
+    w.Reset();
+    return solved && StoreFit(w, order, terms, cx, cy);
 }
 
 // The cells along one axis whose closed interval [min + c*width, min + c*width + width]
@@ -804,20 +880,15 @@ void FitWarp2DOf(YWarp2D& w, int order, int count, const Samples& s, int cols, i
     w.Reset();
     YFinitePoints<Samples> points{&s, 0};
     try {
-        double minX = YWarp2D::kUnboundedMax, minY = YWarp2D::kUnboundedMax;
-        double maxX = YWarp2D::kUnboundedMin, maxY = YWarp2D::kUnboundedMin;
-        s.ForEachFinite([&](int, const YSample& p) {
-            ++points.m;
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        });
         // The global fit; its residuals are only needed when no grid replaces them.
         YFitWorkspace ws;
-        if (!FitPoints(w, order, points, ws))
+        YBox box;
+        if (!FitAllPoints(w, order, count, points, box, ws))
             return;
         const std::int64_t cells = std::int64_t(cols) * rows;
-        const bool grid = cells > 1 && maxX >= minX && maxY >= minY && cells <= kMaxGridCells &&
-                          w.CreateCells(rows, cols, minX, minY, maxX, maxY);
+        const bool grid = cells > 1 && box.maxX >= box.minX && box.maxY >= box.minY &&
+                          cells <= kMaxGridCells &&
+                          w.CreateCells(rows, cols, box.minX, box.minY, box.maxX, box.maxY);
         if (grid)
             FitCells(w, order, count, points, ws);
         StoreWarpResiduals(w, points);

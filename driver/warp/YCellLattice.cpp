@@ -1,5 +1,6 @@
 #include "driver/warp/YCellLattice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace MT {
@@ -38,8 +39,20 @@ bool YCellLattice::AllFinite(const std::vector<double>& start, const std::vector
 }
 
 void YCellLattice::Fill(int first, int count, double* x, double* y) const {
-    for (int k = 0; k < count; ++k)
-        Point(first + k, x[k], y[k]);
+    // Cell by cell, finding each cell once.
+    int k = 0;
+    while (k < count) {
+        const int i = first + k;
+        const int cell = i / kSamplesPerCell;
+        const int row = RowOf(cell);
+        const int column = cell - row * m_nColumns;
+        const int end = std::min(count, k + kSamplesPerCell - i % kSamplesPerCell);
+        for (; k < end; ++k) {
+            const int within = (first + k) % kSamplesPerCell;
+            x[k] = m_columnStart[column] + (within % kSide) * m_columnStep[column];
+            y[k] = m_rowStart[row] + (within / kSide) * m_rowStep[row];
+        }
+    }
 }
 
 }  // namespace MT
