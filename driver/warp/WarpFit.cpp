@@ -652,16 +652,16 @@ public:
         bool listable = true;
         const auto colBandOf = [&](double x) { return grid.cols.BandOf(x); };
         const auto rowBandOf = [&](double y) { return grid.rows.BandOf(y); };
-        points.ForEachWith(colBandOf, rowBandOf, [&](int i, const YSample&, YBand colBand,
-                                                     YBand rowBand) {
-            if (rowBand.IsEmpty() || colBand.IsEmpty())
-                return;  // in no cell
-            total += std::int64_t(rowBand.Size()) * colBand.Size();
-            listable &= rowBand.Size() <= kMaxBand && colBand.Size() <= kMaxBand;
-            codes[i] = static_cast<std::uint32_t>(rowBand.first * cols + colBand.first) |
-                       std::uint32_t(rowBand.Size() - 1) << kRowShift |
-                       std::uint32_t(colBand.Size() - 1) << kColShift;
-        });
+        points.ForEachWith(
+            colBandOf, rowBandOf, [&](int i, const YSample&, YBand colBand, YBand rowBand) {
+                if (rowBand.IsEmpty() || colBand.IsEmpty())
+                    return;  // in no cell
+                total += std::int64_t(rowBand.Size()) * colBand.Size();
+                listable &= rowBand.Size() <= kMaxBand && colBand.Size() <= kMaxBand;
+                codes[i] = static_cast<std::uint32_t>(rowBand.first * cols + colBand.first) |
+                           std::uint32_t(rowBand.Size() - 1) << kRowShift |
+                           std::uint32_t(colBand.Size() - 1) << kColShift;
+            });
         if (!listable || total > limit)
             return false;
         m_start.assign(static_cast<std::size_t>(cells) + 1, 0);
@@ -804,9 +804,8 @@ void StoreCellResiduals(YWarpCoeff& cell, const YGatheredPoints& points) {
         }
     });
     if (!done)
-        StoreResidualsOf(cell, points, [&](double& fx, double& fy) {
-            return cell.EvaluatePolynomials(fx, fy);
-        });
+        StoreResidualsOf(cell, points,
+                         [&](double& fx, double& fy) { return cell.EvaluatePolynomials(fx, fy); });
 }
 
 // Fits one cell to the points of s listed in [first, last): unfitted with kNoResidual
@@ -861,8 +860,7 @@ void FitCells(YWarp2D& w, int order, int count, const YFinitePoints<Samples>& po
               YFitWorkspace& ws) {
     const YGridCells grid(w);
     // Most points lie in one cell; beyond four entries per point the bands are wide.
-    const std::int64_t limit =
-        std::min<std::int64_t>(4 * std::int64_t(points.Size()) + 4, INT_MAX);
+    const std::int64_t limit = std::min<std::int64_t>(4 * std::int64_t(points.Size()) + 4, INT_MAX);
     YCellMembers members;
     if (!members.List(grid, count, points, limit)) {
         SweepCells(w, order, grid, *points.s, ws);

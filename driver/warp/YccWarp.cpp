@@ -8,6 +8,7 @@
 #include "driver/matrix/MTMatrix.h"
 #include "driver/matrix/MTVector.h"
 #include "driver/warp/WarpFit.h"
+#include "driver/warp/YCellLattice.h"
 #include "driver/warp/YWarp2D.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
@@ -23,8 +24,8 @@ constexpr int kTransformBatch = 4096;
 // Without an underlying GDAL transformation the targets stay equal to the samples.
 void FitInterProj(MT::YWarp2D& w, int order, double x0, double y0, double x1, double y1,
                   YCoordinateTransformation& transformation, bool inverse, int nx, int ny) {
-    // The fit was once laid out as one row of the fast width per sample: grids whose system
-    // would pass the matrix limit are still refused, before anything is allocated.
+    // Grids of more samples than one system of the fast width could hold are refused, before
+    // anything is allocated.
     const std::int64_t maxSamples = MT::YMatrix::kMaxElements / MT::kLeastSquaresFastWidth;
     if (std::int64_t(nx) * ny > maxSamples / MT::YCellLattice::kSamplesPerCell)
         return;

@@ -222,20 +222,27 @@ TEST(CalcWarpCoeffInterProj, FitsStayTheSameToTheBit) {
         std::uint64_t digest;
     };
     const Case cases[] = {
-        {"order 5 forward", 5, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 20, 20, 0xa455ccaf4b3352a2},
-        {"order 5 inverse", 5, 12, 40, 18, 46, wgs84.get(), utm.get(), true, 20, 20, 0x5c300551c1305f99},
-        {"order 3 forward", 3, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 7, 5, 0x0c7fc37129b3a842},
-        {"order 3 inverse", 3, 12, 40, 18, 46, wgs84.get(), utm.get(), true, 7, 5, 0x4260a51df6a4b0bc},
+        {"order 5 forward", 5, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 20, 20,
+         0xa455ccaf4b3352a2},
+        {"order 5 inverse", 5, 12, 40, 18, 46, wgs84.get(), utm.get(), true, 20, 20,
+         0x5c300551c1305f99},
+        {"order 3 forward", 3, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 7, 5,
+         0x0c7fc37129b3a842},
+        {"order 3 inverse", 3, 12, 40, 18, 46, wgs84.get(), utm.get(), true, 7, 5,
+         0x4260a51df6a4b0bc},
         {"order 1", 1, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 12, 12, 0x5c4032e01f8a4e0c},
-        {"order 4 global only", 4, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 1, 1, 0x54b682ad755cea99},
-        {"partly visible", 3, 60, -10, 120, 10, wgs84.get(), ortho.get(), false, 9, 4, 0x0f41edec2f7dfa9d},
-        {"partly visible inverse", 4, 60, -10, 120, 10, wgs84.get(), ortho.get(), true, 9, 4, 0x222e9c28ac102314},
-        {"untransformable", 2, 0, 0, 100, 50, local.get(), wgs84.get(), false, 3, 3, 0x25e1627b3ddecce9},
+        {"order 4 global only", 4, 12, 40, 18, 46, wgs84.get(), utm.get(), false, 1, 1,
+         0x54b682ad755cea99},
+        {"partly visible", 3, 60, -10, 120, 10, wgs84.get(), ortho.get(), false, 9, 4,
+         0x0f41edec2f7dfa9d},
+        {"partly visible inverse", 4, 60, -10, 120, 10, wgs84.get(), ortho.get(), true, 9, 4,
+         0x222e9c28ac102314},
+        {"untransformable", 2, 0, 0, 100, 50, local.get(), wgs84.get(), false, 3, 3,
+         0x25e1627b3ddecce9},
     };
     for (const Case& c : cases) {
-        const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(c.order, c.x0, c.y0, c.x1, c.y1,
-                                                          c.source, c.target, c.inverse, c.nx,
-                                                          c.ny);
+        const MT::YWarp2D w = Ycc::CalcWarpCoeffInterProj(c.order, c.x0, c.y0, c.x1, c.y1, c.source,
+                                                          c.target, c.inverse, c.nx, c.ny);
         EXPECT_EQ(Hex(WarpDigest::Of(w)), Hex(c.digest)) << c.name;
     }
 }

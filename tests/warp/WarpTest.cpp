@@ -10,6 +10,7 @@
 
 #include "WarpDigest.h"
 #include "driver/warp/WarpFit.h"
+#include "driver/warp/YCellLattice.h"
 #include "driver/warp/YWarp2D.h"
 #include "driver/warp/YWarpCoeff.h"
 
@@ -515,9 +516,43 @@ TEST(FitWarp2D, FitsStayTheSameToTheBit) {
     for (int order = 1; order <= 5; ++order) {
         YWarpCoeff w;
         ASSERT_TRUE(Fit(w, order, large, mask.data()));
-        const std::uint64_t expected[] = {0xa7c69a265dad5f40, 0x3a366e3860bfc67c, 0x776a68a3ccd0c464, 0x95565ca15493f24c, 0x0b5088c783ed94d7};
+        const std::uint64_t expected[] = {0xa7c69a265dad5f40, 0x3a366e3860bfc67c,
+                                          0x776a68a3ccd0c464, 0x95565ca15493f24c,
+                                          0x0b5088c783ed94d7};
         EXPECT_EQ(Hex(WarpDigest::Of(w)), Hex(expected[order - 1])) << "order " << order;
     }
+}
+
+TEST(FitWarp2DToLattice, FitsAsFitWarp2DOverTheSameArrays) {
+    // The lattice and its image held in arrays, some images not finite, fitted both ways.
+    const MT::YCellLattice lattice(10.0, -3.0, 10.7, -2.1, 9, 6);
+    const int count = lattice.Count();
+    ASSERT_EQ(count, 9 * 6 * 16);
+    std::vector<double> lx(count), ly(count), tx(count), ty(count);
+    lattice.Fill(0, count, lx.data(), ly.data());
+    for (int i = 0; i < count; ++i) {
+        double x, y;
+        lattice.Point(i, x, y);
+        ASSERT_EQ(x, lx[i]);
+        ASSERT_EQ(y, ly[i]);
+        Curved(x, y, tx[i], ty[i]);
+    }
+    tx[5] = std::nan(""), ty[200] = HUGE_VAL, tx[count - 1] = -HUGE_VAL;
+    for (const bool inverse : {false, true})
+        for (const int order : {1, 3, 5}) {
+            YWarp2D expected;
+            if (inverse)
+                MT::FitWarp2D(expected, order, count, tx.data(), ty.data(), lx.data(), ly.data(), 9,
+                              6);
+            else
+                MT::FitWarp2D(expected, order, count, lx.data(), ly.data(), tx.data(), ty.data(), 9,
+                              6);
+            YWarp2D w;
+            MT::FitWarp2DToLattice(w, order, lattice, tx.data(), ty.data(), inverse);
+            ASSERT_TRUE(w.HasCells());
+            EXPECT_EQ(Hex(WarpDigest::Of(w)), Hex(WarpDigest::Of(expected)))
+                << "order " << order << (inverse ? " inverse" : "");
+        }
 }
 
 }  // namespace
