@@ -8,15 +8,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <cpl_error.h>
 
 #include "PairedBench.h"
-#include "driver/matrix/MTMatrix.h"
-#include "driver/matrix/MTSolve.h"
-#include "driver/matrix/MTVector.h"
 #include "driver/warp/WarpFit.h"
 #include "driver/warp/YCellLattice.h"
 #include "driver/warp/YWarp2D.h"
