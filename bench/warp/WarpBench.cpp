@@ -152,6 +152,7 @@ BENCHMARK(BM_FitWarp2DToLattice)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Replaced allocation functions: glibc's own, with the bytes each block holds counted. The C++
 // operators allocate through malloc, so every module of the process is counted.
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's names for its own allocator
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -159,6 +160,7 @@ void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* pointer);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 void* Counted(void* block) {

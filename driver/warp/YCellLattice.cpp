@@ -49,8 +49,10 @@ void YCellLattice::Fill(int first, int count, double* x, double* y) const {
         const int end = std::min(count, k + kSamplesPerCell - i % kSamplesPerCell);
         for (; k < end; ++k) {
             const int within = (first + k) % kSamplesPerCell;
-            x[k] = m_columnStart[column] + (within % kSide) * m_columnStep[column];
-            y[k] = m_rowStart[row] + (within / kSide) * m_rowStep[row];
+            const int l = within % kSide;
+            const int m = within / kSide;
+            x[k] = m_columnStart[column] + l * m_columnStep[column];
+            y[k] = m_rowStart[row] + m * m_rowStep[row];
         }
     }
 }

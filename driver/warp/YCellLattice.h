@@ -34,8 +34,10 @@ public:
         const int within = i % kSamplesPerCell;
         const int row = RowOf(cell);
         const int column = cell - row * m_nColumns;
-        x = m_columnStart[column] + (within % kSide) * m_columnStep[column];
-        y = m_rowStart[row] + (within / kSide) * m_rowStep[row];
+        const int l = within % kSide;
+        const int k = within / kSide;
+        x = m_columnStart[column] + l * m_columnStep[column];
+        y = m_rowStart[row] + k * m_rowStep[row];
     }
 
     // Samples indices[0 .. count-1] into x[] and y[]; runs of samples of one cell (as a cell's
@@ -53,8 +55,10 @@ public:
                 startY = m_rowStart[row], stepY = m_rowStep[row];
             }
             const int within = i % kSamplesPerCell;
-            x[k] = startX + (within % kSide) * stepX;
-            y[k] = startY + (within / kSide) * stepY;
+            const int l = within % kSide;
+            const int m = within / kSide;
+            x[k] = startX + l * stepX;
+            y[k] = startY + m * stepY;
         }
     }
 
