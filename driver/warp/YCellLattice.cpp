@@ -1,7 +1,6 @@
 #include "driver/warp/YCellLattice.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace MT {
 
@@ -9,7 +8,6 @@ YCellLattice::YCellLattice(double x0, double y0, double x1, double y1, int nx, i
     : m_nCount(nx * ny * kSamplesPerCell),
       m_nColumns(nx),
       m_dInverseColumns(1.0 / nx),
-      m_bFinite(false),
       m_columnStart(nx),
       m_columnStep(nx),
       m_rowStart(ny),
@@ -27,15 +25,6 @@ YCellLattice::YCellLattice(double x0, double y0, double x1, double y1, int nx, i
         m_rowStart[i] = ys;
         m_rowStep[i] = ((ys + stepY) - ys) / (kSide - 1);
     }
-    m_bFinite = AllFinite(m_columnStart, m_columnStep) && AllFinite(m_rowStart, m_rowStep);
-}
-
-bool YCellLattice::AllFinite(const std::vector<double>& start, const std::vector<double>& step) {
-    for (std::size_t c = 0; c < start.size(); ++c)
-        for (int k = 0; k < kSide; ++k)
-            if (!std::isfinite(start[c] + k * step[c]))
-                return false;
-    return true;
 }
 
 void YCellLattice::Fill(int first, int count, double* x, double* y) const {

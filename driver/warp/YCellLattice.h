@@ -25,8 +25,6 @@ public:
     int Count() const { return m_nCount; }
     int Columns() const { return m_nColumns; }
     int Rows() const { return static_cast<int>(m_rowStart.size()); }
-    // True when every sample has finite coordinates.
-    bool IsFinite() const { return m_bFinite; }
 
     // Sample i.
     void Point(int i, double& x, double& y) const {
@@ -108,13 +106,9 @@ private:
         return row;
     }
 
-    // Whether the lattice steps i * step from start are all finite along one axis.
-    static bool AllFinite(const std::vector<double>& start, const std::vector<double>& step);
-
     int m_nCount;
     int m_nColumns;
     double m_dInverseColumns;
-    bool m_bFinite;
     // Per column of cells: its western edge and the lattice step across it; per row likewise.
     std::vector<double> m_columnStart;
     std::vector<double> m_columnStep;
