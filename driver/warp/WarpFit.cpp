@@ -293,9 +293,10 @@ void AxisEquation(int axis, const YSample& p, double* row) {
 }
 
 // Equation p of the design system of orders 2 to 5; the order is kOrder, or `order` when kOrder
-// is 0.
+// is 0. Inlined into the loops over the points, which write one row per point.
 template <int kOrder>
-void PolynomialEquation(int order, int terms, const YSample& p, double* row) {
+__attribute__((always_inline)) inline void PolynomialEquation(int order, int terms,
+                                                              const YSample& p, double* row) {
     YWarpCoeff::Terms(kOrder != 0 ? kOrder : order, p.x, p.y, row);
     row[terms] = p.u;
     row[terms + 1] = p.v;
