@@ -21,7 +21,7 @@
 #include "driver/tables/EpsgTableNames.h"
 #include "driver/tables/ResourceFile.h"
 #include "driver/tables/KVTTables.h"
-#include "driver/names/FileChangeWatch.h"
+#include "driver/tables/FileChangeWatch.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YArray.h"
 

@@ -1,4 +1,4 @@
-#include "driver/names/FileChangeWatch.h"
+#include "driver/tables/FileChangeWatch.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
