@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -23,6 +24,10 @@ constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kLongestPause{50};
 
 using Clock = std::chrono::steady_clock;
+
+std::atomic<std::uint64_t> g_transitions{0};
+
+void NoteTransition() { g_transitions.fetch_add(1, std::memory_order_release); }
 
 }  // namespace
 
@@ -112,6 +117,7 @@ std::unique_ptr<YFileLock> YFileLock::Acquire(const std::string& path, bool crea
     const std::thread::id self = std::this_thread::get_id();
     if (holder->depth > 0 && holder->owner == self) {
         ++holder->depth;
+        NoteTransition();
         return std::unique_ptr<YFileLock>(new YFileLock(holder));
     }
     if (!holder->released.wait_until(guard, deadline, [&] { return holder->depth == 0; })) {
@@ -136,13 +142,17 @@ std::unique_ptr<YFileLock> YFileLock::Acquire(const std::string& path, bool crea
     }
     holder->fd = fd;
     holder->created = created;
+    NoteTransition();
     return std::unique_ptr<YFileLock>(new YFileLock(holder));
 }
 
 YFileLock::YFileLock(std::shared_ptr<Holder> holder) : m_pHolder(std::move(holder)) {}
 
+std::uint64_t YFileLock::Transitions() { return g_transitions.load(std::memory_order_acquire); }
+
 YFileLock::~YFileLock() {
     const std::lock_guard<std::mutex> guard(m_pHolder->mutex);
+    NoteTransition();
     if (--m_pHolder->depth > 0)
         return;
     flock(m_pHolder->fd, LOCK_UN);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ public:
     static std::unique_ptr<YFileLock> Acquire(const std::string& path, bool create,
                                               std::chrono::milliseconds wait = kDefaultWait);
     ~YFileLock();
+
+    // A count that moves whenever this process takes or releases a lock. Caches of files
+    // compare it to learn, without asking the system, that a writer of this process may just
+    // have changed a file, or is about to read one that another process's writer changed.
+    static std::uint64_t Transitions();
 
     // Removes the file again when this lock created it and it is still empty and in place,
     // so that a failed first save leaves no file behind.
