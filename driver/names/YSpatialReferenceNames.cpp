@@ -5,9 +5,9 @@
 // (their override files' rows first), and unit names from unit_of_measure.csv. Both are held
 // in process-wide caches that are checked against the files on every call (FileChangeWatch): a
 // cache is refilled when it is empty, when a table name resolves to another path, or when a
-// file may have changed since the cache was filled. An edit to a table is therefore seen by
-// the next call, while an unchanged table costs a read of pending file notifications and a
-// hash look-up.
+// file may have changed since the cache was filled. What this process saves is seen by the next
+// call, an edit by another process within FileChangeWatch::kSeenWithin; an unchanged table
+// costs a clock read and a hash look-up.
 
 #include <cstdlib>
 #include <mutex>
@@ -230,13 +230,11 @@ bool IsKnownFlag(int flag) {
 }
 
 YString Marked(const char* name, int flag) {
-    YString marked;
+    YString marked(name);
     if (flag == kFlagDeprecated)
-        marked.Format("%s(DEPRECATED)", name);
+        marked += "(DEPRECATED)";
     else if (flag == kFlagCustomized)
-        marked.Format("%s(CUSTOMIZED)", name);
-    else
-        marked.Format("%s", name);
+        marked += "(CUSTOMIZED)";
     return marked;
 }
 

@@ -1,5 +1,7 @@
 #include "driver/tables/FileChangeWatch.h"
 
+#include "runtime/YFileLock.h"
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,11 +89,27 @@ FileChangeWatch& FileChangeWatch::ForProcess() {
     return watch;
 }
 
-FileChangeWatch::FileChangeWatch() : m_nNotifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FileChangeWatch::FileChangeWatch() : m_nNotifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    // The coarse clock costs a few nanoseconds where the precise one costs tens; it serves
+    // where it ticks at least once per interval.
+    timespec resolution;
+    if (clock_getres(CLOCK_MONOTONIC_COARSE, &resolution) == 0 &&
+        std::chrono::seconds(resolution.tv_sec) + std::chrono::nanoseconds(resolution.tv_nsec) <=
+            kPollInterval)
+        m_clock = CLOCK_MONOTONIC_COARSE;
+    // The first Poll reads the notifications whatever the clock shows.
+    m_nPolledTransitions = YFileLock::Transitions() - 1;
+}
 
 FileChangeWatch::~FileChangeWatch() {
     if (m_nNotifications >= 0)
         close(m_nNotifications);
+}
+
+std::int64_t FileChangeWatch::NowNs() const {
+    timespec now;
+    clock_gettime(m_clock, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path) {
@@ -101,42 +119,51 @@ FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path) {
     StartWatching(entry);
 
     Mark mark;
-    mark.m_nEntry = static_cast<size_t>(&entry - m_entries.data());
-    mark.m_nChanges = entry.changes;
-    mark.m_bNotified = entry.notified;
+    mark.m_pEntry = &entry;
+    mark.m_nChanges = entry.changes.load(std::memory_order_relaxed);
+    mark.m_bNotified = entry.notified.load(std::memory_order_relaxed);
     if (!mark.m_bNotified)
         mark.m_stamp = FileStamp::Of(path.c_str());
     return mark;
 }
 
 void FileChangeWatch::Poll() {
+    if (m_nNotifications < 0)
+        return;
+    // The transitions are read first: a lock released while this call polls moves them again,
+    // and the next call polls once more.
+    const std::uint64_t transitions = YFileLock::Transitions();
+    const std::int64_t now = NowNs();
+    constexpr std::int64_t kIntervalNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kPollInterval).count();
+    if (transitions == m_nPolledTransitions.load(std::memory_order_acquire) &&
+        now - m_nPolledAtNs.load(std::memory_order_relaxed) < kIntervalNs)
+        return;
     const std::lock_guard<std::mutex> lock(m_mutex);
     PollLocked();
+    m_nPolledAtNs.store(now, std::memory_order_relaxed);
+    m_nPolledTransitions.store(transitions, std::memory_order_release);
 }
 
-bool FileChangeWatch::ChangedSince(const Mark& mark) {
-    std::string path;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (mark.m_nEntry >= m_entries.size())
-            return true;
-        const Entry& entry = m_entries[mark.m_nEntry];
-        if (mark.m_bNotified)
-            return entry.changes != mark.m_nChanges || !entry.notified;
-        path = entry.path;
-    }
-    return !mark.m_stamp.Settled() || !mark.m_stamp.SameAs(FileStamp::Of(path.c_str()));
+bool FileChangeWatch::ChangedSince(const Mark& mark) const {
+    const Entry* entry = mark.m_pEntry;
+    if (entry == nullptr)
+        return true;
+    if (mark.m_bNotified)
+        return entry->changes.load(std::memory_order_acquire) != mark.m_nChanges ||
+               !entry->notified.load(std::memory_order_acquire);
+    // The path is set when the entry is made and never changes.
+    return !mark.m_stamp.Settled() || !mark.m_stamp.SameAs(FileStamp::Of(entry->path.c_str()));
 }
 
 FileChangeWatch::Entry& FileChangeWatch::EntryFor(const std::string& path) {
     for (Entry& entry : m_entries)
         if (entry.path == path)
             return entry;
-    Entry entry;
+    Entry& entry = m_entries.emplace_back();
     entry.path = path;
     entry.name = NameOf(path);
-    m_entries.push_back(std::move(entry));
-    return m_entries.back();
+    return entry;
 }
 
 void FileChangeWatch::StartWatching(Entry& entry) {
@@ -152,7 +179,8 @@ void FileChangeWatch::StartWatching(Entry& entry) {
         entry.fileWatch = inotify_add_watch(m_nNotifications, entry.path.c_str(), kFileEvents);
         missing = entry.fileWatch < 0 && errno == ENOENT;
     }
-    entry.notified = entry.folderWatch >= 0 && (entry.fileWatch >= 0 || missing);
+    entry.notified.store(entry.folderWatch >= 0 && (entry.fileWatch >= 0 || missing),
+                         std::memory_order_release);
 }
 
 void FileChangeWatch::DropFileWatch(Entry& entry) {
@@ -186,26 +214,32 @@ void FileChangeWatch::PollLocked() {
 }
 
 void FileChangeWatch::TakeIn(int watch, std::uint32_t mask, const char* name) {
+    // A change is counted before the entry stops being notified: a reader that sees the
+    // entry still notified and the count unchanged has seen neither.
+    auto changed = [](Entry& entry) { entry.changes.fetch_add(1, std::memory_order_release); };
+    auto unnotified = [](Entry& entry) {
+        entry.notified.store(false, std::memory_order_release);
+    };
     for (Entry& entry : m_entries) {
         if (mask & IN_Q_OVERFLOW) {
             // Notifications were lost: every file may have changed.
-            ++entry.changes;
+            changed(entry);
         } else if (watch == entry.fileWatch) {
-            ++entry.changes;
+            changed(entry);
             if (mask & kWatchGone) {
                 DropFileWatch(entry);  // the kernel has ended it, or the file moved away
-                entry.notified = false;
+                unnotified(entry);
             }
         } else if (watch == entry.folderWatch) {
             if (mask & kWatchGone) {
-                ++entry.changes;
+                changed(entry);
                 entry.folderWatch = -1;
-                entry.notified = false;
+                unnotified(entry);
             } else if (name != nullptr && entry.name == name && (mask & kNameRebound)) {
                 // The name now refers to another file, or to none.
-                ++entry.changes;
+                changed(entry);
                 DropFileWatch(entry);
-                entry.notified = false;
+                unnotified(entry);
             }
         }
     }

@@ -2,11 +2,13 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace CCPlugIns {
 
@@ -38,18 +40,31 @@ private:
 // Tells cheaply whether a file may have changed since a moment, so that caches built from the
 // resource tables can be checked on every use. Changes are learnt from the kernel's file
 // notifications (inotify) on the file and on its folder (which reports the file being
-// replaced, renamed or removed), so a check costs one read of the pending notifications.
-// Where notifications are not available (no inotify, a symbolic link, a missing file) the
-// file's stamp is compared instead.
+// replaced, renamed or removed). Where notifications are not available (no inotify, a symbolic
+// link, a missing folder) the file's stamp is compared instead, on every check.
 //
-// One watch serves the whole process; its operations are serialised by a mutex.
+// Reading the notifications costs a system call, so Poll takes them in at most once per
+// kPollInterval, timed on a coarse monotonic clock: an edit by another process, or by hand, is
+// seen by every check that starts kSeenWithin or more after it. A lock taken or released by
+// this process (YFileLock, which every writer of the resource folder takes) makes the next Poll
+// read them at once, so what this process saves is seen by the next call, and a writer that
+// reads under its lock sees what other processes saved before.
+//
+// One watch serves the whole process. Taking in notifications and starting watches are
+// serialised by a mutex; ChangedSince takes no lock.
 class FileChangeWatch {
+    struct Entry;
+
 public:
+    static constexpr std::chrono::milliseconds kPollInterval{10};
+    // The clock in use ticks at least once per kPollInterval.
+    static constexpr std::chrono::milliseconds kSeenWithin = 2 * kPollInterval;
+
     // A moment in the life of one file, taken before the file is read.
     class Mark {
     private:
         friend class FileChangeWatch;
-        size_t m_nEntry = 0;
+        const Entry* m_pEntry = nullptr;
         std::uint64_t m_nChanges = 0;
         bool m_bNotified = false;
         FileStamp m_stamp;
@@ -62,13 +77,14 @@ public:
     FileChangeWatch(const FileChangeWatch&) = delete;
     FileChangeWatch& operator=(const FileChangeWatch&) = delete;
 
-    // Starts watching path if it is not watched yet, and marks the file as it is now.
+    // Starts watching path if it is not watched yet, and marks the file as it is now (after
+    // taking in every pending notification).
     Mark MarkNow(const std::string& path);
-    // Takes in the notifications that arrived since the last call; ChangedSince answers from
-    // what was taken in.
+    // Takes in the notifications that arrived since the last call, unless that call was less
+    // than kPollInterval ago and no file lock of this process was taken or released since.
     void Poll();
     // True when the file may differ from what it was at `mark` (as of the last Poll).
-    bool ChangedSince(const Mark& mark);
+    bool ChangedSince(const Mark& mark) const;
 
 private:
     struct Entry {
@@ -78,8 +94,8 @@ private:
         int folderWatch = -1;
         // True while notifications tell every change: the folder is watched, and so is the
         // file (or it is missing, and its creation would show in the folder).
-        bool notified = false;
-        std::uint64_t changes = 0;
+        std::atomic<bool> notified{false};
+        std::atomic<std::uint64_t> changes{0};
     };
 
     Entry& EntryFor(const std::string& path);
@@ -88,10 +104,16 @@ private:
     void DropFileWatch(Entry& entry);
     void TakeIn(int watch, std::uint32_t mask, const char* name);
     void PollLocked();
+    std::int64_t NowNs() const;
 
     std::mutex m_mutex;
     int m_nNotifications = -1;  // the inotify descriptor, or -1 without one
-    std::vector<Entry> m_entries;
+    clockid_t m_clock = CLOCK_MONOTONIC;
+    // When the notifications were last taken in, and the lock transitions counted then.
+    std::atomic<std::int64_t> m_nPolledAtNs{0};
+    std::atomic<std::uint64_t> m_nPolledTransitions{0};
+    // Entries keep their place as others are added: marks point to them.
+    std::deque<Entry> m_entries;
 };
 
 }  // namespace CCPlugIns

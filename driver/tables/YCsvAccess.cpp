@@ -5,6 +5,7 @@
 #include <string>
 
 #include <cpl_csv.h>
+#include <cpl_multiproc.h>
 
 #include "driver/tables/EpsgTableNames.h"
 #include "driver/tables/YCsvTableCache.h"
@@ -18,11 +19,22 @@ using epsg::kPcsTable;
 using epsg::kGcsOverrideTable;
 using epsg::kPcsOverrideTable;
 
-YString FieldText(std::string_view field) {
-    YString text;
+void SetText(YString& text, std::string_view field) {
     if (!field.empty() && text.AllocBuffer(static_cast<int>(field.size())))
         std::memcpy(text.GetBuffer(), field.data(), field.size());
+}
+
+YString FieldText(std::string_view field) {
+    YString text;
+    SetText(text, field);
     return text;
+}
+
+// True when GDAL holds CSV tables on the calling thread. The slot holds the head of GDAL's
+// per-thread list of tables; a thread without the slot, or with an empty list, has none.
+bool GdalHoldsTables() {
+    void* const* list = static_cast<void* const*>(CPLGetTLS(CTLS_CSVTABLEPTR));
+    return list != nullptr && *list != nullptr;
 }
 
 }  // namespace
@@ -54,17 +66,28 @@ int CSVGetIndex(YString path, YString column, int code) {
     return 0;
 }
 
-void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record) {
-    std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path.c_str());
+void AppendCsvRecord(const char* path, const char* column, std::string_view value,
+                     YArray<YString>& record) {
+    std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path);
     if (!table)
         return;
-    const int field = table->FieldIndex(column.c_str());
-    const int row = table->FindRow(field, value.c_str());
+    const int row = table->FindRow(table->FieldIndex(column), value);
     if (row < 0)
         return;
-    for (int i = 0; i < table->FieldCount(row); ++i)
-        record.Add(FieldText(table->Field(row, i)));
-    CSVDeaccess(path.c_str());
+    const int start = record.GetSize();
+    const int count = table->FieldCount(row);
+    record.SetSize(start + count);
+    if (record.GetSize() == start + count) {
+        for (int i = 0; i < count; ++i)
+            SetText(record[start + i], table->Field(row, i));
+    }
+    // GDAL's own copy of the table, if it holds one, is read afresh on its next look-up.
+    if (GdalHoldsTables())
+        CSVDeaccess(path);
+}
+
+void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record) {
+    AppendCsvRecord(path.c_str(), column.c_str(), value.c_str(), record);
 }
 
 }  // namespace CCPlugIns

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "runtime/YArray.h"
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
@@ -21,5 +23,9 @@ YRD_EXPORT int CSVGetIndex(YString path, YString column, int code);
 // whose column equals value exactly. After a match GDAL's own cached copy of the table is
 // dropped, so GDAL reads the file afresh on its next look-up.
 YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record);
+
+// CSVGetRecord without copies of its arguments, for the driver's own look-ups.
+void AppendCsvRecord(const char* path, const char* column, std::string_view value,
+                     YArray<YString>& record);
 
 }  // namespace CCPlugIns

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace CCPlugIns {
 
@@ -11,35 +12,45 @@ YCsvTableCache& YCsvTableCache::ForThisThread() {
     return cache;
 }
 
-std::shared_ptr<const YCsvTable> YCsvTableCache::Open(const std::string& path) {
-    auto entry = std::find_if(m_tables.begin(), m_tables.end(), [&](const auto& table) {
-        return strcasecmp(table->Path().c_str(), path.c_str()) == 0;
-    });
-    YCsvTable::FileState state;
-    if (!YCsvTable::StateOf(path, state)) {
-        if (entry != m_tables.end())
-            m_tables.erase(entry);
+std::shared_ptr<const YCsvTable> YCsvTableCache::Open(const char* path) {
+    if (path == nullptr)
         return nullptr;
+    auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return strcasecmp(e.path.c_str(), path) == 0;
+    });
+    FileChangeWatch& watch = FileChangeWatch::ForProcess();
+    // Only the spelling the entry was read under answers from it: another spelling may name
+    // another file, and is read afresh.
+    if (entry != m_entries.end() && std::strcmp(entry->path.c_str(), path) == 0) {
+        watch.Poll();
+        if (!watch.ChangedSince(entry->mark))
+            return entry->table;
     }
-    if (entry != m_tables.end()) {
-        if ((*entry)->State() == state)
-            return *entry;
-        m_tables.erase(entry);
-    }
-    std::shared_ptr<const YCsvTable> table = YCsvTable::Load(path);
-    if (table)
-        m_tables.insert(m_tables.begin(), table);
+    if (entry != m_entries.end())
+        m_entries.erase(entry);
+
+    Entry fresh;
+    fresh.path = path;
+    fresh.mark = watch.MarkNow(fresh.path);  // before the read: a change during it shows
+    YCsvTable::FileState state;
+    const bool regular = YCsvTable::StateOf(fresh.path, state);
+    if (regular)
+        fresh.table = YCsvTable::Load(fresh.path);
+    // A file that is there but could not be read is tried again on the next call.
+    std::shared_ptr<const YCsvTable> table = fresh.table;
+    if (table || !regular)
+        m_entries.insert(m_entries.begin(), std::move(fresh));
     return table;
 }
 
 void YCsvTableCache::Forget(const std::string& path) {
-    m_tables.erase(std::remove_if(m_tables.begin(), m_tables.end(),
-                                  [&](const auto& table) {
-                                      return strcasecmp(table->Path().c_str(), path.c_str()) == 0;
-                                  }),
-                   m_tables.end());
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [&](const Entry& entry) {
+                                       return strcasecmp(entry.path.c_str(), path.c_str()) == 0;
+                                   }),
+                    m_entries.end());
 }
 
-void YCsvTableCache::Clear() { m_tables.clear(); }
+void YCsvTableCache::Clear() { m_entries.clear(); }
 
 }  // namespace CCPlugIns

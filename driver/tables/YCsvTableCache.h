@@ -4,28 +4,38 @@
 #include <string>
 #include <vector>
 
+#include "driver/tables/FileChangeWatch.h"
 #include "driver/tables/YCsvTable.h"
 
 namespace CCPlugIns {
 
 // The calling thread's open CSV tables, keyed by path (compared ignoring case). A table is
-// read once and kept; every access checks the file's state first and reads it again when the
-// file has changed, so callers always see the file as it is now (a record appended by one
-// call is found by the next).
+// read once and kept, with the mark of its file taken before the read; every access asks the
+// process's FileChangeWatch whether the file may have changed since, and reads it again when it
+// may have. A record appended by this process is found by the next call; an edit by another
+// process by every call that starts FileChangeWatch::kSeenWithin after it. A missing file is
+// remembered the same way, until the file appears.
 class YCsvTableCache {
 public:
     // The cache of the calling thread; it is freed when the thread ends.
     static YCsvTableCache& ForThisThread();
 
     // The table at path as the file is now, or null when it cannot be read.
-    std::shared_ptr<const YCsvTable> Open(const std::string& path);
+    std::shared_ptr<const YCsvTable> Open(const char* path);
+    std::shared_ptr<const YCsvTable> Open(const std::string& path) { return Open(path.c_str()); }
     // Forgets the table at path (compared ignoring case).
     void Forget(const std::string& path);
     // Forgets every table.
     void Clear();
 
 private:
-    std::vector<std::shared_ptr<const YCsvTable>> m_tables;
+    struct Entry {
+        std::string path;
+        FileChangeWatch::Mark mark;
+        std::shared_ptr<const YCsvTable> table;  // null: no regular file at path
+    };
+
+    std::vector<Entry> m_entries;
 };
 
 }  // namespace CCPlugIns

@@ -105,6 +105,7 @@ TEST_F(CsvAccess, OverrideRecordGetsTheMainTablesColumnNumbering) {
 
     // A short override record is returned as read, without the insertion.
     epsgtest::AppendToFile(File("gcs.override.csv"), "4998,Short override,6326\n");
+    testsupport::WaitUntilEditsShow();
     EXPECT_EQ(Record("gcs.csv", "COORD_REF_SYS_CODE", "4998"),
               (Strings{"4998", "Short override", "6326"}));
 }
@@ -118,16 +119,20 @@ TEST_F(CsvAccess, RecordMatchesExactlyAndIncludesCommentLines) {
     EXPECT_EQ(Record("gcs.csv", "DATUM_CODE", "6901"), (Strings{"4901", "Short row", "6901"}));
 }
 
-TEST_F(CsvAccess, ChangesToATableAreSeenByTheNextCall) {
+// Edits made behind the driver's back, as another program makes them, are seen once the
+// driver's bound has passed.
+TEST_F(CsvAccess, ChangesToATableAreSeenWithinTheBound) {
     EXPECT_TRUE(Record("pcs.csv", "COORD_REF_SYS_CODE", "60000").empty());
     EXPECT_EQ(Column("pcs.csv", "COORD_REF_SYS_CODE").size(), 6u);
 
     epsgtest::AppendToFile(File("pcs.csv"), "60000,Appended,9001,4326,0,9807,1,0\n");
+    testsupport::WaitUntilEditsShow();
     EXPECT_EQ(Record("pcs.csv", "COORD_REF_SYS_CODE", "60000").size(), 8u);
     EXPECT_EQ(Column("pcs.csv", "COORD_REF_SYS_CODE").back(), "60000");
 
     // A table replaced by a shorter one is read afresh as well.
     epsgtest::WriteFile(File("pcs.override.csv"), "COORD_REF_SYS_CODE\n");
+    testsupport::WaitUntilEditsShow();
     EXPECT_EQ(Record("pcs.csv", "COORD_REF_SYS_CODE", "32633")[1], "WGS 84 / UTM zone 33N");
 }
 
@@ -165,6 +170,7 @@ TEST_F(CsvAccess, BadTablesGiveEmptyResults) {
 
     // A missing override file contributes nothing.
     std::remove(File("gcs.override.csv").c_str());
+    testsupport::WaitUntilEditsShow();
     EXPECT_EQ(Column("gcs.csv", "COORD_REF_SYS_CODE").size(), 11u);
     EXPECT_EQ(Record("gcs.csv", "COORD_REF_SYS_CODE", "4326")[1], "WGS 84");
 }

@@ -65,6 +65,19 @@ TEST_F(EpsgQueries, SavedRecordsGetCodesFrom60000) {
     EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60001)), "Second");
 }
 
+// A save reads the codes under its lock as the file is then: a record another program appended
+// a moment before is counted, though the thread's copy of the table was read before it.
+TEST_F(EpsgQueries, SaveCountsARecordAppendedByAnotherProgramJustBefore) {
+    YArray<YString> codes;
+    Ycc::GetColomnCSV("pcs.csv", "COORD_REF_SYS_CODE", codes);
+    ASSERT_GT(codes.GetSize(), 0);
+    epsgtest::AppendToFile(m_folder.File("pcs.csv"), "60000,Theirs,9001,4326,0,9807,1,0\n");
+    EXPECT_EQ(
+        Ycc::SavePCSRecord("Mine", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0, kAbsent, kAbsent),
+        60001);
+    EXPECT_EQ(std::string(Ycc::GetPcsEPSGString(60001)), "Mine");
+}
+
 // GDAL's look-ups see a saved system at once, whatever trailing separators the resource folder
 // was given with: the table has one spelling, so saving drops GDAL's cached copy.
 TEST(EpsgQueriesFolderSpelling, SavedRecordIsFoundWithOrWithoutTrailingSeparators) {

@@ -188,7 +188,9 @@ TEST_F(MarkedNames, OverrideRowsMarkProjectionsAndDatums) {
     }
 }
 
-TEST(NameCaches, AnEditedTableIsSeenByTheNextCall) {
+// Tables edited behind the driver's back, as another program edits them, are seen once the
+// driver's bound has passed.
+TEST(NameCaches, AnEditedTableIsSeenWithinTheBound) {
     ResourceFolder resource;
     YSpatialReference srs;
     Define(srs, "EPSG:32633");
@@ -203,23 +205,29 @@ TEST(NameCaches, AnEditedTableIsSeenByTheNextCall) {
         text.replace(text.find('%'), 1, flag);
         return header + text;
     };
-    // Rewritten in place, quickly one after the other. (The sizes differ: the CSV layer
-    // below tells files apart by their stat identity.)
+    // Rewritten in place, one after the other. (The sizes differ: where notifications are not
+    // available, files are told apart by their stat identity.)
     namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("1"));
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(DEPRECATED)");
     namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("02"));
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(CUSTOMIZED)");
     namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("000"));
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N");
     // Replaced by a renamed file, as editors save.
     const std::string replacement = resource.File("pcs.override.csv.new");
     namestest::RewriteFile(replacement, withFlag("1"));
     ASSERT_EQ(std::rename(replacement.c_str(), resource.File("pcs.override.csv").c_str()), 0);
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(DEPRECATED)");
     // Removed, then created again.
     ASSERT_EQ(std::remove(resource.File("pcs.override.csv").c_str()), 0);
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N");
     namestest::RewriteFile(resource.File("pcs.override.csv"), withFlag("2"));
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetProjectionName(), "WGS 84 / UTM zone 33N(CUSTOMIZED)");
 
     const std::string units = namestest::ReadFile(resource.File("unit_of_measure.csv"));
@@ -228,6 +236,7 @@ TEST(NameCaches, AnEditedTableIsSeenByTheNextCall) {
     ASSERT_NE(renamed.find(metre), std::string::npos);
     renamed.replace(renamed.find(metre), metre.size(), "\n9001,metrx,");
     namestest::RewriteFile(resource.File("unit_of_measure.csv"), renamed);
+    testsupport::WaitUntilEditsShow();
     EXPECT_STREQ(srs.GetUnitName(), "metrx");
     EXPECT_EQ(srs.GetUnitCode(), 9001);
 }

@@ -4,7 +4,10 @@
 
 #include <cpl_csv.h>
 
+#include <thread>
+
 #include "driver/Ycc.h"
+#include "driver/tables/FileChangeWatch.h"
 #include "abi/YRDccEntryPoints.h"
 #include "facade/YRDccGlobal.h"
 #include "tests/support/TestFiles.h"
@@ -24,6 +27,11 @@ void UseResourceFolder(const std::string& folder) {
 void ForgetCsvTables() {
     CCPlugIns::Ycc::CleanupCoord();
     CSVDeaccess(nullptr);
+}
+
+void WaitUntilEditsShow() {
+    std::this_thread::sleep_for(CCPlugIns::FileChangeWatch::kSeenWithin +
+                                std::chrono::milliseconds(1));
 }
 
 ResourceFolder::ResourceFolder(const std::string& prefix, const std::vector<std::string>& sources)

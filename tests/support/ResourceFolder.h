@@ -18,6 +18,10 @@ void UseResourceFolder(const std::string& folder);
 // reads the files as they are now.
 void ForgetCsvTables();
 
+// Waits until the driver's caches see a table edited behind its back, as another program edits
+// it (what the driver saves itself is seen at once).
+void WaitUntilEditsShow();
+
 // A resource folder of its own under the system's temporary folder, removed with everything in
 // it at the end. It holds copies of the regular files of each of `sources` in turn, a later
 // source's file replacing an earlier one of the same name (for example the build's generated
