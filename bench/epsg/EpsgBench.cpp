@@ -1,16 +1,22 @@
-// Warm record look-ups and the projection list on the generated EPSG tables; the projection
-// list also from a pcs.csv of ten times the rows.
+// Record look-ups, warm against GDAL's own and cold, and the projection list on the generated
+// EPSG tables; the projection list also from a pcs.csv of ten times the rows.
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <cpl_csv.h>
 
 #include "PairedBench.h"
-
 #include "driver/Ycc.h"
 #include "abi/YRDccEntryPoints.h"
 #include "runtime/YArray.h"
@@ -27,20 +33,112 @@ void UseGeneratedTables() {
     (void)initialised;
 }
 
-// One code of pcs.csv (override file first), with the tables already read.
-void BM_GetRecordCSV_Warm(benchmark::State& state) {
-    UseGeneratedTables();
-    YArray<YString> warmUp;
-    Ycc::GetRecordCSV("pcs.csv", "COORD_REF_SYS_CODE", "32633", warmUp);
-    if (warmUp.GetSize() != 30)
-        state.SkipWithError("pcs.csv has no record 32633");
-    for (auto _ : state) {
-        YArray<YString> record;
-        Ycc::GetRecordCSV("pcs.csv", "COORD_REF_SYS_CODE", "32633", record);
-        benchmark::DoNotOptimize(record.GetSize());
+// GDAL's CSV tables are per thread, and the driver's record look-up drops GDAL's copy of a
+// table after each match (so that GDAL rereads a table the driver may have appended to). The
+// driver and GDAL therefore each run on a thread of their own, where their tables stay warm;
+// both pay the same hand-over to it.
+class Lane {
+public:
+    Lane() : m_thread([this] { Serve(); }) {}
+    ~Lane() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
     }
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+
+    // Runs work on the lane's thread and returns when it is done.
+    void Run(const std::function<void()>& work) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_pWork = &work;
+        m_wake.notify_all();
+        m_done.wait(lock, [this] { return m_pWork == nullptr; });
+    }
+
+private:
+    void Serve() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_bStop || m_pWork != nullptr; });
+            if (m_bStop)
+                break;
+            (*m_pWork)();
+            m_pWork = nullptr;
+            m_done.notify_all();
+        }
+        Ycc::CleanupCoord();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void()>* m_pWork = nullptr;
+    bool m_bStop = false;
+    std::thread m_thread;
+};
+
+constexpr int kLookUpsPerCall = 1000;
+const char* const kCodeColumn = "COORD_REF_SYS_CODE";
+
+// The first `count` codes of the UTM zones of WGS 84, north then south, as text.
+std::vector<std::string> UtmCodes(int count) {
+    std::vector<std::string> codes;
+    for (int zone = 0; zone < count; ++zone)
+        codes.push_back(std::to_string((zone < 60 ? 32601 : 32701 - 60) + zone));
+    return codes;
 }
-BENCHMARK(BM_GetRecordCSV_Warm)->Unit(benchmark::kMicrosecond);
+
+// GDAL's own look-up of a code in pcs.csv, the override file first: the record by
+// CSVScanFileByName, then a field of it by CSVGetField, as GDAL's EPSG readers do. The table
+// names are resolved by CSVFilename, through the driver's hook, on every look-up as the driver
+// resolves them.
+bool GdalLookUp(const char* code) {
+    for (const char* table : {"pcs.override.csv", "pcs.csv"}) {
+        const std::string path = CSVFilename(table);
+        if (CSVScanFileByName(path.c_str(), kCodeColumn, code, CC_Integer) != nullptr) {
+            const char* name =
+                CSVGetField(path.c_str(), kCodeColumn, code, CC_Integer, "COORD_REF_SYS_NAME");
+            benchmark::DoNotOptimize(name);
+            return name[0] != '\0';
+        }
+    }
+    return false;
+}
+
+// Warm look-ups of codes of pcs.csv (override file first) against GDAL's; the argument is the
+// number of distinct codes the batch cycles through (1: the same code every time, which GDAL
+// answers from the last record it found).
+void BM_GetRecordCSV(benchmark::State& state) {
+    UseGeneratedTables();
+    const std::vector<std::string> codes = UtmCodes(static_cast<int>(state.range(0)));
+    Lane driverLane, gdalLane;
+    bool found = true;
+    const std::function<void()> driverBatch = [&] {
+        for (int i = 0; i < kLookUpsPerCall; ++i) {
+            YArray<YString> record;
+            Ycc::GetRecordCSV("pcs.csv", kCodeColumn, codes[i % codes.size()].c_str(), record);
+            found = found && record.GetSize() == 30;
+        }
+    };
+    const std::function<void()> gdalBatch = [&] {
+        for (int i = 0; i < kLookUpsPerCall; ++i)
+            found = GdalLookUp(codes[i % codes.size()].c_str()) && found;
+    };
+    driverLane.Run(driverBatch);
+    gdalLane.Run(gdalBatch);
+    if (!found) {
+        state.SkipWithError("pcs.csv lacks a UTM record");
+        return;
+    }
+    yrdbench::RunPaired(
+        state, [&] { driverLane.Run(driverBatch); }, [&] { gdalLane.Run(gdalBatch); },
+        kLookUpsPerCall);
+}
+BENCHMARK(BM_GetRecordCSV)->Arg(1)->Arg(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first look-up after the tables were released: both files are read again.
 void BM_GetRecordCSV_Cold(benchmark::State& state) {
