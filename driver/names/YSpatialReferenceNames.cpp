@@ -10,6 +10,7 @@
 // costs a clock read and a hash look-up.
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -85,11 +86,16 @@ public:
             return false;
         // The resolved name lives in a buffer that the next resolution reuses: compare at once.
         const bool samePath =
-            m_bInFolder ? m_folder == Ycc::m_ResourcePath.c_str() : m_path == CSVFilename(table);
+            m_bInFolder ? SameFolder(Ycc::m_ResourcePath) : m_path == CSVFilename(table);
         return samePath && !FileChangeWatch::ForProcess().ChangedSince(m_mark);
     }
 
 private:
+    bool SameFolder(const YString& folder) const {
+        const size_t length = static_cast<size_t>(folder.GetLength());
+        return m_folder.size() == length && std::memcmp(m_folder.data(), folder.c_str(), length) == 0;
+    }
+
     // The path of the table in the folder, as the resource folder's resolution forms it.
     static std::string InFolder(const std::string& folder, const char* table) {
         return epsg::ResourceFolderFile(folder, table);
@@ -208,21 +214,48 @@ RememberedRecords& UnitRecords() {
     return records;
 }
 
-// The fixed name of a coordinate type without a usable definition; false for the others.
-bool NameOfCoordType(int coordType, YString& name) {
+// True for the coordinate types without a usable definition, whose names are fixed.
+bool HasFixedName(int coordType) {
+    return coordType == YSpatialReference::kCoordTypeNotSet ||
+           coordType == YSpatialReference::kCoordTypeNotGeoreferenced ||
+           coordType == YSpatialReference::kCoordTypeUnknown;
+}
+
+// The fixed name of such a coordinate type.
+YString FixedName(int coordType) {
     switch (coordType) {
-    case YSpatialReference::kCoordTypeNotSet:
-        name = "";
-        return true;
     case YSpatialReference::kCoordTypeNotGeoreferenced:
-        name = kNotGeoreferencedName;
-        return true;
+        return kNotGeoreferencedName;
     case YSpatialReference::kCoordTypeUnknown:
-        name = kUnknownName;
-        return true;
+        return kUnknownName;
     default:
-        return false;
+        return "";
     }
+}
+
+// The integer value of an authority code, as std::atoi reads it; plain digits are read here.
+int CodeValue(const char* text) {
+    constexpr int kMostPlainDigits = 9;  // any nine digits fit an int
+    int value = 0;
+    int digits = 0;
+    for (; text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        if (digits == kMostPlainDigits)
+            return std::atoi(text);
+        value = value * 10 + (text[digits] - '0');
+    }
+    return digits > 0 && text[digits] == '\0' ? value : std::atoi(text);
+}
+
+// The code of a node's AUTHORITY child, as OGRSpatialReference::GetAuthorityCode reads it for
+// a node path; null when the node is null or has no such child.
+const char* AuthorityCodeOf(const OGR_SRSNode* node) {
+    if (node == nullptr)
+        return nullptr;
+    const int child = node->FindChild("AUTHORITY");
+    if (child < 0)
+        return nullptr;
+    const OGR_SRSNode* authority = node->GetChild(child);
+    return authority->GetChildCount() >= 2 ? authority->GetChild(1)->GetValue() : nullptr;
 }
 
 bool IsKnownFlag(int flag) {
@@ -262,13 +295,14 @@ int AngularUnitCode(const YString& name) {
 }  // namespace
 
 YString YSpatialReference::GetProjectionName() {
-    YString name;
-    if (NameOfCoordType(m_nCoordType, name))
-        return name;
-    if (IsGeographic())
+    if (HasFixedName(m_nCoordType))
+        return FixedName(m_nCoordType);
+    // A projected system is never geographic: asking that first spares the second question.
+    const bool projected = IsProjected();
+    if (!projected && IsGeographic())
         return kGeographicProjectionName;
 
-    const char* nodeName = IsProjected() ? "PROJCS" : IsLocal() ? "LOCAL_CS" : nullptr;
+    const char* nodeName = projected ? "PROJCS" : IsLocal() ? "LOCAL_CS" : nullptr;
     const OGR_SRSNode* node = nodeName != nullptr ? GetAttrNode(nodeName) : nullptr;
     if (node == nullptr)
         return kNoProjectionName;
@@ -276,33 +310,41 @@ YString YSpatialReference::GetProjectionName() {
     if (own == nullptr)
         return "";
 
+    // The reference-system code: for a projected system, GetRefSysCode's first source is the
+    // PROJCS authority, asked here directly; it looks further only where that is missing.
     int flag = kFlagCurrent;
     int code = 0;
-    if (GetRefSysCode(&code) == OGRERR_NONE)
+    const char* authority = projected ? OGRSpatialReference::GetAuthorityCode("PROJCS") : nullptr;
+    if (authority != nullptr)
+        flag = ProjectedFlags().FlagOf(CodeValue(authority));
+    else if (GetRefSysCode(&code) == OGRERR_NONE)
         flag = ProjectedFlags().FlagOf(code);
     return Marked(own, flag);
 }
 
 YString YSpatialReference::GetDatumName() {
-    YString name;
-    if (NameOfCoordType(m_nCoordType, name))
-        return name;
+    if (HasFixedName(m_nCoordType))
+        return FixedName(m_nCoordType);
 
-    const OGR_SRSNode* node = GetAttrNode("GEOGCS");
-    if (node == nullptr)
-        node = GetAttrNode("DATUM");
+    const OGR_SRSNode* geogcs = GetAttrNode("GEOGCS");
+    const OGR_SRSNode* node = geogcs != nullptr ? geogcs : GetAttrNode("DATUM");
     if (node == nullptr)
         return "";
     const char* own = NameOf(node);
     if (own == nullptr)
         return "";
 
-    // The datum's own code is looked up among the geographic systems' codes.
+    // The datum's own code is looked up among the geographic systems' codes. GetDatumCode's
+    // first source is the authority of "GEOGCS|DATUM", the DATUM below the GEOGCS node at hand:
+    // read here from that node; it looks further only where that is missing.
     int flag = kFlagCurrent;
     int code = 0;
-    if (GetDatumCode(&code) == OGRERR_NONE)
+    const char* authority = geogcs != nullptr ? AuthorityCodeOf(geogcs->GetNode("DATUM")) : nullptr;
+    if (authority != nullptr)
+        flag = GeographicFlags().FlagOf(CodeValue(authority));
+    else if (GetDatumCode(&code) == OGRERR_NONE)
         flag = GeographicFlags().FlagOf(code);
-    name = Marked(own, flag);
+    YString name = Marked(own, flag);
 
     if (name == kUnnamed) {
         const OGR_SRSNode* datum = GetAttrNode("DATUM");
