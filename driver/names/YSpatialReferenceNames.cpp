@@ -93,7 +93,8 @@ public:
 private:
     bool SameFolder(const YString& folder) const {
         const size_t length = static_cast<size_t>(folder.GetLength());
-        return m_folder.size() == length && std::memcmp(m_folder.data(), folder.c_str(), length) == 0;
+        return m_folder.size() == length &&
+               std::memcmp(m_folder.data(), folder.c_str(), length) == 0;
     }
 
     // The path of the table in the folder, as the resource folder's resolution forms it.

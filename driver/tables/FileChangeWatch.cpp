@@ -217,9 +217,7 @@ void FileChangeWatch::TakeIn(int watch, std::uint32_t mask, const char* name) {
     // A change is counted before the entry stops being notified: a reader that sees the
     // entry still notified and the count unchanged has seen neither.
     auto changed = [](Entry& entry) { entry.changes.fetch_add(1, std::memory_order_release); };
-    auto unnotified = [](Entry& entry) {
-        entry.notified.store(false, std::memory_order_release);
-    };
+    auto unnotified = [](Entry& entry) { entry.notified.store(false, std::memory_order_release); };
     for (Entry& entry : m_entries) {
         if (mask & IN_Q_OVERFLOW) {
             // Notifications were lost: every file may have changed.
