@@ -5,7 +5,6 @@
 #include <string>
 
 #include <cpl_csv.h>
-#include <cpl_multiproc.h>
 
 #include "driver/tables/EpsgTableNames.h"
 #include "driver/tables/YCsvTableCache.h"
@@ -28,13 +27,6 @@ YString FieldText(std::string_view field) {
     YString text;
     SetText(text, field);
     return text;
-}
-
-// True when GDAL holds CSV tables on the calling thread. The slot holds the head of GDAL's
-// per-thread list of tables; a thread without the slot, or with an empty list, has none.
-bool GdalHoldsTables() {
-    void* const* list = static_cast<void* const*>(CPLGetTLS(CTLS_CSVTABLEPTR));
-    return list != nullptr && *list != nullptr;
 }
 
 }  // namespace
@@ -82,8 +74,7 @@ void AppendCsvRecord(const char* path, const char* column, std::string_view valu
             SetText(record[start + i], table->Field(row, i));
     }
     // GDAL's own copy of the table, if it holds one, is read afresh on its next look-up.
-    if (GdalHoldsTables())
-        CSVDeaccess(path);
+    CSVDeaccess(path);
 }
 
 void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record) {

@@ -43,11 +43,10 @@ const OverriddenTable* FindOverridden(const YString& name) {
 // The path GDAL resolves a table name to, copied at once (the resolver may reuse its buffer).
 YString TablePath(const char* name) { return YString(CSVFilename(name)); }
 
-// The same, into the calling thread's buffer for `slot`: valid until the next call for that slot
-// on the thread, and free of allocations once the buffer is big enough.
-const char* ResolvedPath(const char* name, int slot) {
-    thread_local std::string paths[2];
-    std::string& path = paths[slot];
+// The same, into the calling thread's buffer: valid until the next call on the thread, and free
+// of allocations once the buffer is big enough.
+const char* ResolvedPath(const char* name) {
+    thread_local std::string path;
     path.assign(CSVFilename(name));
     return path.c_str();
 }
@@ -67,14 +66,14 @@ int Ycc::GetIndexCSV(YString name, YString column, int code) {
 void Ycc::GetRecordCSV(YString name, YString column, YString value, YArray<YString>& record) {
     const int start = record.GetSize();
     if (const OverriddenTable* table = FindOverridden(name)) {
-        AppendCsvRecord(ResolvedPath(table->overrideName, 0), column, value.c_str(), record);
+        AppendCsvRecord(ResolvedPath(table->overrideName), column, value.c_str(), record);
         const int found = record.GetSize() - start;
         if (found >= table->overrideFieldCount)
             record.InsertAt(start + table->missingColumn, YString());
         if (found > 0)
             return;
     }
-    AppendCsvRecord(ResolvedPath(name.c_str(), 1), column, value.c_str(), record);
+    AppendCsvRecord(ResolvedPath(name.c_str()), column, value.c_str(), record);
 }
 
 void Ycc::CleanupCoord() {
