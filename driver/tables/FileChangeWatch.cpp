@@ -84,11 +84,6 @@ bool FileStamp::SameAs(const FileStamp& other) const {
 
 // --- FileChangeWatch ------------------------------------------------------------------------
 
-FileChangeWatch& FileChangeWatch::ForProcess() {
-    static FileChangeWatch watch;
-    return watch;
-}
-
 FileChangeWatch::FileChangeWatch() : m_nNotifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     // The coarse clock costs a few nanoseconds where the precise one costs tens; it serves
     // where it ticks at least once per interval.

@@ -70,7 +70,10 @@ public:
         FileStamp m_stamp;
     };
 
-    static FileChangeWatch& ForProcess();
+    static FileChangeWatch& ForProcess() {
+        static FileChangeWatch watch;
+        return watch;
+    }
 
     FileChangeWatch();
     ~FileChangeWatch();
