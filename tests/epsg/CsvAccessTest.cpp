@@ -1,6 +1,9 @@
 // Whole-table CSV access: override order, override field insertion, comments, caching and
 // bad tables; the plain CSV entry points.
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -134,6 +137,24 @@ TEST_F(CsvAccess, ChangesToATableAreSeenWithinTheBound) {
     epsgtest::WriteFile(File("pcs.override.csv"), "COORD_REF_SYS_CODE\n");
     testsupport::WaitUntilEditsShow();
     EXPECT_EQ(Record("pcs.csv", "COORD_REF_SYS_CODE", "32633")[1], "WGS 84 / UTM zone 33N");
+}
+
+// A table that is a link to a file in another folder: the file's edits do not show in the
+// resource folder, and are seen all the same.
+TEST_F(CsvAccess, ALinkedTableIsSeenWhenItsFileChanges) {
+    const testsupport::TempFolder elsewhere("yrd-linked");
+    const std::string target = elsewhere.File("units.csv");
+    epsgtest::WriteFile(target, "UOM_CODE,UNIT_OF_MEAS_NAME\n9001,metre\n");
+    ASSERT_EQ(symlink(target.c_str(), File("linked.csv").c_str()), 0);
+    EXPECT_EQ(Record("linked.csv", "UOM_CODE", "9001"), (Strings{"9001", "metre"}));
+
+    // Replaced by a renamed file, as editors save.
+    const std::string replacement = elsewhere.File("units.csv.new");
+    epsgtest::WriteFile(replacement, "UOM_CODE,UNIT_OF_MEAS_NAME\n9001,meter\n9002,foot\n");
+    ASSERT_EQ(std::rename(replacement.c_str(), target.c_str()), 0);
+    testsupport::WaitUntilEditsShow();
+    EXPECT_EQ(Record("linked.csv", "UOM_CODE", "9001"), (Strings{"9001", "meter"}));
+    EXPECT_EQ(Record("linked.csv", "UOM_CODE", "9002"), (Strings{"9002", "foot"}));
 }
 
 TEST_F(CsvAccess, BadTablesGiveEmptyResults) {
