@@ -314,8 +314,10 @@ TEST_F(EpsgQueries, ProjectionListFollowsTheColumnsOfTheTablesAsTheyChange) {
     };
     const std::string overrideFile = m_folder.File("pcs.override.csv");
     const std::string mainFile = m_folder.File("pcs.csv");
+    // The tables are edited behind the driver's back, as another program edits them.
     const auto check = [](const std::string& name,
                           const std::vector<std::pair<int, std::string>>& expected) {
+        testsupport::WaitUntilEditsShow();
         YArray<YString> names;
         YArray<int> datums;
         Ycc::GetProjectionArray(&names, &datums);
