@@ -117,8 +117,8 @@ FileChangeWatch::Mark FileChangeWatch::MarkNow(const std::string& path) {
     mark.m_pEntry = &entry;
     mark.m_nChanges = entry.changes.load(std::memory_order_relaxed);
     mark.m_bNotified = entry.notified.load(std::memory_order_relaxed);
-    if (!mark.m_bNotified)
-        mark.m_stamp = FileStamp::Of(path.c_str());
+    mark.m_stamp = FileStamp::Of(path.c_str());
+    entry.stamp = mark.m_stamp;
     return mark;
 }
 
@@ -136,8 +136,26 @@ void FileChangeWatch::Poll() {
         return;
     const std::lock_guard<std::mutex> lock(m_mutex);
     PollLocked();
+    constexpr std::int64_t kStampIntervalNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kStampInterval).count();
+    if (now - m_nStampsComparedAtNs >= kStampIntervalNs) {
+        CompareStampsLocked();
+        m_nStampsComparedAtNs = now;
+    }
     m_nPolledAtNs.store(now, std::memory_order_relaxed);
     m_nPolledTransitions.store(transitions, std::memory_order_release);
+}
+
+void FileChangeWatch::CompareStampsLocked() {
+    for (Entry& entry : m_entries) {
+        if (!entry.notified.load(std::memory_order_relaxed))
+            continue;  // its marks compare stamps on every check
+        FileStamp now = FileStamp::Of(entry.path.c_str());
+        if (!now.SameAs(entry.stamp)) {
+            entry.changes.fetch_add(1, std::memory_order_release);
+            entry.stamp = now;
+        }
+    }
 }
 
 bool FileChangeWatch::ChangedSince(const Mark& mark) const {

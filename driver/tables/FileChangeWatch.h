@@ -45,7 +45,9 @@ private:
 //
 // Reading the notifications costs a system call, so Poll takes them in at most once per
 // kPollInterval, timed on a coarse monotonic clock: an edit by another process, or by hand, is
-// seen by every check that starts kSeenWithin or more after it. A lock taken or released by
+// seen by every check that starts kSeenWithin or more after it. The kernel does not report
+// every change (a file on a network share edited from another machine), so Poll also compares
+// each watched file's stamp, once per kStampInterval. A lock taken or released by
 // this process (YFileLock, which every writer of the resource folder takes) makes the next Poll
 // read them at once, so what this process saves is seen by the next call, and a writer that
 // reads under its lock sees what other processes saved before.
@@ -59,6 +61,7 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{10};
     // The clock in use ticks at least once per kPollInterval.
     static constexpr std::chrono::milliseconds kSeenWithin = 2 * kPollInterval;
+    static constexpr std::chrono::milliseconds kStampInterval{1000};
 
     // A moment in the life of one file, taken before the file is read.
     class Mark {
@@ -93,6 +96,7 @@ private:
     struct Entry {
         std::string path;
         std::string name;  // the file name within its folder
+        FileStamp stamp;   // as of the last mark or stamp comparison
         int fileWatch = -1;
         int folderWatch = -1;
         // True while notifications tell every change: the folder is watched, and so is the
@@ -107,6 +111,8 @@ private:
     void DropFileWatch(Entry& entry);
     void TakeIn(int watch, std::uint32_t mask, const char* name);
     void PollLocked();
+    // Counts a change for every notified entry whose file's stamp differs from its last one.
+    void CompareStampsLocked();
     std::int64_t NowNs() const;
 
     std::mutex m_mutex;
@@ -115,6 +121,7 @@ private:
     // When the notifications were last taken in, and the lock transitions counted then.
     std::atomic<std::int64_t> m_nPolledAtNs{0};
     std::atomic<std::uint64_t> m_nPolledTransitions{0};
+    std::int64_t m_nStampsComparedAtNs = 0;  // under the mutex
     // Entries keep their place as others are added: marks point to them.
     std::deque<Entry> m_entries;
 };
