@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
         return Fail("the commands module " + module +
                     " is missing; build the tree (scripts/build.sh) or reinstall yrdcc");
 
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy binding: the libraries behind GDAL bind on first call what a run uses, instead of
+    // every function of every one of them at start-up. The module itself is linked to bind
+    // all of its own references now, so an incomplete driver library still fails here.
+    void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
         const std::string why = reason != nullptr ? reason : "unknown reason";

@@ -1,13 +1,16 @@
 // transform: points from one coordinate system to another, like cs2cs.
 
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "tools/yrdcc/commands/YLineInput.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YPointFormat.h"
+#include "tools/yrdcc/commands/YPointPipeline.h"
 #include "tools/yrdcc/commands/YProgressBar.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
@@ -30,20 +35,12 @@ namespace yrdcc {
 
 namespace {
 
-constexpr int kLinearDecimals = 3;
-constexpr int kAngularDecimals = 8;
-// Points transformed in one call of the driver.
-constexpr std::size_t kBatchPoints = 8192;
-// A batch also ends at this many lines or bytes of copied text, so that memory stays bounded
-// for input of comments or of long trailing texts.
-constexpr std::size_t kBatchRecords = 4 * kBatchPoints;
-constexpr std::size_t kBatchTextBytes = 4 << 20;
 // Inputs from this size on count as large: a terminal shows a progress bar for them.
 constexpr long long kLargeInputBytes = 1 << 20;
+// The most threads --threads accepts.
+constexpr std::size_t kMaxThreads = 64;
 
-// The output of a point that did not transform, in the place of "x<TAB>y".
-constexpr const char kFailedXY[] = "*\t*";
-constexpr const char kFailedZ[] = " *";
+using Limits = YPointBatchLimits;
 
 // One input line of the current batch, in input order.
 struct Record {
@@ -55,64 +52,21 @@ struct Record {
     long long line;
 };
 
-// The coordinates of a point line: "x y [z]" and whatever follows.
-bool ParsePoint(std::string_view line, double& x, double& y, double& z, bool& hasZ,
-                std::size_t& restBegin) {
-    std::size_t i = 0;
-    auto nextWord = [&](std::string_view& word) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        word = line.substr(start, i - start);
-        return !word.empty();
-    };
-    std::string_view word;
-    if (!nextWord(word))
-        return false;
-    const auto xv = YNumbers::ParseDouble(word);
-    if (!xv || !nextWord(word))
-        return false;
-    const auto yv = YNumbers::ParseDouble(word);
-    if (!yv)
-        return false;
-    x = *xv;
-    y = *yv;
-    restBegin = i;
-    hasZ = false;
-    z = 0.0;
-    if (nextWord(word)) {
-        if (const auto zv = YNumbers::ParseDouble(word)) {
-            z = *zv;
-            hasZ = true;
-            restBegin = i;
-        }
-    }
-    return true;
-}
-
-// How points are read and written: the axis order of geographic coordinates on either side,
-// and the notation of the output.
-struct PointFormat {
-    bool swapInput = false;   // the source is geographic and read latitude first
-    bool swapOutput = false;  // the target is geographic and written latitude first
-    bool dms = false;         // the target is geographic and written in degrees, minutes, seconds
-    int decimals = kLinearDecimals;
-};
-
-// Transforms the input batch by batch and writes it in input order.
-class YPointStream {
+// Transforms the input batch by batch on the calling thread and writes it in input order.
+class YPointStream : public YPointSink {
 public:
-    YPointStream(CC::YCoordinateTransformation& transformation, const PointFormat& format,
-                 YFailureLog& failures)
-        : m_Transformation(transformation), m_Format(format), m_Failures(failures) {
-        m_X.reserve(kBatchPoints);
-        m_Y.reserve(kBatchPoints);
-        m_Z.reserve(kBatchPoints);
+    YPointStream(CC::YCoordinateTransformation& transformation, const YPointFormat& format,
+                 YFailureLog& failures, YProgressBar& progress)
+        : m_Transformation(transformation),
+          m_Format(format),
+          m_Failures(failures),
+          m_Progress(progress) {
+        m_X.reserve(Limits::kBatchPoints);
+        m_Y.reserve(Limits::kBatchPoints);
+        m_Z.reserve(Limits::kBatchPoints);
     }
 
-    void Add(std::string_view line, long long number) {
+    void Add(std::string_view line, long long number) override {
         if (YLineInput::IsPassThrough(line)) {
             AddText(Record::kPassThrough, line, number);
             return;
@@ -120,22 +74,41 @@ public:
         double x = 0.0, y = 0.0, z = 0.0;
         bool hasZ = false;
         std::size_t rest = 0;
-        if (!ParsePoint(line, x, y, z, hasZ, rest)) {
+        if (!m_Format.ParsePoint(line, x, y, z, hasZ, rest)) {
             AddText(Record::kBadLine, line, number);
             return;
         }
-        if (m_Format.swapInput)
-            std::swap(x, y);
         const std::string_view tail = line.substr(rest);
         m_Records.push_back({Record::kPoint, m_Text.size(), tail.size(), m_X.size(), hasZ, number});
         m_Text.append(tail);
         m_X.push_back(x);
         m_Y.push_back(y);
         m_Z.push_back(z);
-        if (m_X.size() == kBatchPoints)
+        FlushWhenFull();
+    }
+
+    void Progress(long long bytesConsumed) override {
+        m_Progress.Update(bytesConsumed, m_nPoints);
+    }
+
+    // Transforms and writes everything so far, out of the process.
+    void Finish() override {
+        Flush();
+        m_Output.Flush();
+    }
+
+    long long Points() const override { return m_nPoints; }
+
+private:
+    void AddText(Record::Kind kind, std::string_view line, long long number) {
+        m_Records.push_back({kind, m_Text.size(), line.size(), 0, false, number});
+        m_Text.append(line);
+        FlushWhenFull();
+    }
+
+    void FlushWhenFull() {
+        if (Limits::IsFull(m_X.size(), m_Records.size(), m_Text.size()))
             Flush();
-        else
-            FlushWhenLarge();
     }
 
     void Flush() {
@@ -149,33 +122,6 @@ public:
         m_Output.Written();
     }
 
-    // Transforms and writes everything so far, out of the process.
-    void Finish() {
-        Flush();
-        m_Output.Flush();
-    }
-
-    long long Points() const { return m_nPoints; }
-
-private:
-    void AddText(Record::Kind kind, std::string_view line, long long number) {
-        m_Records.push_back({kind, m_Text.size(), line.size(), 0, false, number});
-        m_Text.append(line);
-        FlushWhenLarge();
-    }
-
-    void FlushWhenLarge() {
-        if (m_Records.size() >= kBatchRecords || m_Text.size() >= kBatchTextBytes)
-            Flush();
-    }
-
-    void AppendCoordinate(std::string& out, double value, bool isLat) const {
-        if (m_Format.dms)
-            YNumbers::AppendDms(out, value, isLat ? "NS" : "EW", m_Format.decimals);
-        else
-            YNumbers::AppendFixed(out, value, m_Format.decimals);
-    }
-
     void TransformBatch() {
         const int count = static_cast<int>(m_X.size());
         m_Success.assign(m_X.size(), 0);
@@ -183,11 +129,6 @@ private:
             return;
         m_Transformation.TransformEx(count, m_X.data(), m_Y.data(), m_Z.data(), m_Success.data());
         m_nPoints += count;
-    }
-
-    bool Transformed(std::size_t point) const {
-        return m_Success[point] != 0 && std::isfinite(m_X[point]) && std::isfinite(m_Y[point]) &&
-               std::isfinite(m_Z[point]);
     }
 
     void Write() {
@@ -200,43 +141,32 @@ private:
                 out.append(text);
                 break;
             case Record::kBadLine:
-                out += kFailedXY;
-                m_Failures.Report(
-                    record.line, "'" + YOutput::Excerpt(text, 40) + "' is not a point \"x y [z]\"");
+                YPointFormat::AppendNotAPoint(out);
+                m_Failures.Report(record.line, YPointFormat::NotAPointMessage(text));
                 ++m_nPoints;
                 break;
-            case Record::kPoint:
-                if (Transformed(record.point)) {
-                    const double x = m_X[record.point], y = m_Y[record.point];
-                    const bool swap = m_Format.swapOutput;
-                    AppendCoordinate(out, swap ? y : x, swap);
-                    out += '\t';
-                    AppendCoordinate(out, swap ? x : y, !swap);
-                    if (record.hasZ) {
-                        out += ' ';
-                        YNumbers::AppendFixed(out, m_Z[record.point],
-                                              m_Format.dms ? kLinearDecimals : m_Format.decimals);
-                    }
-                } else {
-                    out += kFailedXY;
-                    if (record.hasZ)
-                        out += kFailedZ;
+            case Record::kPoint: {
+                const std::size_t p = record.point;
+                const bool transformed =
+                    YPointFormat::IsTransformed(m_Success[p], m_X[p], m_Y[p], m_Z[p]);
+                m_Format.AppendAnswer(out, transformed, m_X[p], m_Y[p], m_Z[p], record.hasZ);
+                if (!transformed) {
                     if (reason.empty())
                         reason = YDriverSession::TakeGdalError();
-                    m_Failures.Report(record.line,
-                                      "the point could not be transformed" +
-                                          (reason.empty() ? std::string() : " (" + reason + ")"));
+                    m_Failures.Report(record.line, YPointFormat::NotTransformedMessage(reason));
                 }
                 out.append(text);
                 break;
+            }
             }
             out += '\n';
         }
     }
 
     CC::YCoordinateTransformation& m_Transformation;
-    PointFormat m_Format;
+    YPointFormat m_Format;
     YFailureLog& m_Failures;
+    YProgressBar& m_Progress;
     YOutput m_Output;
     std::vector<Record> m_Records;
     std::string m_Text;
@@ -277,8 +207,9 @@ bool WantsProgress(const YArguments& args, long long totalBytes) {
     return totalBytes >= kLargeInputBytes && isatty(STDERR_FILENO) == 1;
 }
 
-PointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic, bool targetGeographic) {
-    PointFormat format;
+YPointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic,
+                             bool targetGeographic) {
+    YPointFormat format;
     const bool latFirst = args.Has("latlon");
     format.swapInput = latFirst && sourceGeographic;
     format.swapOutput = latFirst && targetGeographic;
@@ -288,11 +219,34 @@ PointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic, bool 
     const std::string precision = args.Value("precision");
     if (format.dms)
         format.decimals =
-            YGeodesyInput::ReadGeoFormat(latFirst, true, precision, kAngularDecimals).decimals;
+            YGeodesyInput::ReadGeoFormat(latFirst, true, precision, YPointFormat::kAngularDecimals)
+                .decimals;
     else
         format.decimals = YGeodesyInput::Decimals(
-            precision, targetGeographic ? kAngularDecimals : kLinearDecimals);
+            precision,
+            targetGeographic ? YPointFormat::kAngularDecimals : YPointFormat::kLinearDecimals);
     return format;
+}
+
+// The cores this process may run on.
+std::size_t AvailableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&cores));
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? count : 1;
+}
+
+// --threads N, by default the available cores (at most kMaxThreads).
+std::size_t ReadThreads(const YArguments& args) {
+    if (!args.Has("threads"))
+        return std::min<std::size_t>(AvailableCores(), kMaxThreads);
+    const std::string value = args.Value("threads");
+    const int threads = YNumbers::RequireInt(value, "--threads", "give 1 to 64 threads");
+    if (threads < 1 || threads > static_cast<int>(kMaxThreads))
+        throw YToolError::Usage("--threads " + value + " is out of range; give 1 to 64");
+    return static_cast<std::size_t>(threads);
 }
 
 int RunTransform(const std::vector<std::string>& words) {
@@ -302,7 +256,8 @@ int RunTransform(const std::vector<std::string>& words) {
                                   {"no-progress", 0},
                                   {"inverse", 0, 'I'},
                                   {"latlon", 0},
-                                  {"dms", 0}});
+                                  {"dms", 0},
+                                  {"threads", 1}});
     args.RequireNotBoth("progress", "no-progress");
     const std::string usage = "yrdcc transform SRC DST [X Y [Z]]";
     args.RequirePositionals(2, 5, usage);
@@ -311,13 +266,14 @@ int RunTransform(const std::vector<std::string>& words) {
         throw YToolError::Usage("a point needs at least X and Y; usage: " + usage);
     if (positionals.size() > 2 && args.Has("input"))
         throw YToolError::Usage("give the points either on the command line or with --input");
+    const std::size_t threads = ReadThreads(args);
 
     // -I transforms the way back, from DST to SRC, as cs2cs does.
     const bool inverse = args.Has("inverse");
     const auto source = YDefinitionReader::ReadHorizontal(positionals[inverse ? 1 : 0]);
     const auto target = YDefinitionReader::ReadHorizontal(positionals[inverse ? 0 : 1]);
     YFacadeTransformation transformation(*source, *target);
-    const PointFormat format =
+    const YPointFormat format =
         ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());
 
     YFailureLog failures("transform");
@@ -329,7 +285,8 @@ int RunTransform(const std::vector<std::string>& words) {
             YGeodesyInput::Number(positionals[i], names[i - 2]);
             line += positionals[i] + " ";
         }
-        YPointStream stream(transformation, format, failures);
+        YProgressBar noProgress(-1, false);
+        YPointStream stream(transformation, format, failures, noProgress);
         stream.Add(line.substr(0, line.size() - 1), 1);
         stream.Finish();
         if (failures.Count() > 0)
@@ -340,7 +297,18 @@ int RunTransform(const std::vector<std::string>& words) {
     const YInputFile file(args.Value("input"));
     YLineInput input(file.Stream());
     YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
-    YPointStream stream(transformation, format, failures);
+    // One thread transforms on the calling thread; more each get a transformation of their own.
+    std::unique_ptr<YPointSink> sink;
+    if (threads == 1) {
+        sink = std::make_unique<YPointStream>(transformation, format, failures, progress);
+    } else {
+        auto make = [&source, &target]() -> std::unique_ptr<CC::YCoordinateTransformation> {
+            return std::make_unique<YFacadeTransformation>(*source, *target);
+        };
+        sink = std::make_unique<YPointPipeline>(transformation, make, threads, format, failures,
+                                                progress);
+    }
+    YPointSink& stream = *sink;
     failures.ShareLineWith(&progress);
     // Answers go out whenever the input pauses: typed points, or a slow pipe.
     input.SetIdleHandler([&stream] { stream.Finish(); });
@@ -351,8 +319,8 @@ int RunTransform(const std::vector<std::string>& words) {
         while (input.Next(line)) {
             stream.Add(line, input.LineNumber());
             // Progress is redrawn once per batch's worth of lines.
-            if (++lines % kBatchPoints == 0)
-                progress.Update(input.BytesConsumed(), stream.Points());
+            if (++lines % YPointBatchLimits::kBatchPoints == 0)
+                stream.Progress(input.BytesConsumed());
         }
     } catch (const YToolError&) {
         // Input that cannot be read on: the lines before it are still answered.
@@ -370,7 +338,7 @@ int RunTransform(const std::vector<std::string>& words) {
 const YCommand kTransformCommand = {
     "transform", "transform points between two coordinate systems (like cs2cs)",
     "usage: yrdcc transform [-I] [--latlon] [--dms] [--precision N] [--input FILE]\n"
-    "                       [--progress | --no-progress] SRC DST [X Y [Z]]\n"
+    "                       [--threads N] [--progress | --no-progress] SRC DST [X Y [Z]]\n"
     "\n"
     "Transforms points from the coordinate system SRC to DST (definitions as for\n"
     "'yrdcc info'). X is the easting or longitude and Y the northing or latitude, whatever\n"
@@ -392,6 +360,8 @@ const YCommand kTransformCommand = {
     "                   seconds (default 3)\n"
     "  --precision N    decimals written (default 3, or 8 when DST is geographic)\n"
     "  --input FILE     read the points from FILE ('-' for standard input)\n"
+    "  --threads N      transform the input on N threads, 1 to 64 (default: the cores the\n"
+    "                   tool may run on); the output is the same with any N\n"
     "  --progress       show a progress bar on standard error; by default it is shown when\n"
     "                   standard error is a terminal and the input is a file of 1 MiB or more\n"
     "  --no-progress    never show it\n"

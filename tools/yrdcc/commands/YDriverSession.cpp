@@ -25,13 +25,13 @@ namespace {
 
 constexpr const char kRebuildHint[] = "rebuild the tree (scripts/build.sh) or reinstall the SDK";
 
-std::mutex g_ErrorMutex;
-std::string g_LastGdalError;
+// GDAL calls the handler on the thread that raised the error: each thread keeps its own last
+// message, so that threads transforming at the same time each learn their own reasons.
+thread_local std::string g_LastGdalError;
 
 void CaptureHandler(CPLErr level, CPLErrorNum, const char* message) {
     if (level < CE_Failure || message == nullptr)
         return;
-    const std::lock_guard<std::mutex> lock(g_ErrorMutex);
     g_LastGdalError = message;
 }
 
@@ -89,7 +89,6 @@ void YDriverSession::CaptureGdalErrors() {
 }
 
 std::string YDriverSession::TakeGdalError() {
-    const std::lock_guard<std::mutex> lock(g_ErrorMutex);
     std::string message;
     message.swap(g_LastGdalError);
     return message;

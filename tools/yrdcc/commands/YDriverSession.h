@@ -13,7 +13,8 @@ class YDriverSession {
 public:
     // Keeps GDAL quiet for the rest of the process; its last message is kept for LastGdalError.
     static void CaptureGdalErrors();
-    // GDAL's last error message since the previous call (empty when none), then forgets it.
+    // GDAL's last error message on the calling thread since its previous call (empty when
+    // none), then forgets it.
     static std::string TakeGdalError();
 
     // The loaded driver table. An installation error naming the missing piece (module
