@@ -244,3 +244,147 @@ TEST(TransformCommand, WarningsOnATerminalKeepTheProgressBar) {
     EXPECT_EQ(shown.substr(end, 3), "\n\r ") << shown.substr(end, 80);
     EXPECT_NE(shown.find("\r100% ["), std::string::npos);
 }
+
+namespace {
+
+// Inputs whose answers depend on how lines fall into batches: failures with GDAL's reasons,
+// lines that are no points, comments, long copied texts, every kind of line end.
+std::string MixedInput(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        const std::string lon = "15." + std::to_string(100000 + i % 900000);
+        if (i % 997 == 5)
+            text += "200 95\n";  // fails in the driver
+        else if (i % 1499 == 7)
+            text += "not a point " + std::to_string(i) + "\n";
+        else if (i % 211 == 3)
+            text += "# comment " + std::to_string(i) + "\r\n";
+        else if (i % 307 == 1)
+            text += "\n";
+        else if (i % 101 == 2)
+            text += lon + "\t52.5 120.25 station " + std::to_string(i) + "\r";
+        else
+            text += lon + " 52.5\n";
+    }
+    return text + "16 48.25";  // no line end at the very end
+}
+
+// Points that fail in bunches, so that GDAL's reason depends on how many failures the
+// transformation reported before: a few in the first batch, many in the second.
+std::string BunchedFailures() {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        const bool fails = (i < 8192 && i % 1000 == 10) || (i >= 8192 && i < 8192 + 40 && i % 2);
+        text += fails ? "15 95\n" : "15 52\n";
+    }
+    return text;
+}
+
+// Batches that end at their limits of copied text and of lines rather than of points.
+std::string LongTextsAndComments() {
+    std::string text;
+    const std::string tail(1500, 't');
+    for (int i = 0; i < 4000; ++i)
+        text += "15 52 " + tail + "\n";
+    for (int i = 0; i < 40000; ++i)
+        text += i % 5000 == 0 ? "200 95\n" : "# a comment line that is copied\n";
+    return text;
+}
+
+}  // namespace
+
+// Every thread count answers byte for byte as one thread does: output, messages with their
+// reasons and line numbers, exit status; from a file, from a pipe, and with both streams in
+// one file.
+TEST(TransformCommand, ThreadsAnswerAsOneThreadDoes) {
+    ScratchFolder folder;
+    const std::string tooLong =
+        MixedInput(12000) + "\n15 0 " + std::string(2 << 20, 'x') + "\n15 0\n";
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> systems;
+        int outputLines;
+    } inputs[] = {
+        {"mixed", MixedInput(30000), {"EPSG:4326", "EPSG:32633"}, 29990},
+        {"bunched", BunchedFailures(), {"EPSG:4326", "EPSG:3857"}, 20000},
+        {"long", LongTextsAndComments(), {"EPSG:4326", "EPSG:32633"}, 44000},
+        {"too-long", tooLong, {"EPSG:4326", "EPSG:32633"}, 12001},
+        {"small", "15 52\n# c\n200 95\n", {"EPSG:4326", "EPSG:32633"}, 3},
+    };
+    const std::string yrdcc = BinFolder() + "yrdcc";
+    for (const auto& input : inputs) {
+        const std::string path = folder.Path() + "/" + input.name + ".txt";
+        WriteFile(path, input.input);
+        auto run = [&](const std::string& threads, const char* form) {
+            const std::string command = "'" + yrdcc + "' transform --threads " + threads + " " +
+                                        input.systems[0] + " " + input.systems[1];
+            ToolRun tool;
+            tool.executable = "/bin/sh";
+            if (std::string(form) == "file")
+                tool.args = {"-c", command + " < '" + path + "'"};
+            else if (std::string(form) == "pipe")
+                tool.args = {"-c", "cat '" + path + "' | " + command};
+            else
+                tool.args = {"-c", command + " < '" + path + "' 2>&1"};
+            return RunTool(tool);
+        };
+        for (const char* form : {"file", "pipe", "joined"}) {
+            const ToolResult one = run("1", form);
+            EXPECT_NE(one.status, 0) << input.name;  // every input holds a failure
+            EXPECT_GE(Count(one.out, "\n"), input.outputLines) << input.name << " " << form;
+            for (const char* threads : {"2", "3", "8"}) {
+                const ToolResult many = run(threads, form);
+                EXPECT_EQ(many.status, one.status) << input.name << " " << form << " " << threads;
+                EXPECT_TRUE(many.out == one.out) << input.name << " " << form << " " << threads;
+                EXPECT_EQ(many.err, one.err) << input.name << " " << form << " " << threads;
+            }
+        }
+    }
+}
+
+TEST(TransformCommand, ThreadsKeepTheProgressBar) {
+    ScratchFolder folder;
+    std::string text;
+    for (int i = 0; text.size() < 1200 * 1024; ++i)
+        text += i % 9000 == 100 ? "not a point\n" : "15." + std::to_string(100000 + i) + " 52.5\n";
+    WriteFile(folder.Path() + "/points.txt", text);
+    int status = -1;
+    const std::string one = RunWithTerminalStderr(
+        {"transform", "--threads", "1", "EPSG:4326", "EPSG:32633"}, folder.Path() + "/points.txt",
+        status);
+    if (status == kNoTerminal)
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    EXPECT_EQ(status, 1);
+    EXPECT_GT(Count(one, "\r"), 10);
+    EXPECT_EQ(RunWithTerminalStderr({"transform", "--threads", "4", "EPSG:4326", "EPSG:32633"},
+                                    folder.Path() + "/points.txt", status),
+              one);
+}
+
+TEST(TransformCommand, ThreadCounts) {
+    struct Case {
+        std::string value;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"0", 2, "--threads 0 is out of range; give 1 to 64"},
+        {"65", 2, "--threads 65 is out of range; give 1 to 64"},
+        {"-2", 2, "--threads -2 is out of range"},
+        {"two", 2, "--threads 'two' is not a whole number; give 1 to 64 threads"},
+        {"", 2, "--threads '' is not a whole number"},
+        {"64", 0, ""},
+        {"+3", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r =
+            Yrdcc({"transform", "--threads", c.value, "EPSG:4326", "EPSG:32633"}, "15 0\n");
+        EXPECT_EQ(r.status, c.status) << c.value << ": " << r.err;
+        if (c.status == 0)
+            EXPECT_EQ(r.out, "500000.000\t0.000\n");
+        else
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_NE(Yrdcc({"transform", "--help"}).out.find("--threads N"), std::string::npos);
+}
