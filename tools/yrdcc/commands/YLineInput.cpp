@@ -52,6 +52,7 @@ bool YLineInput::Refill() {
     }
     if (m_nEnd == m_Buffer.size())
         m_Buffer.resize(std::min(m_Buffer.size() * 2, kMaxBuffer));
+    m_nNextCr = kUnknown;  // the bytes moved, and more are coming
     if (m_bPollable && m_Idle && !InputWaiting())
         m_Idle();
     for (;;) {
@@ -70,6 +71,20 @@ bool YLineInput::Refill() {
     }
 }
 
+// The first '\n' or '\r' from p on, or end. The next '\r' is looked for once and remembered
+// until a line passes it, so that input without one costs a single memchr per line.
+const char* YLineInput::FindLineEnd(const char* p, const char* end) {
+    const char* data = m_Buffer.data();
+    if (m_nNextCr == kUnknown || data + m_nNextCr < p) {
+        const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+        m_nNextCr = static_cast<std::size_t>((cr != nullptr ? static_cast<const char*>(cr) : end) -
+                                             data);
+    }
+    const char* cr = data + m_nNextCr;
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(cr - p));
+    return lf != nullptr ? static_cast<const char*>(lf) : cr;
+}
+
 bool YLineInput::Next(std::string_view& line) {
     std::size_t scanned = 0;  // bytes after m_nBegin known to hold no line end
     for (;;) {
@@ -82,9 +97,7 @@ bool YLineInput::Next(std::string_view& line) {
         }
         const char* begin = m_Buffer.data() + m_nBegin;
         const char* end = m_Buffer.data() + m_nEnd;
-        const char* p = begin + scanned;
-        while (p < end && *p != '\n' && *p != '\r')
-            ++p;
+        const char* p = FindLineEnd(begin + scanned, end);
         const std::size_t length = static_cast<std::size_t>(p - begin);
         if (length > kMaxLineBytes)
             LineTooLong();

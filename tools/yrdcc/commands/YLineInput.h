@@ -49,6 +49,7 @@ public:
 
 private:
     bool Refill();
+    const char* FindLineEnd(const char* p, const char* end);
     bool InputWaiting() const;
     [[noreturn]] void LineTooLong() const;
 
@@ -59,6 +60,8 @@ private:
     bool m_bEof = false;
     bool m_bSkipLf = false;  // the last line ended in "\r"; a "\n" right after belongs to it
     bool m_bPollable;        // waiting is possible (not a regular file)
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    std::size_t m_nNextCr = kUnknown;  // offset of the next '\r' in the buffer (or of its end)
     std::function<void()> m_Idle;
     long long m_nLine = 0;
     long long m_nConsumed = 0;
