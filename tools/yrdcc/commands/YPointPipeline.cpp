@@ -19,8 +19,9 @@ constexpr std::size_t kChunkTextBytes = 256 << 10;
 static_assert(kChunkLines <= Limits::kBatchPoints && kChunkLines < Limits::kBatchRecords);
 static_assert(kChunkTextBytes + YLineInput::kMaxLineBytes < Limits::kBatchTextBytes);
 
-// Chunks handed out and not yet written, per thread: one being transformed, one waiting.
-constexpr std::size_t kChunksPerThread = 2;
+// Chunks handed out and not yet written, per thread: enough waiting that a thread the system
+// holds back for a moment does not stop the others.
+constexpr std::size_t kChunksPerThread = 4;
 
 }  // namespace
 
@@ -278,29 +279,34 @@ void YPointPipeline::Finish() {
 void YPointPipeline::Write(YPointChunk& chunk) {
     if (chunk.failure)
         std::rethrow_exception(chunk.failure);
+    if (chunk.onFirst)
+        m_BatchError = chunk.error;
+    const bool saidSomething = !chunk.onFirst && !chunk.error.empty();
+    // The chunk's answers and points join the batch in runs, up to each end of a batch.
+    std::size_t outputBegin = 0, pointBegin = 0, points = 0;
+    auto join = [&](std::size_t outputEnd) {
+        m_Output.Buffer().append(chunk.output, outputBegin, outputEnd - outputBegin);
+        if (m_bListing) {
+            m_X.insert(m_X.end(), chunk.x.begin() + pointBegin, chunk.x.begin() + points);
+            m_Y.insert(m_Y.end(), chunk.y.begin() + pointBegin, chunk.y.begin() + points);
+            m_Z.insert(m_Z.end(), chunk.z.begin() + pointBegin, chunk.z.begin() + points);
+        }
+        outputBegin = outputEnd;
+        pointBegin = points;
+    };
     auto nextProgress = chunk.progress.begin();
-    std::size_t outputBegin = 0;
     for (std::size_t i = 0; i < chunk.lines.size(); ++i) {
         const YPointChunk::Line& line = chunk.lines[i];
-        m_Output.Buffer().append(chunk.output, outputBegin, line.outputEnd - outputBegin);
-        outputBegin = line.outputEnd;
         ++m_nBatchRecords;
         m_nBatchText += line.batchText;
-        if (chunk.onFirst)
-            m_BatchError = chunk.error;
-        else if (m_bListing && !chunk.error.empty())
-            m_bRepeat = true;
         const long long number = chunk.firstLine + static_cast<long long>(i);
         if (line.kind == YPointChunk::Kind::kPoint) {
             ++m_nBatchPoints;
-            if (m_bListing) {
-                m_X.push_back(chunk.x[line.point]);
-                m_Y.push_back(chunk.y[line.point]);
-                m_Z.push_back(chunk.z[line.point]);
-                m_bRepeat = m_bRepeat || (line.driverFailed && !chunk.onFirst);
-            }
+            ++points;
             if (line.failed)
                 m_BatchFailures.push_back({number, false, std::string()});
+            if (line.driverFailed && !chunk.onFirst)
+                m_bRepeat = m_bRepeat || m_bListing;
         } else if (line.kind == YPointChunk::Kind::kBadLine) {
             const bool listed = m_Failures.Count() + static_cast<long long>(m_BatchFailures.size()) <
                                 YFailureLog::kReportedLines;
@@ -308,11 +314,16 @@ void YPointPipeline::Write(YPointChunk& chunk) {
             m_BatchFailures.push_back(
                 {number, true, listed ? YPointFormat::NotAPointMessage(text) : std::string()});
         }
-        if (Limits::IsFull(m_nBatchPoints, m_nBatchRecords, m_nBatchText))
+        if (saidSomething)
+            m_bRepeat = m_bRepeat || m_bListing;
+        if (Limits::IsFull(m_nBatchPoints, m_nBatchRecords, m_nBatchText)) {
+            join(line.outputEnd);
             FlushBatch();
+        }
         for (; nextProgress != chunk.progress.end() && nextProgress->first == i; ++nextProgress)
             m_Progress.Update(nextProgress->second, m_nPoints);
     }
+    join(chunk.output.size());
     if (chunk.finish) {
         FlushBatch();
         m_Output.Flush();
