@@ -91,7 +91,7 @@ void UseCores(int count) {
 // One process run of a contender.
 struct Program {
     std::vector<std::string> args;
-    std::string input;   // file for standard input
+    std::string input;     // file for standard input
     bool viaPipe = false;  // fed through a pipe by `cat` instead
     int cores = 0;         // the first cores it runs on (0: all the benchmark's)
 };
@@ -192,14 +192,26 @@ void BM_Startup_VsCs2cs(benchmark::State& state) {
     Pair(state, {Yrdcc({}), OnePointFile(), false, 2}, {kCs2cs, OnePointFile(), false, 2}, 1);
 }
 
-BENCHMARK(BM_Transform_Threads1VsCs2cs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
-BENCHMARK(BM_Transform_Threads2VsCs2cs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_Transform_Threads1VsCs2cs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
+BENCHMARK(BM_Transform_Threads2VsCs2cs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
 BENCHMARK(BM_Transform_Threads2VsThreads1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(6);
-BENCHMARK(BM_TransformFromPipe_VsCs2cs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
-BENCHMARK(BM_Startup_VsGdaltransform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_TransformFromPipe_VsCs2cs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
+BENCHMARK(BM_Startup_VsGdaltransform)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
 BENCHMARK(BM_Startup_VsCs2cs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // The peak memory (MiB) of a shell command line that runs yrdcc; -1 when it could not run.
@@ -253,7 +265,8 @@ BENCHMARK(BM_YrdccMemoryOn16Threads)->Unit(benchmark::kMillisecond)->UseRealTime
 void CheckAnswers() {
     const std::string ours = TempFile("ours"), two = TempFile("two"), theirs = TempFile("cs2cs");
     if (Run(Points(Yrdcc({"--threads", "1"}), 0), ours) != 0 ||
-        Run(Points(Yrdcc({"--threads", "2"}), 0), two) != 0 || Run(Points(kCs2cs, 0), theirs) != 0) {
+        Run(Points(Yrdcc({"--threads", "2"}), 0), two) != 0 ||
+        Run(Points(kCs2cs, 0), theirs) != 0) {
         std::fprintf(stderr, "bench_cli: yrdcc or cs2cs could not run (cs2cs is in proj-bin)\n");
     } else {
         std::FILE* a = std::fopen(ours.c_str(), "r");

@@ -350,9 +350,9 @@ TEST(TransformCommand, ThreadsKeepTheProgressBar) {
         text += i % 9000 == 100 ? "not a point\n" : "15." + std::to_string(100000 + i) + " 52.5\n";
     WriteFile(folder.Path() + "/points.txt", text);
     int status = -1;
-    const std::string one = RunWithTerminalStderr(
-        {"transform", "--threads", "1", "EPSG:4326", "EPSG:32633"}, folder.Path() + "/points.txt",
-        status);
+    const std::string one =
+        RunWithTerminalStderr({"transform", "--threads", "1", "EPSG:4326", "EPSG:32633"},
+                              folder.Path() + "/points.txt", status);
     if (status == kNoTerminal)
         GTEST_SKIP() << "no pseudo-terminal on this machine";
     EXPECT_EQ(status, 1);

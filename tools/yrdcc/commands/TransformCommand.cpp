@@ -87,9 +87,7 @@ public:
         FlushWhenFull();
     }
 
-    void Progress(long long bytesConsumed) override {
-        m_Progress.Update(bytesConsumed, m_nPoints);
-    }
+    void Progress(long long bytesConsumed) override { m_Progress.Update(bytesConsumed, m_nPoints); }
 
     // Transforms and writes everything so far, out of the process.
     void Finish() override {
@@ -207,8 +205,7 @@ bool WantsProgress(const YArguments& args, long long totalBytes) {
     return totalBytes >= kLargeInputBytes && isatty(STDERR_FILENO) == 1;
 }
 
-YPointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic,
-                             bool targetGeographic) {
+YPointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic, bool targetGeographic) {
     YPointFormat format;
     const bool latFirst = args.Has("latlon");
     format.swapInput = latFirst && sourceGeographic;
@@ -222,9 +219,9 @@ YPointFormat ReadPointFormat(const YArguments& args, bool sourceGeographic,
             YGeodesyInput::ReadGeoFormat(latFirst, true, precision, YPointFormat::kAngularDecimals)
                 .decimals;
     else
-        format.decimals = YGeodesyInput::Decimals(
-            precision,
-            targetGeographic ? YPointFormat::kAngularDecimals : YPointFormat::kLinearDecimals);
+        format.decimals =
+            YGeodesyInput::Decimals(precision, targetGeographic ? YPointFormat::kAngularDecimals
+                                                                : YPointFormat::kLinearDecimals);
     return format;
 }
 

@@ -77,8 +77,8 @@ const char* YLineInput::FindLineEnd(const char* p, const char* end) {
     const char* data = m_Buffer.data();
     if (m_nNextCr == kUnknown || data + m_nNextCr < p) {
         const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
-        m_nNextCr = static_cast<std::size_t>((cr != nullptr ? static_cast<const char*>(cr) : end) -
-                                             data);
+        m_nNextCr =
+            static_cast<std::size_t>((cr != nullptr ? static_cast<const char*>(cr) : end) - data);
     }
     const char* cr = data + m_nNextCr;
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(cr - p));

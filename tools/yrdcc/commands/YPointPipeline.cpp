@@ -48,8 +48,9 @@ void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         const std::string_view line(text.data() + begin, lengths[i]);
         Line& info = lines[i];
-        info = Line{0, static_cast<std::uint32_t>(begin), lengths[i], 0, Kind::kBadLine,
-                    false, false, false};
+        info = Line{
+            0,    static_cast<std::uint32_t>(begin), lengths[i], 0, Kind::kBadLine, false, false,
+            false};
         double px = 0.0, py = 0.0, pz = 0.0;
         std::size_t rest = 0;
         if (YLineInput::IsPassThrough(line)) {
@@ -308,8 +309,9 @@ void YPointPipeline::Write(YPointChunk& chunk) {
             if (line.driverFailed && !chunk.onFirst)
                 m_bRepeat = m_bRepeat || m_bListing;
         } else if (line.kind == YPointChunk::Kind::kBadLine) {
-            const bool listed = m_Failures.Count() + static_cast<long long>(m_BatchFailures.size()) <
-                                YFailureLog::kReportedLines;
+            const bool listed =
+                m_Failures.Count() + static_cast<long long>(m_BatchFailures.size()) <
+                YFailureLog::kReportedLines;
             const std::string_view text(chunk.text.data() + line.tailBegin, line.batchText);
             m_BatchFailures.push_back(
                 {number, true, listed ? YPointFormat::NotAPointMessage(text) : std::string()});

@@ -44,14 +44,14 @@ public:
 struct YPointChunk {
     enum class Kind : std::uint8_t { kPassThrough, kPoint, kBadLine };
     struct Line {
-        std::uint32_t outputEnd;   // end of the line's answer in `output`
-        std::uint32_t tailBegin;   // the copied text, in `text`
-        std::uint32_t batchText;   // bytes the line adds to a batch's copied text
-        std::uint32_t point;       // index into the coordinate arrays
+        std::uint32_t outputEnd;  // end of the line's answer in `output`
+        std::uint32_t tailBegin;  // the copied text, in `text`
+        std::uint32_t batchText;  // bytes the line adds to a batch's copied text
+        std::uint32_t point;      // index into the coordinate arrays
         Kind kind;
         bool hasZ;
-        bool failed;         // the answer is the failure marker
-        bool driverFailed;   // the driver's flag said so
+        bool failed;        // the answer is the failure marker
+        bool driverFailed;  // the driver's flag said so
     };
 
     // Set by the reader.
@@ -67,8 +67,8 @@ struct YPointChunk {
     std::vector<double> x, y, z;  // the points as read
     std::vector<double> tx, ty, tz;
     std::vector<int> success;
-    std::string error;          // GDAL's last message while the chunk was transformed
-    bool onFirst = false;       // transformed by the first transformation, as one batch
+    std::string error;           // GDAL's last message while the chunk was transformed
+    bool onFirst = false;        // transformed by the first transformation, as one batch
     std::exception_ptr failure;  // what stopped the thread, rethrown in input order
     bool done = false;
 
@@ -164,9 +164,9 @@ private:
     std::size_t m_nBatchPoints = 0;
     std::size_t m_nBatchRecords = 0;
     std::size_t m_nBatchText = 0;
-    bool m_bListing = true;       // failures of this batch may still be listed
-    bool m_bRepeat = false;       // transform it again on the first transformation
-    std::string m_BatchError;     // GDAL's message for it, when known without repeating
+    bool m_bListing = true;    // failures of this batch may still be listed
+    bool m_bRepeat = false;    // transform it again on the first transformation
+    std::string m_BatchError;  // GDAL's message for it, when known without repeating
     std::vector<double> m_X, m_Y, m_Z;
     std::vector<int> m_Success;
     std::vector<Failure> m_BatchFailures;
