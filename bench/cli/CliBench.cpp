@@ -4,6 +4,7 @@
 //   Transform/Threads1VsCs2cs   10^6 points, yrdcc --threads 1 against cs2cs, both on one core
 //   Transform/Threads2VsCs2cs   10^6 points, yrdcc --threads 2 against cs2cs, on two cores
 //   Transform/Threads2VsThreads1  yrdcc --threads 2 against its own --threads 1, two cores
+//   Transform/Threads2VsThreads1BeyondStartup  the same, start-up (one point) taken off
 //   TransformFromPipe/VsCs2cs   the same points through a pipe, default threads, two cores
 //   Startup/VsGdaltransform     one point: start-up, reading both definitions, one answer
 //   Startup/VsCs2cs
@@ -180,6 +181,41 @@ void BM_Transform_Threads2VsThreads1(benchmark::State& state) {
     Pair(state, Points(Yrdcc({"--threads", "2"}), 2), Points(Yrdcc({"--threads", "1"}), 2),
          kPoints);
 }
+// The same pair, each contender also timed on one point in every repetition: the ratio of what
+// the 10^6 points cost beyond start-up, the throughput once both run.
+void BM_Transform_Threads2VsThreads1BeyondStartup(benchmark::State& state) {
+    const Program two = Points(Yrdcc({"--threads", "2"}), 2);
+    const Program one = Points(Yrdcc({"--threads", "1"}), 2);
+    Program twoStart = two, oneStart = one;
+    twoStart.input = oneStart.input = OnePointFile();
+    double twoSeconds = 0, oneSeconds = 0;
+    bool twoFirst = true;
+    for (auto _ : state) {
+        auto cost = [&](const Program& big, const Program& small) {
+            auto runBig = [&] { Run(big); };
+            auto runSmall = [&] { Run(small); };
+            const double whole = yrdbench::SecondsOf(runBig);
+            return whole - yrdbench::SecondsOf(runSmall);
+        };
+        double a = 0, b = 0;
+        if (twoFirst) {
+            a = cost(two, twoStart);
+            b = cost(one, oneStart);
+        } else {
+            b = cost(one, oneStart);
+            a = cost(two, twoStart);
+        }
+        twoFirst = !twoFirst;
+        twoSeconds += a;
+        oneSeconds += b;
+        state.SetIterationTime(a + b);
+    }
+    if (twoSeconds > 0) {
+        state.counters["ours_ns"] = twoSeconds * 1e9 / (state.iterations() * double(kPoints));
+        state.counters["peer_ns"] = oneSeconds * 1e9 / (state.iterations() * double(kPoints));
+        state.counters["speedup"] = oneSeconds / twoSeconds;
+    }
+}
 // Answers go out whenever the pipe runs dry, and the batches must still fill while it streams.
 void BM_TransformFromPipe_VsCs2cs(benchmark::State& state) {
     Pair(state, Points(Yrdcc({}), 2, true), Points(kCs2cs, 2, true), kPoints);
@@ -201,6 +237,10 @@ BENCHMARK(BM_Transform_Threads2VsCs2cs)
     ->UseManualTime()
     ->Iterations(4);
 BENCHMARK(BM_Transform_Threads2VsThreads1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
+BENCHMARK(BM_Transform_Threads2VsThreads1BeyondStartup)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(6);

@@ -1,5 +1,7 @@
 #include "tools/yrdcc/commands/YPointPipeline.h"
 
+#include <algorithm>
+
 #include "facade/CCCoordinateTransformation.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YFailureLog.h"
@@ -19,9 +21,16 @@ constexpr std::size_t kChunkTextBytes = 256 << 10;
 static_assert(kChunkLines <= Limits::kBatchPoints && kChunkLines < Limits::kBatchRecords);
 static_assert(kChunkTextBytes + YLineInput::kMaxLineBytes < Limits::kBatchTextBytes);
 
-// Chunks handed out and not yet written, per thread: enough waiting that a thread the system
-// holds back for a moment does not stop the others.
+// Chunks handed out and not yet written: per thread, enough waiting that a thread the system
+// holds back for a moment does not stop the others; with many threads, two each.
 constexpr std::size_t kChunksPerThread = 4;
+constexpr std::size_t kChunksPerThreadAtLeast = 2;
+constexpr std::size_t kChunksInFlight = 32;
+
+std::size_t MaxInFlight(std::size_t threads) {
+    return std::max(kChunksPerThreadAtLeast * threads,
+                    std::min(kChunksPerThread * threads, kChunksInFlight));
+}
 
 }  // namespace
 
@@ -188,7 +197,7 @@ YPointPipeline::YPointPipeline(CC::YCoordinateTransformation& first, YPointWorke
       m_Format(format),
       m_Failures(failures),
       m_Progress(progress),
-      m_nMaxInFlight(kChunksPerThread * threads),
+      m_nMaxInFlight(MaxInFlight(threads)),
       m_Workers(threads, std::move(make), format) {
     // What GDAL said before the first batch counts as it does in the single-threaded stream.
     m_PendingError = YDriverSession::TakeGdalError();
