@@ -95,32 +95,60 @@ double PeakBytesOf(Work&& work) {
     return static_cast<double>(HeapMeter::peak - start);
 }
 
-// The fit against the transformation of its 16 n^2 samples alone, which it cannot avoid (the
-// samples copied into place, then transformed in one call). bytes_per_sample: the peak heap of
-// one fit, all of it (the samples, GDAL's and PROJ's working storage, the returned warp), per
-// sample.
-void BM_InterProjFitVsTransform(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+// The samples of an inter-projection fit on an n x n grid, copied into place and transformed in
+// one call: all 16 n^2 of them, or only the lattice's distinct points.
+struct InterProjTransform {
     InterProj p;  // not static: spatial references must not outlive main()
-    const std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
-        CCPlugIns::Ycc::CreateCoordTrans(&p.wgs84, &p.utm));
-    const MT::YCellLattice lattice(12, 40, 18, 46, n, n);
-    const int count = lattice.Count();
-    std::vector<double> sx(count), sy(count), x(count), y(count);
-    lattice.Fill(0, count, sx.data(), sy.data());
-    const auto fit = [&] {
-        MT::YWarp2D w = p.Fit(n);
-        benchmark::DoNotOptimize(w.m_dRmsX);
-    };
-    const auto transform = [&] {
+    std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct;
+    MT::YCellLattice lattice;
+    std::vector<double> sx, sy, x, y;
+    InterProjTransform(int n, bool distinct)
+        : ct(CCPlugIns::Ycc::CreateCoordTrans(&p.wgs84, &p.utm)), lattice(12, 40, 18, 46, n, n) {
+        const int count = distinct ? lattice.DistinctCount() : lattice.Count();
+        sx.resize(count), sy.resize(count), x.resize(count), y.resize(count);
+        if (distinct)
+            lattice.FillDistinct(0, count, sx.data(), sy.data());
+        else
+            lattice.Fill(0, count, sx.data(), sy.data());
+    }
+    void operator()() {
         x = sx;
         y = sy;
-        benchmark::DoNotOptimize(ct->Transform(count, x.data(), y.data(), nullptr));
+        benchmark::DoNotOptimize(
+            ct->Transform(static_cast<int>(x.size()), x.data(), y.data(), nullptr));
+    }
+};
+
+// The fit against a transformation of its samples: every sample (distinct false), or only the
+// lattice's distinct points, the transformation the fit cannot avoid (distinct true).
+// bytes_per_sample: the peak heap of one fit, all of it (the transformed points, GDAL's and
+// PROJ's working storage, the returned warp), per sample; distinct_share: the distinct points
+// per sample.
+void InterProjFitVs(benchmark::State& state, bool distinct) {
+    const int n = static_cast<int>(state.range(0));
+    InterProjTransform transform(n, distinct);
+    const int count = transform.lattice.Count();
+    const auto fit = [&] {
+        MT::YWarp2D w = transform.p.Fit(n);
+        benchmark::DoNotOptimize(w.m_dRmsX);
     };
     yrdbench::RunPaired(state, fit, transform, count);
     state.counters["bytes_per_sample"] = PeakBytesOf(fit) / count;
+    state.counters["distinct_share"] =
+        static_cast<double>(transform.lattice.DistinctCount()) / count;
 }
+
+void BM_InterProjFitVsTransform(benchmark::State& state) { InterProjFitVs(state, false); }
 BENCHMARK(BM_InterProjFitVsTransform)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_InterProjFitVsDistinctTransform(benchmark::State& state) { InterProjFitVs(state, true); }
+BENCHMARK(BM_InterProjFitVsDistinctTransform)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)
@@ -135,10 +163,11 @@ void BM_FitWarp2DToLattice(benchmark::State& state) {
     const std::unique_ptr<CCPlugIns::YCoordinateTransformation> ct(
         CCPlugIns::Ycc::CreateCoordTrans(&p.wgs84, &p.utm));
     const MT::YCellLattice lattice(12, 40, 18, 46, n, n);
+    const int distinct = lattice.DistinctCount();
+    std::vector<double> tx(distinct), ty(distinct);
+    lattice.FillDistinct(0, distinct, tx.data(), ty.data());
+    ct->Transform(distinct, tx.data(), ty.data(), nullptr);
     const int count = lattice.Count();
-    std::vector<double> tx(count), ty(count);
-    lattice.Fill(0, count, tx.data(), ty.data());
-    ct->Transform(count, tx.data(), ty.data(), nullptr);
     for (auto _ : state) {
         MT::YWarp2D w;
         MT::FitWarp2DToLattice(w, 5, lattice, tx.data(), ty.data(), false);

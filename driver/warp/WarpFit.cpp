@@ -70,18 +70,22 @@ struct YArraySamples {
     }
 };
 
-// The fit points of an inter-projection fit: the lattice and its transformed copy (tx, ty),
-// the lattice as the points when kForward, as their images otherwise.
+// The fit points of an inter-projection fit: the lattice and the transformed copy (tx, ty) of
+// its distinct points, the lattice as the points when kForward, as their images otherwise.
 template <bool kForward>
 struct YLatticeSamples {
     const YCellLattice* lattice;
     const double* tx;
     const double* ty;
 
+    static YSample Sample(double lx, double ly, double ox, double oy) {
+        return kForward ? YSample{lx, ly, ox, oy} : YSample{ox, oy, lx, ly};
+    }
     void Get(int i, YSample& p) const {
         double lx, ly;
         lattice->Point(i, lx, ly);
-        p = kForward ? YSample{lx, ly, tx[i], ty[i]} : YSample{tx[i], ty[i], lx, ly};
+        const int d = lattice->DistinctOf(i);
+        p = Sample(lx, ly, tx[d], ty[d]);
     }
     void Gather(const int* first, const int* last, double* px, double* py, double* pu,
                 double* pv) const {
@@ -90,15 +94,12 @@ struct YLatticeSamples {
         double* ly = kForward ? py : pv;
         double* ox = kForward ? pu : px;
         double* oy = kForward ? pv : py;
-        lattice->Points(first, count, lx, ly);
-        for (int k = 0; k < count; ++k)
-            ox[k] = tx[first[k]], oy[k] = ty[first[k]];
+        lattice->Points(first, count, lx, ly, [&](int k, int d) { ox[k] = tx[d], oy[k] = ty[d]; });
     }
     template <typename F>
     void ForEachFinite(F f) const {
-        lattice->ForEach([&](int i, double lx, double ly) {
-            const YSample p =
-                kForward ? YSample{lx, ly, tx[i], ty[i]} : YSample{tx[i], ty[i], lx, ly};
+        lattice->ForEach([&](int i, double lx, double ly, int d) {
+            const YSample p = Sample(lx, ly, tx[d], ty[d]);
             if (p.IsFinite())
                 f(i, p);
         });
@@ -120,8 +121,8 @@ struct YLatticeSamples {
         atY.reserve(static_cast<std::size_t>(ys));
         lattice->ForEachCoordinate([&](double x) { atX.push_back(alongX(x)); },
                                    [&](double y) { atY.push_back(alongY(y)); });
-        lattice->ForEach([&](int i, double lx, double ly, int xIndex, int yIndex) {
-            const YSample p{lx, ly, tx[i], ty[i]};
+        lattice->ForEach([&](int i, double lx, double ly, int d, int xIndex, int yIndex) {
+            const YSample p{lx, ly, tx[d], ty[d]};
             if (p.IsFinite())
                 f(i, p, atX[xIndex], atY[yIndex]);
         });

@@ -23,10 +23,11 @@ bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const do
 void FitWarp2D(YWarp2D& w, int order, int count, const double* x, const double* y, const double* u,
                const double* v, int cols, int rows);
 
-// FitWarp2D over the samples of a lattice and their transformed copy (tx[i], ty[i]) on the
-// lattice's own grid of cells: the lattice maps to the copy, or the copy to the lattice when
-// inverse is set. The same fit as FitWarp2D over both held in arrays, without storing the
-// lattice.
+// FitWarp2D over the samples of a lattice and their transformed copy on the lattice's own grid
+// of cells: the lattice maps to the copy, or the copy to the lattice when inverse is set. The
+// copy is given for the lattice's distinct points: sample i maps to (tx[d], ty[d]), d =
+// lattice.DistinctOf(i). The same fit as FitWarp2D over both held in arrays, one entry per
+// sample, without storing the lattice or repeating a point.
 void FitWarp2DToLattice(YWarp2D& w, int order, const YCellLattice& lattice, const double* tx,
                         const double* ty, bool inverse);
 

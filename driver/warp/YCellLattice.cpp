@@ -1,8 +1,33 @@
 #include "driver/warp/YCellLattice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace MT {
+
+namespace {
+
+bool BitIdentical(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The distinct values among the kSide * starts.size() lattice coordinates start + l * step of
+// each span: a position shares the previous one's value when the two are bit-identical.
+// index[p] receives the distinct value of position p.
+void FindDistinct(const std::vector<double>& starts, const std::vector<double>& steps,
+                  std::vector<double>& distinct, std::vector<int>& index) {
+    const int side = YCellLattice::kSide;
+    index.resize(starts.size() * side);
+    distinct.reserve(index.size());
+    for (std::size_t j = 0; j < starts.size(); ++j)
+        for (int l = 0; l < side; ++l) {
+            const double value = starts[j] + l * steps[j];
+            if (distinct.empty() || !BitIdentical(value, distinct.back()))
+                distinct.push_back(value);
+            index[j * side + l] = static_cast<int>(distinct.size()) - 1;
+        }
+    distinct.shrink_to_fit();
+}
+
+}  // namespace
 
 YCellLattice::YCellLattice(double x0, double y0, double x1, double y1, int nx, int ny)
     : m_nCount(nx * ny * kSamplesPerCell),
@@ -24,6 +49,22 @@ YCellLattice::YCellLattice(double x0, double y0, double x1, double y1, int nx, i
         const double ys = y0 + i * stepY;
         m_rowStart[i] = ys;
         m_rowStep[i] = ((ys + stepY) - ys) / (kSide - 1);
+    }
+    FindDistinct(m_columnStart, m_columnStep, m_distinctX, m_distinctColumn);
+    FindDistinct(m_rowStart, m_rowStep, m_distinctY, m_distinctRowOffset);
+    for (int& offset : m_distinctRowOffset)
+        offset *= DistinctColumns();
+}
+
+void YCellLattice::FillDistinct(int first, int count, double* x, double* y) const {
+    const int columns = DistinctColumns();
+    int row = first / columns;
+    int column = first - row * columns;
+    for (int k = 0; k < count; ++k) {
+        x[k] = m_distinctX[column];
+        y[k] = m_distinctY[row];
+        if (++column == columns)
+            column = 0, ++row;
     }
 }
 

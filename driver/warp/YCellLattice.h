@@ -13,6 +13,12 @@ namespace MT {
 //
 // The coordinates are worked out from the index whenever they are asked for, always by the
 // same operations, so the lattice need not be stored.
+//
+// Neighbouring cells' shared edges mostly have coordinates identical to the bit. The lattice's
+// distinct points are the grid of its distinct x coordinates by its distinct y coordinates, where
+// lattice positions next to each other along an axis share one coordinate when theirs are
+// bit-identical; sample i is distinct point DistinctOf(i). A deterministic map of the samples
+// then needs applying only to the distinct points.
 class YCellLattice {
 public:
     static constexpr int kSide = 4;
@@ -25,6 +31,24 @@ public:
     int Count() const { return m_nCount; }
     int Columns() const { return m_nColumns; }
     int Rows() const { return static_cast<int>(m_rowStart.size()); }
+    int DistinctColumns() const { return static_cast<int>(m_distinctX.size()); }
+    int DistinctRows() const { return static_cast<int>(m_distinctY.size()); }
+    // At most Count().
+    int DistinctCount() const { return DistinctColumns() * DistinctRows(); }
+
+    // The distinct point (row-major in the grid of distinct coordinates) that sample i is.
+    int DistinctOf(int i) const {
+        const int cell = i / kSamplesPerCell;
+        const int within = i % kSamplesPerCell;
+        const int row = RowOf(cell);
+        const int column = cell - row * m_nColumns;
+        return m_distinctRowOffset[row * kSide + within / kSide] +
+               m_distinctColumn[column * kSide + within % kSide];
+    }
+
+    // Distinct points first .. first + count - 1 into x[0 ..] and y[0 ..]: the coordinates of the
+    // samples that are these points, bit for bit.
+    void FillDistinct(int first, int count, double* x, double* y) const;
 
     // Sample i.
     void Point(int i, double& x, double& y) const {
@@ -38,11 +62,15 @@ public:
         y = m_rowStart[row] + k * m_rowStep[row];
     }
 
-    // Samples indices[0 .. count-1] into x[] and y[]; runs of samples of one cell (as a cell's
-    // own samples are) find the cell once.
-    void Points(const int* indices, int count, double* x, double* y) const {
+    // Samples indices[0 .. count-1] into x[] and y[], calling f(k, d) with the distinct point d
+    // of each, k = 0 .. count-1; runs of samples of one cell (as a cell's own samples are) find
+    // the cell once.
+    template <typename F>
+    void Points(const int* indices, int count, double* x, double* y, F f) const {
         int cell = -1;
         double startX = 0.0, stepX = 0.0, startY = 0.0, stepY = 0.0;
+        const int* distinctColumn = nullptr;
+        const int* distinctRowOffset = nullptr;
         for (int k = 0; k < count; ++k) {
             const int i = indices[k];
             if (i / kSamplesPerCell != cell) {
@@ -51,18 +79,21 @@ public:
                 const int column = cell - row * m_nColumns;
                 startX = m_columnStart[column], stepX = m_columnStep[column];
                 startY = m_rowStart[row], stepY = m_rowStep[row];
+                distinctColumn = &m_distinctColumn[column * kSide];
+                distinctRowOffset = &m_distinctRowOffset[row * kSide];
             }
             const int within = i % kSamplesPerCell;
             const int l = within % kSide;
             const int m = within / kSide;
             x[k] = startX + l * stepX;
             y[k] = startY + m * stepY;
+            f(k, distinctRowOffset[m] + distinctColumn[l]);
         }
     }
 
-    // Calls f(i, x, y) for every sample in order, with the coordinates Point gives; or
-    // f(i, x, y, xIndex, yIndex) with the positions of x and y in the order ForEachCoordinate
-    // gives them.
+    // Calls f(i, x, y, d) for every sample i in order, with the coordinates Point gives and its
+    // distinct point d; or f(i, x, y, d, xIndex, yIndex) with the positions of x and y in the
+    // order ForEachCoordinate gives them.
     template <typename F>
     void ForEach(F f) const {
         int i = 0;
@@ -70,12 +101,14 @@ public:
             for (int column = 0; column < m_nColumns; ++column)
                 for (int k = 0; k < kSide; ++k) {
                     const double y = m_rowStart[row] + k * m_rowStep[row];
+                    const int rowOffset = m_distinctRowOffset[row * kSide + k];
                     for (int l = 0; l < kSide; ++l, ++i) {
                         const double x = m_columnStart[column] + l * m_columnStep[column];
-                        if constexpr (std::is_invocable_v<F, int, double, double>)
-                            f(i, x, y);
+                        const int d = rowOffset + m_distinctColumn[column * kSide + l];
+                        if constexpr (std::is_invocable_v<F, int, double, double, int>)
+                            f(i, x, y, d);
                         else
-                            f(i, x, y, column * kSide + l, row * kSide + k);
+                            f(i, x, y, d, column * kSide + l, row * kSide + k);
                     }
                 }
     }
@@ -114,6 +147,13 @@ private:
     std::vector<double> m_columnStep;
     std::vector<double> m_rowStart;
     std::vector<double> m_rowStep;
+    // The distinct coordinates along each axis, ascending by position.
+    std::vector<double> m_distinctX;
+    std::vector<double> m_distinctY;
+    // Per x position (column * kSide + l): its distinct column; per y position: its distinct row
+    // times DistinctColumns().
+    std::vector<int> m_distinctColumn;
+    std::vector<int> m_distinctRowOffset;
 };
 
 }  // namespace MT

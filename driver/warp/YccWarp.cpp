@@ -30,9 +30,9 @@ void FitInterProj(MT::YWarp2D& w, int order, double x0, double y0, double x1, do
     if (std::int64_t(nx) * ny > maxSamples / MT::YCellLattice::kSamplesPerCell)
         return;
     const MT::YCellLattice lattice(x0, y0, x1, y1, nx, ny);
-    const int count = lattice.Count();
-
-    // Only the transformed samples are stored; the lattice gives the others when asked.
+    // The transformation is deterministic, so each distinct point is transformed once, and only
+    // the transformed points are stored; the lattice gives the others when asked.
+    const int count = lattice.DistinctCount();
     MT::YVector tx(count), ty(count);
     if (tx.Size() != count || ty.Size() != count)
         return;
@@ -40,7 +40,7 @@ void FitInterProj(MT::YWarp2D& w, int order, double x0, double y0, double x1, do
     // part in the fit.
     for (int first = 0; first < count; first += kTransformBatch) {
         const int batch = std::min(kTransformBatch, count - first);
-        lattice.Fill(first, batch, tx.Data() + first, ty.Data() + first);
+        lattice.FillDistinct(first, batch, tx.Data() + first, ty.Data() + first);
         transformation.Transform(batch, tx.Data() + first, ty.Data() + first, nullptr);
     }
     MT::FitWarp2DToLattice(w, order, lattice, tx.Data(), ty.Data(), inverse);

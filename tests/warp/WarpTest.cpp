@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -528,6 +530,12 @@ TEST(FitWarp2DToLattice, FitsAsFitWarp2DOverTheSameArrays) {
     const MT::YCellLattice lattice(10.0, -3.0, 10.7, -2.1, 9, 6);
     const int count = lattice.Count();
     ASSERT_EQ(count, 9 * 6 * 16);
+    const int distinct = lattice.DistinctCount();
+    std::vector<double> dx(distinct), dy(distinct), dtx(distinct), dty(distinct);
+    lattice.FillDistinct(0, distinct, dx.data(), dy.data());
+    for (int d = 0; d < distinct; ++d)
+        Curved(dx[d], dy[d], dtx[d], dty[d]);
+    dtx[5] = std::nan(""), dty[200] = HUGE_VAL, dtx[distinct - 1] = -HUGE_VAL;
     std::vector<double> lx(count), ly(count), tx(count), ty(count);
     lattice.Fill(0, count, lx.data(), ly.data());
     for (int i = 0; i < count; ++i) {
@@ -535,9 +543,9 @@ TEST(FitWarp2DToLattice, FitsAsFitWarp2DOverTheSameArrays) {
         lattice.Point(i, x, y);
         ASSERT_EQ(x, lx[i]);
         ASSERT_EQ(y, ly[i]);
-        Curved(x, y, tx[i], ty[i]);
+        const int d = lattice.DistinctOf(i);
+        tx[i] = dtx[d], ty[i] = dty[d];
     }
-    tx[5] = std::nan(""), ty[200] = HUGE_VAL, tx[count - 1] = -HUGE_VAL;
     for (const bool inverse : {false, true})
         for (const int order : {1, 3, 5}) {
             YWarp2D expected;
@@ -548,11 +556,81 @@ TEST(FitWarp2DToLattice, FitsAsFitWarp2DOverTheSameArrays) {
                 MT::FitWarp2D(expected, order, count, lx.data(), ly.data(), tx.data(), ty.data(), 9,
                               6);
             YWarp2D w;
-            MT::FitWarp2DToLattice(w, order, lattice, tx.data(), ty.data(), inverse);
+            MT::FitWarp2DToLattice(w, order, lattice, dtx.data(), dty.data(), inverse);
             ASSERT_TRUE(w.HasCells());
             EXPECT_EQ(Hex(WarpDigest::Of(w)), Hex(WarpDigest::Of(expected)))
                 << "order " << order << (inverse ? " inverse" : "");
         }
+}
+
+// The bits of a coordinate, so that equal values of different sign or NaNs tell apart.
+std::uint64_t BitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+TEST(YCellLattice, DistinctPointsAreTheSamplesBitForBit) {
+    // Grids whose shared edges repeat to the bit and grids whose edges round apart; a zero-width
+    // axis, whose positions all share one coordinate.
+    struct Case {
+        const char* name;
+        double x0, y0, x1, y1;
+        int nx, ny;
+    };
+    const Case cases[] = {
+        {"degrees", 12, 40, 18, 46, 7, 5},
+        {"rounding steps", 10.0, -3.0, 10.7, -2.1, 9, 6},
+        {"large offsets", 5e5, 4.1e6, 5.003e5, 4.1007e6, 11, 13},
+        {"one cell", -1, -1, 1, 1, 1, 1},
+        {"zero width", 3, 0, 3, 1, 4, 2},
+        {"signed zero edge", -0.3, -0.0, 0.0, 0.3, 3, 1},
+    };
+    for (const Case& c : cases) {
+        const MT::YCellLattice lattice(c.x0, c.y0, c.x1, c.y1, c.nx, c.ny);
+        const int distinct = lattice.DistinctCount();
+        ASSERT_GT(distinct, 0) << c.name;
+        ASSERT_LE(distinct, lattice.Count()) << c.name;
+        std::vector<double> dx(distinct), dy(distinct);
+        // In two pieces, the second starting within a row of distinct points.
+        const int split = distinct / 2 + 1;
+        lattice.FillDistinct(0, std::min(split, distinct), dx.data(), dy.data());
+        if (split < distinct)
+            lattice.FillDistinct(split, distinct - split, dx.data() + split, dy.data() + split);
+        std::vector<int> uses(distinct, 0);
+        for (int i = 0; i < lattice.Count(); ++i) {
+            double x, y;
+            lattice.Point(i, x, y);
+            const int d = lattice.DistinctOf(i);
+            ASSERT_GE(d, 0) << c.name;
+            ASSERT_LT(d, distinct) << c.name;
+            ASSERT_EQ(BitsOf(x), BitsOf(dx[d])) << c.name << " sample " << i;
+            ASSERT_EQ(BitsOf(y), BitsOf(dy[d])) << c.name << " sample " << i;
+            ++uses[d];
+        }
+        // Every distinct point is a sample, and neighbours along an axis differ.
+        for (int d = 0; d < distinct; ++d)
+            EXPECT_GT(uses[d], 0) << c.name << " point " << d;
+        const int columns = lattice.DistinctColumns();
+        for (int d = 1; d < distinct; ++d) {
+            if (d % columns != 0) {
+                EXPECT_NE(BitsOf(dx[d]), BitsOf(dx[d - 1])) << c.name << " point " << d;
+            }
+            if (d >= columns) {
+                EXPECT_NE(BitsOf(dy[d]), BitsOf(dy[d - columns])) << c.name << " point " << d;
+            }
+        }
+    }
+    // Steps exact in binary repeat every shared edge: 3n + 1 coordinates along an axis. Over
+    // 12..18 by 40..46 some edges round apart and are kept twice.
+    const MT::YCellLattice exact(0, 0, 96, 48, 32, 16);
+    EXPECT_EQ(exact.DistinctColumns(), 97);
+    EXPECT_EQ(exact.DistinctRows(), 49);
+    const MT::YCellLattice degrees(12, 40, 18, 46, 100, 100);
+    EXPECT_EQ(degrees.DistinctColumns(), 330);
+    EXPECT_EQ(degrees.DistinctRows(), 333);
+    // A zero-width axis has one coordinate.
+    EXPECT_EQ(MT::YCellLattice(3, 0, 3, 1, 4, 2).DistinctColumns(), 1);
 }
 
 }  // namespace
