@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -163,6 +165,84 @@ TEST(LeastSquares, VectorWidthsAgreeToTheBit) {
                                                      MT::YLeastSquaresLanes::kPairs));
             for (int k = 0; k < 2 * n; ++k)
                 EXPECT_EQ(widest[k], pairs[k]) << m << " " << n << " " << k;
+        }
+    }
+}
+
+// Entries of a system from a fixed integer sequence, exact in binary on every platform: integers
+// below 2^20 scaled by powers of two, graded by column.
+class YExactEntries {
+public:
+    double Next(int column) {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto value =
+            static_cast<double>(static_cast<std::int64_t>(m_state >> 44) - (1 << 19));
+        return std::ldexp(value, -20 + 3 * (column % 4));
+    }
+
+private:
+    std::uint64_t m_state = 12345;
+};
+
+// FNV-1a over the bits of the values.
+std::uint64_t DigestOf(const std::vector<double>& values) {
+    std::uint64_t digest = 14695981039346656037ULL;
+    for (const double value : values) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int b = 0; b < 64; b += 8) {
+            digest ^= (bits >> b) & 0xff;
+            digest *= 1099511628211ULL;
+        }
+    }
+    return digest;
+}
+
+TEST(LeastSquares, SmallSystemsOfTheFastWidthStayTheSameToTheBit) {
+    // Digests of the solutions of in-place systems of the fast width, recorded from a reference
+    // build: the shapes a fit solves per cell (10 unknowns, two right-hand sides, tens of rows),
+    // square ones, every unknown count up to the width, one and two right-hand sides, a
+    // rank-deficient one, and tall ones that are streamed. Both vector widths give these.
+    struct Case {
+        int m, n, count;
+        bool deficient;
+        std::uint64_t solution;   // the solutions
+        std::uint64_t reflected;  // the system as left, when not streamed
+    };
+    const Case cases[] = {
+        {36, 10, 2, false, 0x25c4a06dc3cbcdc0, 0xee52247302a7f450},
+        {10, 10, 2, false, 0x2dacfd55f3635f40, 0x1e0d2a6cf16e3189},
+        {33, 10, 2, false, 0x19a55d1409234713, 0xc6c191bcd91c5199},
+        {127, 10, 2, false, 0xc22a436d47ed4de9, 0xac1b77bb1c9be7c6},
+        {20, 6, 2, false, 0x3aa5cd17757c9f5a, 0xb450a85115beadb5},
+        {12, 4, 2, false, 0xd9cc9a57fa58aa76, 0xae3096b2b7e8eb53},
+        {40, 3, 1, false, 0xfc792a6582a1bb18, 0x3ca9b2f9b70a0f35},
+        {25, 2, 1, false, 0x04606d3c9ef13eeb, 0x738a53d2e3426971},
+        {16, 11, 1, false, 0x12f14e0d521316a2, 0x0816ba66a089dc24},
+        {13, 12, 0, false, 0xcbf29ce484222325, 0x6d25fae1ed62d8db},
+        {30, 1, 2, false, 0xb42acc396ed9a5c3, 0x111891e76cc20224},
+        {36, 10, 2, true, 0x921ee27f4b24eaf3, 0xfb1870da2091b2ed},
+        {200, 10, 2, false, 0xa448f363bad217ea, 0x0000000000000000},
+        {1000, 6, 2, false, 0x2b97ecbf9029d617, 0x0000000000000000},
+    };
+    for (const Case& c : cases) {
+        for (const auto lanes : {MT::YLeastSquaresLanes::kWidest, MT::YLeastSquaresLanes::kPairs}) {
+            YExactEntries entries;
+            MT::YMatrix system(c.m, MT::kLeastSquaresFastWidth);
+            for (int r = 0; r < c.m; ++r)
+                for (int col = 0; col < MT::kLeastSquaresFastWidth; ++col)
+                    system(r, col) = col < c.n + c.count ? entries.Next(col) : 0.0;
+            if (c.deficient)
+                for (int r = 0; r < c.m; ++r)
+                    system(r, 3) = 2.0 * system(r, 1);
+            std::vector<double> x(static_cast<std::size_t>(c.n) * c.count);
+            ASSERT_TRUE(MT::SolveLeastSquaresInPlace(system, c.n, c.count, x.data(), lanes));
+            // The triangle and reflected right-hand sides too, where the system is left reflected.
+            std::vector<double> left(system.Data(), system.Data() + system.ElementCount());
+            EXPECT_EQ(DigestOf(x), c.solution) << c.m << " x " << c.n << " + " << c.count;
+            if (c.m < MT::kLeastSquaresStreamFrom) {
+                EXPECT_EQ(DigestOf(left), c.reflected) << c.m << " x " << c.n << " + " << c.count;
+            }
         }
     }
 }
