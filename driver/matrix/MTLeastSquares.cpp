@@ -463,9 +463,40 @@ void FoldBlock(double* r, double* block, int rows, int n, int width, double* gra
                                                                    w);
 }
 
+// Solutions t and t + 1 of BackSubstitute at once, one per lane of an SSE2 pair: each lane
+// does the operations of a single solution in the same order, so the numbers are the same, but
+// the two chains of dependent sums and divisions run side by side. The pairs are kept
+// interleaved in `pairs` (2n entries) until they are written out.
+void BackSubstitutePair(const double* a, int stride, int n, int t, double* pairs, double* x) {
+    using Pair = double __attribute__((vector_size(16)));
+    for (int i = n - 1; i >= 0; --i) {
+        const double* row = a + static_cast<std::ptrdiff_t>(i) * stride;
+        Pair sum = {0.0, 0.0};
+        for (int k = i + 1; k < n; ++k) {
+            const Pair solution = {pairs[2 * k], pairs[2 * k + 1]};
+            sum += Pair{row[k], row[k]} * solution;
+        }
+        const Pair solved = (Pair{row[n + t], row[n + t + 1]} - sum) / Pair{row[i], row[i]};
+        pairs[2 * i] = solved[0];
+        pairs[2 * i + 1] = solved[1];
+    }
+    double* first = x + static_cast<std::ptrdiff_t>(t) * n;
+    for (int k = 0; k < n; ++k) {
+        first[k] = pairs[2 * k];
+        first[n + k] = pairs[2 * k + 1];
+    }
+}
+
 // x[t * n + i] from R (the upper triangle of columns 0..n-1) and the reflected right-hand sides.
+// Systems of the fast width solve their right-hand sides two at a time.
 void BackSubstitute(const double* a, int stride, int n, int count, double* x) {
-    for (int t = 0; t < count; ++t) {
+    int t = 0;
+    if (n <= kLeastSquaresFastWidth) {
+        double pairs[2 * kLeastSquaresFastWidth];
+        for (; t + 2 <= count; t += 2)
+            BackSubstitutePair(a, stride, n, t, pairs, x);
+    }
+    for (; t < count; ++t) {
         double* solution = x + static_cast<std::ptrdiff_t>(t) * n;
         for (int i = n - 1; i >= 0; --i) {
             const double* row = a + static_cast<std::ptrdiff_t>(i) * stride;
