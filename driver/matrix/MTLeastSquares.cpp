@@ -202,74 +202,84 @@ private:
         return gram[c] + lead * lead;
     }
 
-    // ReflectRows for the fast width. The vectors before the one holding column i + 1 hold
-    // finished columns only and are skipped.
+    // ReflectRows for the fast width, with the pivot's column as a constant: its elements are
+    // then taken from the vectors just reflected instead of being read back.
     static double Reflect(double* a, int m, int i, double scale, const double* w, bool gather,
                           double* gram) {
-        return ReflectFromVector<0>((i + 1) / kLanes, a, m, i, scale, w, gather, gram);
+        return ReflectAt<0>(i, a, m, scale, w, gather, gram);
     }
 
-    template <int kFirst>
-    static double ReflectFromVector(int first, double* a, int m, int i, double scale,
-                                    const double* w, bool gather, double* gram) {
-        if constexpr (kFirst < kVectors) {
-            if (first != kFirst)
-                return ReflectFromVector<kFirst + 1>(first, a, m, i, scale, w, gather, gram);
-            return gather ? ReflectFrom<kFirst, true>(a, m, i, scale, w, gram)
-                          : ReflectFrom<kFirst, false>(a, m, i, scale, w, gram);
+    template <int kI>
+    static double ReflectAt(int i, double* a, int m, double scale, const double* w, bool gather,
+                            double* gram) {
+        if constexpr (kI < kWidth) {
+            if (i != kI)
+                return ReflectAt<kI + 1>(i, a, m, scale, w, gather, gram);
+            return gather ? ReflectFrom<kI, true>(a, m, scale, w, gram)
+                          : ReflectFrom<kI, false>(a, m, scale, w, gram);
         } else {
             return 0.0;  // every column is finished: nothing left to reflect
         }
     }
 
-    // Reflects rows i+1..m-1 from vector kFirst on; with kGather, the sums of column i + 1
-    // (products over the rows below i + 1, its norm squared returned).
-    template <int kFirst, bool kGather>
-    static double ReflectFrom(double* a, int m, int i, double scale, const double* w,
-                              double* gram) {
-        const int next = i + 1;
-        Vector wv[kVectors];
-        Vector acc[kVectors] = {};
+    // Element c of a row held as vectors.
+    template <int kColumn>
+    static double ElementOf(const Vector* values) {
+        return values[kColumn / kLanes][kColumn % kLanes];
+    }
+
+    // Reflects rows kI+1..m-1 about pivot kI; with kGather, the sums of column kI + 1 (products
+    // over the rows below kI + 1, its norm squared returned). The vectors before the one holding
+    // column kI + 1 hold finished columns only and are skipped.
+    template <int kI, bool kGather>
+    static double ReflectFrom(double* a, int m, double scale, const double* w, double* gram) {
+        constexpr int kNext = kI + 1;
+        constexpr int kFirst = kNext / kLanes;
+        if constexpr (kFirst >= kVectors) {
+            return 0.0;  // every column is finished: nothing left to reflect
+        } else {
+            Vector wv[kVectors];
+            Vector acc[kVectors] = {};
 #pragma GCC unroll 8
-        for (int q = 0; q < kVectors; ++q)
-            Load(wv[q], w + q * kLanes);
-        // Row k moves by a[k][i] * scale * w; returns the moved row's vectors in values.
-        const auto reflect = [&](double* row, Vector* values) {
-            Vector moved;
-            Broadcast(moved, row[i] * scale);
+            for (int q = 0; q < kVectors; ++q)
+                Load(wv[q], w + q * kLanes);
+            // Row k moves by a[k][kI] * scale * w; returns the moved row's vectors in values.
+            const auto reflect = [&](double* row, Vector* values) {
+                Vector moved;
+                Broadcast(moved, row[kI] * scale);
 #pragma GCC unroll 8
-            for (int q = kFirst; q < kVectors; ++q) {
-                Load(values[q], row + q * kLanes);
-                values[q] -= moved * wv[q];
-                Store(row + q * kLanes, values[q]);
-            }
-        };
-        Vector values[kVectors];
-        if (next >= m)
-            return 0.0;
-        // The first row below the pivot holds the next pivot; the products are over the rows
-        // below it.
-        double* row = a + static_cast<std::ptrdiff_t>(next) * kWidth;
-        reflect(row, values);
-        const double lead = row[next];
-        for (int k = next + 1; k < m; ++k) {
-            row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+                for (int q = kFirst; q < kVectors; ++q) {
+                    Load(values[q], row + q * kLanes);
+                    values[q] -= moved * wv[q];
+                    Store(row + q * kLanes, values[q]);
+                }
+            };
+            Vector values[kVectors];
+            if (kNext >= m)
+                return 0.0;
+            // The first row below the pivot holds the next pivot; the products are over the rows
+            // below it.
+            double* row = a + static_cast<std::ptrdiff_t>(kNext) * kWidth;
             reflect(row, values);
+            const double lead = ElementOf<kNext>(values);
+            for (int k = kNext + 1; k < m; ++k) {
+                row = a + static_cast<std::ptrdiff_t>(k) * kWidth;
+                reflect(row, values);
+                if (!kGather)
+                    continue;
+                Vector s;
+                Broadcast(s, ElementOf<kNext>(values));
+#pragma GCC unroll 8
+                for (int q = kFirst; q < kVectors; ++q)
+                    acc[q] += s * values[q];
+            }
             if (!kGather)
-                continue;
-            Vector s;
-            Broadcast(s, row[next]);
+                return 0.0;
 #pragma GCC unroll 8
-            for (int q = kFirst; q < kVectors; ++q)
-                acc[q] += s * values[q];
+            for (int q = 0; q < kVectors; ++q)
+                Store(gram + q * kLanes, acc[q]);
+            return gram[kNext] + lead * lead;
         }
-        // A gather always has a next column.
-        if (!kGather || next >= kWidth)
-            return 0.0;
-#pragma GCC unroll 8
-        for (int q = 0; q < kVectors; ++q)
-            Store(gram + q * kLanes, acc[q]);
-        return gram[next] + lead * lead;
     }
 };
 
