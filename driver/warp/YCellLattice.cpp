@@ -1,13 +1,22 @@
 #include "driver/warp/YCellLattice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace MT {
 
 namespace {
 
-bool BitIdentical(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+std::uint64_t BitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Identical to the bit: a deterministic map gives both the same image (NaNs and signed zeros
+// included, which == would confuse).
+bool BitIdentical(double a, double b) { return BitsOf(a) == BitsOf(b); }
 
 // The distinct values among the kSide * starts.size() lattice coordinates start + l * step of
 // each span: a position shares the previous one's value when the two are bit-identical.
