@@ -17,7 +17,7 @@ namespace CCPlugIns {
 
 namespace {
 
-// Samples transformed per call: GDAL's working storage for a call grows with its points.
+// Points transformed per call: GDAL's working storage for a call grows with its points.
 constexpr int kTransformBatch = 4096;
 
 // Samples, transforms and fits; w is left empty when the sample arrays cannot be obtained.
