@@ -564,6 +564,8 @@ public:
     // The cells that contain value. The first guess needs only to be within one cell of a
     // containing cell; the intervals decide.
     __attribute__((always_inline)) YBand BandOf(double value) const {
+        // A comparison as 0 or 1, for tests combined with '&' and '|' on integers.
+        const auto Bit = [](bool test) { return static_cast<int>(test); };
         // Mostly the guess contains the value and its neighbours at most touch it: their
         // intervals are monotonic, so the cell before contains the value when it reaches up to
         // it, the cell after when it starts at or below it.
@@ -573,13 +575,13 @@ public:
         if (m_dWidth != 0.0) {
             const int c = GuessOf(value);
             const int last = count - 1;
-            const bool inside = (m_low[c] <= value) & (value <= m_high[c]);
-            const YBand band{c - ((c > 0) & (value <= m_high[std::max(c - 1, 0)])),
-                             c + ((c < last) & (value >= m_low[std::min(c + 1, last)]))};
-            const bool wider =
-                ((band.first > 0) & (value <= m_high[std::max(band.first - 1, 0)])) |
-                ((band.last < last) & (value >= m_low[std::min(band.last + 1, last)]));
-            if (inside & !wider)
+            const int inside = Bit(m_low[c] <= value) & Bit(value <= m_high[c]);
+            const YBand band{c - (Bit(c > 0) & Bit(value <= m_high[std::max(c - 1, 0)])),
+                             c + (Bit(c < last) & Bit(value >= m_low[std::min(c + 1, last)]))};
+            const int wider =
+                (Bit(band.first > 0) & Bit(value <= m_high[std::max(band.first - 1, 0)])) |
+                (Bit(band.last < last) & Bit(value >= m_low[std::min(band.last + 1, last)]));
+            if ((inside & (1 - wider)) != 0)
                 return band;
         }
         return BandSearched(value);
