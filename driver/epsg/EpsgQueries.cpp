@@ -24,6 +24,7 @@
 #include "runtime/YFileLock.h"
 #include "driver/tables/EpsgTableNames.h"
 #include "driver/tables/ResourceFile.h"
+#include "driver/tables/YCsvAccess.h"
 #include "driver/tables/YCsvTableCache.h"
 #include "driver/tables/KVTTables.h"
 #include "runtime/YArray.h"
@@ -169,14 +170,6 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // ---- The projection list ------------------------------------------------------------------
-
-// The text as a YString of exactly its bytes.
-YString TextOf(std::string_view text) {
-    YString copy;
-    if (!text.empty() && copy.AllocBuffer(static_cast<int>(text.size())))
-        std::memcpy(copy.GetBuffer(), text.data(), text.size());
-    return copy;
-}
 
 // The field's value as atoi reads it.
 int IntegerOf(std::string_view field) {
@@ -354,7 +347,7 @@ void Ycc::GetProjectionArray(YArray<YString>* names, YArray<int>* datums) {
 
     const ProjectionList& list = ProjectionListNow();
     for (std::size_t k = 0; k < list.names.size(); ++k) {
-        names->Add(TextOf(list.names[k]));
+        names->Add(FieldText(list.names[k]));
         if (datums)
             datums->Add(list.datums[k]);
     }

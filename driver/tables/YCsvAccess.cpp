@@ -23,13 +23,13 @@ void SetText(YString& text, std::string_view field) {
         std::memcpy(text.GetBuffer(), field.data(), field.size());
 }
 
+}  // namespace
+
 YString FieldText(std::string_view field) {
     YString text;
     SetText(text, field);
     return text;
 }
-
-}  // namespace
 
 void CSVGetColomn(YString path, YString column, YArray<YString>& values) {
     std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path.c_str());

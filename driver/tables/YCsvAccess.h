@@ -24,6 +24,9 @@ YRD_EXPORT int CSVGetIndex(YString path, YString column, int code);
 // dropped, so GDAL reads the file afresh on its next look-up.
 YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record);
 
+// A field's bytes as a YString, exactly (a field may hold any byte but a separator).
+YString FieldText(std::string_view field);
+
 // CSVGetRecord without copies of its arguments, for the driver's own look-ups.
 void AppendCsvRecord(const char* path, const char* column, std::string_view value,
                      YArray<YString>& record);
