@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -52,7 +55,25 @@ pid_t CreatorOf(std::string_view name, std::string_view targetName) {
     return static_cast<pid_t>(std::atol(std::string(rest.substr(0, dash)).c_str()));
 }
 
-bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+// True when the process has ended but its parent has not collected it yet (a zombie): it holds
+// no lock and writes nothing more. /proc/<pid>/stat reads "pid (name) state ..."; the name may
+// hold parentheses, so the state follows the last ')'.
+bool IsZombie(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* file = std::fopen(path.c_str(), "re");
+    if (file == nullptr)
+        return false;
+    char text[512];
+    const std::size_t length = std::fread(text, 1, sizeof(text) - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    const char* nameEnd = std::strrchr(text, ')');
+    return nameEnd != nullptr && nameEnd[1] == ' ' && (nameEnd[2] == 'Z' || nameEnd[2] == 'X');
+}
+
+// An ended process: none has its id, or it is a zombie (a parent killed along with it, as
+// `timeout -s KILL` is, leaves it for init to collect, which may take a while).
+bool ProcessIsGone(pid_t pid) { return (kill(pid, 0) != 0 && errno == ESRCH) || IsZombie(pid); }
 
 // Makes the rename itself durable; failure only means it may not survive a power cut.
 void SyncFolder(const std::string& folder) {

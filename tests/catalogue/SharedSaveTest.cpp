@@ -49,6 +49,26 @@ pid_t EndedProcess() {
     return pid;
 }
 
+// A child that has ended and is not collected yet (a zombie), until the object goes.
+class UncollectedProcess {
+public:
+    UncollectedProcess() : m_pid(fork()) {
+        if (m_pid == 0)
+            _exit(0);
+        siginfo_t info;
+        if (m_pid > 0)
+            waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT);
+    }
+    ~UncollectedProcess() {
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid;
+};
+
 class SharedSaveTest : public ::testing::Test {
 protected:
     bool Load(YCSFileManager& manager, const std::string& text) {
@@ -182,6 +202,9 @@ TEST_F(SharedSaveTest, LinkedCatalogueKeepsItsLink) {
 TEST_F(SharedSaveTest, SaveRemovesOnlyTemporaryFilesOfEndedProcesses) {
     const std::string ended = std::to_string(EndedProcess());
     const std::string self = std::to_string(getpid());
+    // Killed with a parent that has not collected it: its file is abandoned too.
+    const UncollectedProcess zombie;
+    ASSERT_GT(zombie.Pid(), 0);
     const std::string stem = "CoordSystems.ini.new-";
     const std::set<std::string> kept = {
         stem + self + "-0",
@@ -195,6 +218,7 @@ TEST_F(SharedSaveTest, SaveRemovesOnlyTemporaryFilesOfEndedProcesses) {
         WriteFile(m_Resource.File(name), "data");
     WriteFile(m_Resource.File(stem + ended + "-0"), "debris");
     WriteFile(m_Resource.File(stem + ended + "-17"), "debris");
+    WriteFile(m_Resource.File(stem + std::to_string(zombie.Pid()) + "-3"), "debris");
     ASSERT_EQ(mkdir(m_Resource.File(stem + ended + "-2").c_str(), 0755), 0);
     WriteFile(m_Resource.Catalogue(), kSmall);
 
