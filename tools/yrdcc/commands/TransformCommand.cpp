@@ -197,6 +197,38 @@ private:
     std::FILE* m_pFile = nullptr;
 };
 
+// Hands every input line to the stream. The threads' pipeline takes runs of whole lines in one
+// piece, so that the reading thread does not stand in the way of the transforming ones.
+void ReadLines(YLineInput& input, YPointSink& stream, YPointPipeline* pipeline) {
+    constexpr auto kProgressLines = static_cast<long long>(YPointBatchLimits::kBatchPoints);
+    long long lines = 0;
+    for (;;) {
+        std::string_view run;
+        std::size_t count = 0;
+        if (pipeline != nullptr) {
+            const YPointPipeline::Room room = pipeline->RunRoom();
+            // A run ends where the progress bar is due, at most.
+            const auto toProgress =
+                static_cast<std::size_t>(kProgressLines - lines % kProgressLines);
+            if (input.NextRun(std::min(room.lines, toProgress), room.bytes, run, count)) {
+                const long long first = input.LineNumber() - static_cast<long long>(count) + 1;
+                pipeline->AddRun(run, first, count);
+                lines += static_cast<long long>(count);
+                if (lines % kProgressLines == 0)
+                    stream.Progress(input.BytesConsumed());
+                continue;
+            }
+        }
+        std::string_view line;
+        if (!input.Next(line))
+            return;
+        stream.Add(line, input.LineNumber());
+        // Progress is redrawn once per batch's worth of lines.
+        if (++lines % kProgressLines == 0)
+            stream.Progress(input.BytesConsumed());
+    }
+}
+
 bool WantsProgress(const YArguments& args, long long totalBytes) {
     if (args.Has("no-progress"))
         return false;
@@ -296,29 +328,25 @@ int RunTransform(const std::vector<std::string>& words) {
     YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
     // One thread transforms on the calling thread; more each get a transformation of their own.
     std::unique_ptr<YPointSink> sink;
+    YPointPipeline* pipeline = nullptr;
     if (threads == 1) {
         sink = std::make_unique<YPointStream>(transformation, format, failures, progress);
     } else {
         auto make = [&source, &target]() -> std::unique_ptr<CC::YCoordinateTransformation> {
             return std::make_unique<YFacadeTransformation>(*source, *target);
         };
-        sink = std::make_unique<YPointPipeline>(transformation, make, threads, format, failures,
-                                                progress);
+        auto threaded = std::make_unique<YPointPipeline>(transformation, make, threads, format,
+                                                         failures, progress);
+        pipeline = threaded.get();
+        sink = std::move(threaded);
     }
     YPointSink& stream = *sink;
     failures.ShareLineWith(&progress);
     // Answers go out whenever the input pauses: typed points, or a slow pipe.
     input.SetIdleHandler([&stream] { stream.Finish(); });
     progress.Update(0, 0);
-    std::string_view line;
-    long long lines = 0;
     try {
-        while (input.Next(line)) {
-            stream.Add(line, input.LineNumber());
-            // Progress is redrawn once per batch's worth of lines.
-            if (++lines % YPointBatchLimits::kBatchPoints == 0)
-                stream.Progress(input.BytesConsumed());
-        }
+        ReadLines(input, stream, pipeline);
     } catch (const YToolError&) {
         // Input that cannot be read on: the lines before it are still answered.
         stream.Finish();

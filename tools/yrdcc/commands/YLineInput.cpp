@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -16,6 +20,39 @@ namespace {
 
 // Room for the longest line, its line end and one more block.
 constexpr std::size_t kMaxBuffer = YLineInput::kMaxLineBytes + 2 * YLineInput::kBlockSize;
+
+// Past the `most`-th "\n" in [p, end), or past the last one when there are fewer (p itself when
+// there is none); `count` gets how many were passed. SSE2 compares 16 bytes at a time.
+const char* AfterLineEnds(const char* p, const char* end, std::size_t most, std::size_t& count) {
+    count = 0;
+    const char* after = p;
+#if defined(__SSE2__)
+    constexpr std::ptrdiff_t kBlock = 16;
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    for (; end - p >= kBlock; p += kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnd)));
+        if (mask == 0)
+            continue;
+        const auto found = static_cast<std::size_t>(__builtin_popcount(mask));
+        if (count + found >= most) {
+            for (std::size_t skip = most - count; skip > 1; --skip)
+                mask &= mask - 1;  // drops the lowest line end
+            count = most;
+            return p + __builtin_ctz(mask) + 1;
+        }
+        count += found;
+        after = p + (31 - __builtin_clz(mask)) + 1;
+    }
+#endif
+    for (; p < end && count < most; ++p) {
+        if (*p == '\n') {
+            ++count;
+            after = p + 1;
+        }
+    }
+    return after;
+}
 
 }  // namespace
 
@@ -126,6 +163,34 @@ bool YLineInput::Next(std::string_view& line) {
         }
     }
     ++m_nLine;
+    return true;
+}
+
+bool YLineInput::NextRun(std::size_t maxLines, std::size_t maxBytes, std::string_view& run,
+                         std::size_t& lines) {
+    // A "\n" still owed to a "\r" before it is Next's to take.
+    if (m_bSkipLf || maxLines == 0)
+        return false;
+    const char* begin = m_Buffer.data() + m_nBegin;
+    // Every line of a run is within the longest line accepted.
+    const char* end = begin + std::min({m_nEnd - m_nBegin, maxBytes, kMaxLineBytes + 1});
+    // The next "\r" ends the run: Next reads its line.
+    const char* data = m_Buffer.data();
+    if (m_nNextCr == kUnknown || data + m_nNextCr < begin) {
+        const char* bufferEnd = data + m_nEnd;
+        const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(bufferEnd - begin));
+        m_nNextCr = static_cast<std::size_t>(
+            (cr != nullptr ? static_cast<const char*>(cr) : bufferEnd) - data);
+    }
+    end = std::min(end, data + m_nNextCr);
+    const char* after = AfterLineEnds(begin, end, maxLines, lines);
+    if (lines == 0)
+        return false;
+    const auto length = static_cast<std::size_t>(after - begin);
+    run = std::string_view(begin, length);
+    m_nBegin += length;
+    m_nConsumed += static_cast<long long>(length);
+    m_nLine += static_cast<long long>(lines);
     return true;
 }
 

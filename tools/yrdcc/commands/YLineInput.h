@@ -30,6 +30,12 @@ public:
     // The next line; false at the end of the stream. A data error for an over-long line or a
     // read error.
     bool Next(std::string_view& line);
+    // The whole lines at the front of what was read, each with its "\n", none with a "\r": at
+    // most `maxLines` lines in at most `maxBytes` bytes. False when there is no such line (Next
+    // then takes the next one); it never reads, so it never waits. LineNumber() is then the
+    // number of the run's last line.
+    bool NextRun(std::size_t maxLines, std::size_t maxBytes, std::string_view& run,
+                 std::size_t& lines);
     // 1-based number of the line Next returned last.
     long long LineNumber() const { return m_nLine; }
     // Bytes of the stream taken so far, for progress reports.

@@ -1,6 +1,7 @@
 #include "tools/yrdcc/commands/YPointPipeline.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "facade/CCCoordinateTransformation.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
@@ -19,7 +20,7 @@ using Limits = YPointBatchLimits;
 constexpr std::size_t kChunkLines = Limits::kBatchPoints;
 constexpr std::size_t kChunkTextBytes = 256 << 10;
 static_assert(kChunkLines <= Limits::kBatchPoints && kChunkLines < Limits::kBatchRecords);
-static_assert(kChunkTextBytes + YLineInput::kMaxLineBytes < Limits::kBatchTextBytes);
+static_assert(kChunkTextBytes + YLineInput::kMaxLineBytes + 1 < Limits::kBatchTextBytes);
 
 // Chunks handed out and not yet written: per thread, enough waiting that a thread the system
 // holds back for a moment does not stop the others; with many threads, two each.
@@ -36,7 +37,7 @@ std::size_t MaxInFlight(std::size_t threads) {
 
 void YPointChunk::Clear() {
     text.clear();
-    lengths.clear();
+    lineCount = 0;
     progress.clear();
     finish = false;
     lines.clear();
@@ -52,14 +53,16 @@ void YPointChunk::Clear() {
 
 void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
                           const YPointFormat& format) {
-    lines.resize(lengths.size());
+    lines.resize(lineCount);
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        const std::string_view line(text.data() + begin, lengths[i]);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const char* first = text.data() + begin;
+        const auto* end = static_cast<const char*>(std::memchr(first, '\n', text.size() - begin));
+        const auto length = static_cast<std::uint32_t>(end - first);
+        const std::string_view line(first, length);
         Line& info = lines[i];
         info = Line{
-            0,    static_cast<std::uint32_t>(begin), lengths[i], 0, Kind::kBadLine, false, false,
-            false};
+            0, static_cast<std::uint32_t>(begin), length, 0, Kind::kBadLine, false, false, false};
         double px = 0.0, py = 0.0, pz = 0.0;
         std::size_t rest = 0;
         if (YLineInput::IsPassThrough(line)) {
@@ -73,7 +76,7 @@ void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
             y.push_back(py);
             z.push_back(pz);
         }
-        begin += lengths[i];
+        begin += length + 1;
     }
 
     tx = x;
@@ -220,20 +223,36 @@ YPointChunk& YPointPipeline::Filling(long long number) {
 void YPointPipeline::Add(std::string_view line, long long number) {
     YPointChunk& chunk = Filling(number);
     chunk.text.append(line);
-    chunk.lengths.push_back(static_cast<std::uint32_t>(line.size()));
-    if (chunk.lengths.size() >= kChunkLines || chunk.text.size() >= kChunkTextBytes)
+    chunk.text += '\n';
+    ++chunk.lineCount;
+    if (chunk.lineCount >= kChunkLines || chunk.text.size() >= kChunkTextBytes)
+        Dispatch();
+}
+
+YPointPipeline::Room YPointPipeline::RunRoom() const {
+    if (m_pFilling == nullptr)
+        return {kChunkLines, kChunkTextBytes};
+    // A chunk is handed out as soon as it reaches either bound, so both have room here.
+    return {kChunkLines - m_pFilling->lineCount, kChunkTextBytes - m_pFilling->text.size()};
+}
+
+void YPointPipeline::AddRun(std::string_view run, long long number, std::size_t count) {
+    YPointChunk& chunk = Filling(number);
+    chunk.text.append(run);
+    chunk.lineCount += count;
+    if (chunk.lineCount >= kChunkLines || chunk.text.size() >= kChunkTextBytes)
         Dispatch();
 }
 
 void YPointPipeline::Progress(long long bytesConsumed) {
-    if (m_pFilling != nullptr && !m_pFilling->lengths.empty()) {
-        m_pFilling->progress.emplace_back(m_pFilling->lengths.size() - 1, bytesConsumed);
+    if (m_pFilling != nullptr && m_pFilling->lineCount > 0) {
+        m_pFilling->progress.emplace_back(m_pFilling->lineCount - 1, bytesConsumed);
         return;
     }
     // The line it follows ended the last chunk handed out; it is written after that one.
     if (!m_InFlight.empty()) {
         YPointChunk& last = *m_InFlight.back();
-        last.progress.emplace_back(last.lengths.size() - 1, bytesConsumed);
+        last.progress.emplace_back(last.lineCount - 1, bytesConsumed);
         return;
     }
     m_Progress.Update(bytesConsumed, m_nPoints);

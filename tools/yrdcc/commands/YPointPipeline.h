@@ -55,8 +55,8 @@ struct YPointChunk {
     };
 
     // Set by the reader.
-    std::string text;  // the lines, one after the other, without line ends
-    std::vector<std::uint32_t> lengths;
+    std::string text;  // the lines, one after the other, each ended by "\n"
+    std::size_t lineCount = 0;
     long long firstLine = 0;
     std::vector<std::pair<std::size_t, long long>> progress;  // (line index, bytes consumed)
     bool finish = false;  // the input paused or ended after the last line
@@ -132,6 +132,15 @@ public:
                    YProgressBar& progress);
 
     void Add(std::string_view line, long long number) override;
+    // Lines that AddRun takes into the chunk being filled, which they must not exceed.
+    struct Room {
+        std::size_t lines;
+        std::size_t bytes;
+    };
+    Room RunRoom() const;
+    // `count` whole lines, each ended by "\n" (YLineInput::NextRun), the first numbered
+    // `number`: as many calls of Add, with a single copy.
+    void AddRun(std::string_view run, long long number, std::size_t count);
     void Progress(long long bytesConsumed) override;
     void Finish() override;
     long long Points() const override { return m_nPoints; }
