@@ -32,17 +32,12 @@ const char* AfterLineEnds(const char* p, const char* end, std::size_t most, std:
     for (; end - p >= kBlock; p += kBlock) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnd)));
-        if (mask == 0)
-            continue;
-        const auto found = static_cast<std::size_t>(__builtin_popcount(mask));
-        if (count + found >= most) {
-            for (std::size_t skip = most - count; skip > 1; --skip)
-                mask &= mask - 1;  // drops the lowest line end
-            count = most;
-            return p + __builtin_ctz(mask) + 1;
+        // Lines are short: a block holds few line ends, taken one at a time.
+        for (; mask != 0; mask &= mask - 1) {
+            after = p + __builtin_ctz(mask) + 1;
+            if (++count == most)
+                return after;
         }
-        count += found;
-        after = p + (31 - __builtin_clz(mask)) + 1;
     }
 #endif
     for (; p < end && count < most; ++p) {
