@@ -313,8 +313,25 @@ void YPointPipeline::Write(YPointChunk& chunk) {
     const bool saidSomething = !chunk.onFirst && !chunk.error.empty();
     // The chunk's answers and points join the batch in runs, up to each end of a batch.
     std::size_t outputBegin = 0, pointBegin = 0, points = 0;
+    bool taken = false;  // the chunk's answers and points were handed over whole
     auto join = [&](std::size_t outputEnd) {
-        m_Output.Buffer().append(chunk.output, outputBegin, outputEnd - outputBegin);
+        if (taken)
+            return;
+        std::string& buffer = m_Output.Buffer();
+        // A whole chunk that starts a batch, as most do, is handed over without a copy.
+        const bool whole = outputBegin == 0 && outputEnd == chunk.output.size() &&
+                           buffer.empty() && (!m_bListing || m_X.empty());
+        if (whole) {
+            buffer.swap(chunk.output);
+            if (m_bListing) {
+                m_X.swap(chunk.x);
+                m_Y.swap(chunk.y);
+                m_Z.swap(chunk.z);
+            }
+            taken = true;
+            return;
+        }
+        buffer.append(chunk.output, outputBegin, outputEnd - outputBegin);
         if (m_bListing) {
             m_X.insert(m_X.end(), chunk.x.begin() + pointBegin, chunk.x.begin() + points);
             m_Y.insert(m_Y.end(), chunk.y.begin() + pointBegin, chunk.y.begin() + points);
