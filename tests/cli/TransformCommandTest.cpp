@@ -291,6 +291,19 @@ std::string LongTextsAndComments() {
     return text;
 }
 
+// A "\r\n" whose "\r" is the last byte of the reader's first read from a file (256 KiB),
+// between runs of plain "\n" lines.
+std::string LineEndAcrossTheFirstRead() {
+    constexpr std::size_t kFirstRead = 256 << 10;
+    std::string text;
+    while (text.size() + 6 < kFirstRead - 40)
+        text += "15 52\n";
+    text += "15 52 " + std::string(kFirstRead - 1 - text.size() - 6, 't') + "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        text += i % 4000 == 7 ? "200 95\n" : "16 53\n";
+    return text;
+}
+
 }  // namespace
 
 // Every thread count answers byte for byte as one thread does: output, messages with their
@@ -311,6 +324,7 @@ TEST(TransformCommand, ThreadsAnswerAsOneThreadDoes) {
         {"long", LongTextsAndComments(), {"EPSG:4326", "EPSG:32633"}, 44000},
         {"too-long", tooLong, {"EPSG:4326", "EPSG:32633"}, 12001},
         {"small", "15 52\n# c\n200 95\n", {"EPSG:4326", "EPSG:32633"}, 3},
+        {"crlf-across-reads", LineEndAcrossTheFirstRead(), {"EPSG:4326", "EPSG:32633"}, 63684},
     };
     const std::string yrdcc = BinFolder() + "yrdcc";
     for (const auto& input : inputs) {

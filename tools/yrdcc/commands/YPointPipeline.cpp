@@ -319,8 +319,8 @@ void YPointPipeline::Write(YPointChunk& chunk) {
             return;
         std::string& buffer = m_Output.Buffer();
         // A whole chunk that starts a batch, as most do, is handed over without a copy.
-        const bool whole = outputBegin == 0 && outputEnd == chunk.output.size() &&
-                           buffer.empty() && (!m_bListing || m_X.empty());
+        const bool whole = outputBegin == 0 && outputEnd == chunk.output.size() && buffer.empty() &&
+                           (!m_bListing || m_X.empty());
         if (whole) {
             buffer.swap(chunk.output);
             if (m_bListing) {
