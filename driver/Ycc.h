@@ -40,6 +40,9 @@ public:
     // given the main table's column numbering). The record should be empty on entry; it stays
     // empty when the table, the column or the row is missing.
     static void GetRecordCSV(YString name, YString column, YString value, YArray<YString>& record);
+    // The same without copies of the texts (null is the empty text).
+    static void GetRecordCSV(const char* name, const char* column, const char* value,
+                             YArray<YString>& record);
     // Releases GDAL's caches and the CSV tables of the calling thread; cannot fail.
     static void CleanupCoord();
 

@@ -53,8 +53,17 @@ public:
     T& operator[](int nIndex) { return m_pData[nIndex]; }
     void SetAt(int nIndex, const T& element) { m_pData[nIndex] = element; }
 
+    // Makes the storage hold at least nNewSize elements, growing it as SetSize would; the size
+    // stays. False, and nothing changed, where the storage would pass its limits.
+    bool Reserve(int nNewSize);
+
     // Appends; returns the new element's index.
     int Add(const T& element);
+    // Appends an element constructed in place from args (no empty element first); returns its
+    // index, or -1 with nothing changed where the storage would pass its limits. Should the
+    // construction throw, the array stays as it was.
+    template <typename... Args>
+    int Emplace(Args&&... args);
     // Inserts at nIndex, moving later elements up; an index at or beyond the end first
     // extends the array to nIndex + 1. A negative index changes nothing.
     void InsertAt(int nIndex, const T& element);
@@ -113,16 +122,6 @@ void YArray<T>::SetSize(int nNewSize, int nGrowBy) {
         return;
     }
 
-    if (m_pData == nullptr) {
-        if (static_cast<std::uint64_t>(nNewSize) * sizeof(T) > kMaxStorageBytes)
-            return;
-        m_pData = AllocateStorage(nNewSize);
-        Construct(m_pData, nNewSize);
-        m_nSize = nNewSize;
-        m_nMaxSize = nNewSize;
-        return;
-    }
-
     if (nNewSize <= m_nMaxSize) {
         if (nNewSize > m_nSize)
             Construct(m_pData + m_nSize, nNewSize - m_nSize);
@@ -130,6 +129,24 @@ void YArray<T>::SetSize(int nNewSize, int nGrowBy) {
             Destroy(m_pData + nNewSize, m_nSize - nNewSize);
         m_nSize = nNewSize;
         return;
+    }
+
+    if (!Reserve(nNewSize))
+        return;
+    Construct(m_pData + m_nSize, nNewSize - m_nSize);
+    m_nSize = nNewSize;
+}
+
+template <typename T>
+bool YArray<T>::Reserve(int nNewSize) {
+    if (nNewSize <= m_nMaxSize)
+        return true;
+    if (m_pData == nullptr) {
+        if (static_cast<std::uint64_t>(nNewSize) * sizeof(T) > kMaxStorageBytes)
+            return false;
+        m_pData = AllocateStorage(nNewSize);
+        m_nMaxSize = nNewSize;
+        return true;
     }
 
     int step = m_nGrowBy;
@@ -144,15 +161,14 @@ void YArray<T>::SetSize(int nNewSize, int nGrowBy) {
     if (newMax < nNewSize)
         newMax = nNewSize;
     if (newMax > INT32_MAX || static_cast<std::uint64_t>(newMax) * sizeof(T) > kMaxStorageBytes)
-        return;
+        return false;
 
     T* storage = AllocateStorage(static_cast<int>(newMax));
     MoveBytes(storage, m_pData, m_nSize);
-    Construct(storage + m_nSize, nNewSize - m_nSize);
     YRelease(m_pData);
     m_pData = storage;
     m_nMaxSize = static_cast<int>(newMax);
-    m_nSize = nNewSize;
+    return true;
 }
 
 template <typename T>
@@ -169,6 +185,17 @@ int YArray<T>::Add(const T& element) {
         if (m_nSize == index + 1)
             m_pData[index] = element;
     }
+    return index;
+}
+
+template <typename T>
+template <typename... Args>
+int YArray<T>::Emplace(Args&&... args) {
+    const int index = m_nSize;
+    if (index == INT32_MAX || !Reserve(index + 1))
+        return -1;
+    new (static_cast<void*>(m_pData + index)) T(std::forward<Args>(args)...);
+    m_nSize = index + 1;
     return index;
 }
 

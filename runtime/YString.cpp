@@ -68,6 +68,13 @@ int TextLength(const char* text) {
     return static_cast<int>(length);
 }
 
+// nLength itself, where a block can hold that many bytes.
+int CheckedLength(int nLength) {
+    if (nLength > kMaxLength)
+        throw std::bad_alloc();
+    return nLength;
+}
+
 // ---- Format estimate ---------------------------------------------------------------------
 
 // What a conversion's argument is, so that the estimate consumes the same arguments as the
@@ -396,6 +403,9 @@ char* CopyOf(const char* text, int nLength) {
 }  // namespace
 
 YString::YString(const char* text) : m_pchData(CopyOf(text, TextLength(text))) {}
+
+YString::YString(const char* text, int nLength)
+    : m_pchData(CopyOf(text, text != nullptr && nLength > 0 ? CheckedLength(nLength) : 0)) {}
 
 YString::YString(const YString& other) : m_pchData(CopyOf(other.m_pchData, other.GetLength())) {}
 

@@ -15,6 +15,8 @@ class YString {
 public:
     YString();
     YString(const char* text);  // null is the empty text
+    // The first nLength bytes of text (null text or a length of 0 or less: the empty text).
+    YString(const char* text, int nLength);
     YString(const YString& other);
     YString(YString&& other) noexcept;
     ~YString();

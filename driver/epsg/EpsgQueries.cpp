@@ -64,7 +64,7 @@ bool NameFromTable(const char* table, int code, YString& name) {
     YArray<YString> record;
     YString key;
     key.Format("%d", code);
-    Ycc::GetRecordCSV(table, kCrsCodeColumn, key, record);
+    Ycc::GetRecordCSV(table, kCrsCodeColumn, key.c_str(), record);
     if (record.GetSize() < kMinRecordFields)
         return false;
     name = record[kNameField];

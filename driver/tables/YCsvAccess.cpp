@@ -18,17 +18,10 @@ using epsg::kPcsTable;
 using epsg::kGcsOverrideTable;
 using epsg::kPcsOverrideTable;
 
-void SetText(YString& text, std::string_view field) {
-    if (!field.empty() && text.AllocBuffer(static_cast<int>(field.size())))
-        std::memcpy(text.GetBuffer(), field.data(), field.size());
-}
-
 }  // namespace
 
 YString FieldText(std::string_view field) {
-    YString text;
-    SetText(text, field);
-    return text;
+    return YString(field.data(), static_cast<int>(field.size()));
 }
 
 void CSVGetColomn(YString path, YString column, YArray<YString>& values) {
@@ -38,9 +31,12 @@ void CSVGetColomn(YString path, YString column, YArray<YString>& values) {
     const int field = table->FieldIndex(column.c_str());
     if (field < 0)
         return;
-    for (int row = 0; row < table->RowCount(); ++row)
-        if (!table->IsComment(row))
-            values.Add(FieldText(table->Field(row, field)));
+    for (int row = 0; row < table->RowCount(); ++row) {
+        if (table->IsComment(row))
+            continue;
+        const std::string_view text = table->Field(row, field);
+        values.Emplace(text.data(), static_cast<int>(text.size()));
+    }
 }
 
 int CSVGetIndex(YString path, YString column, int code) {
@@ -59,7 +55,7 @@ int CSVGetIndex(YString path, YString column, int code) {
 }
 
 void AppendCsvRecord(const char* path, const char* column, std::string_view value,
-                     YArray<YString>& record) {
+                     YArray<YString>& record, const MissingColumn* missing) {
     std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path);
     if (!table)
         return;
@@ -68,10 +64,19 @@ void AppendCsvRecord(const char* path, const char* column, std::string_view valu
         return;
     const int start = record.GetSize();
     const int count = table->FieldCount(row);
-    record.SetSize(start + count);
-    if (record.GetSize() == start + count) {
-        for (int i = 0; i < count; ++i)
-            SetText(record[start + i], table->Field(row, i));
+    const int blank = missing != nullptr && count >= missing->fromFieldCount ? missing->column : -1;
+    if (record.Reserve(start + count + (blank >= 0 ? 1 : 0))) {
+        try {
+            for (int i = 0; i < count; ++i) {
+                if (i == blank)
+                    record.Emplace();
+                const std::string_view field = table->Field(row, i);
+                record.Emplace(field.data(), static_cast<int>(field.size()));
+            }
+        } catch (...) {
+            record.SetSize(start);
+            throw;
+        }
     }
     // GDAL's own copy of the table, if it holds one, is read afresh on its next look-up.
     CSVDeaccess(path);

@@ -27,8 +27,18 @@ YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value, YArray
 // A field's bytes as a YString, exactly (a field may hold any byte but a separator).
 YString FieldText(std::string_view field);
 
-// CSVGetRecord without copies of its arguments, for the driver's own look-ups.
+// A column that the records of a table lack against the table whose numbering they are given
+// in: records of at least fromFieldCount fields get an empty field at index column (which is
+// below fromFieldCount).
+struct MissingColumn {
+    int column;
+    int fromFieldCount;
+};
+
+// CSVGetRecord without copies of its arguments, for the driver's own look-ups; with `missing`,
+// the record is given the numbering with that column. Should memory run out, the record stays
+// as it was.
 void AppendCsvRecord(const char* path, const char* column, std::string_view value,
-                     YArray<YString>& record);
+                     YArray<YString>& record, const MissingColumn* missing = nullptr);
 
 }  // namespace CCPlugIns

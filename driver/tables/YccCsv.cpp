@@ -6,7 +6,9 @@
 #include <cpl_multiproc.h>
 #include <ogr_srs_api.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "driver/Ycc.h"
 #include "driver/tables/EpsgTableNames.h"
@@ -24,18 +26,17 @@ namespace {
 struct OverriddenTable {
     const char* name;
     const char* overrideName;
-    int missingColumn;
-    int overrideFieldCount;
+    MissingColumn missing;
 };
 
 constexpr OverriddenTable kOverriddenTables[] = {
-    {epsg::kGcsTable, epsg::kGcsOverrideTable, 10, 18},
-    {epsg::kPcsTable, epsg::kPcsOverrideTable, 8, 29},
+    {epsg::kGcsTable, epsg::kGcsOverrideTable, {10, 18}},
+    {epsg::kPcsTable, epsg::kPcsOverrideTable, {8, 29}},
 };
 
-const OverriddenTable* FindOverridden(const YString& name) {
+const OverriddenTable* FindOverridden(const char* name) {
     for (const OverriddenTable& table : kOverriddenTables)
-        if (name == table.name)
+        if (std::strcmp(name, table.name) == 0)
             return &table;
     return nullptr;
 }
@@ -54,7 +55,7 @@ const char* ResolvedPath(const char* name) {
 }  // namespace
 
 void Ycc::GetColomnCSV(YString name, YString column, YArray<YString>& values) {
-    if (const OverriddenTable* table = FindOverridden(name))
+    if (const OverriddenTable* table = FindOverridden(name.c_str()))
         CSVGetColomn(TablePath(table->overrideName), column, values);
     CSVGetColomn(TablePath(name.c_str()), column, values);
 }
@@ -64,16 +65,21 @@ int Ycc::GetIndexCSV(YString name, YString column, int code) {
 }
 
 void Ycc::GetRecordCSV(YString name, YString column, YString value, YArray<YString>& record) {
-    const int start = record.GetSize();
+    GetRecordCSV(name.c_str(), column.c_str(), value.c_str(), record);
+}
+
+void Ycc::GetRecordCSV(const char* name, const char* column, const char* value,
+                       YArray<YString>& record) {
+    name = name != nullptr ? name : "";
+    column = column != nullptr ? column : "";
+    const std::string_view key = value != nullptr ? value : "";
     if (const OverriddenTable* table = FindOverridden(name)) {
-        AppendCsvRecord(ResolvedPath(table->overrideName), column, value.c_str(), record);
-        const int found = record.GetSize() - start;
-        if (found >= table->overrideFieldCount)
-            record.InsertAt(start + table->missingColumn, YString());
-        if (found > 0)
+        const int start = record.GetSize();
+        AppendCsvRecord(ResolvedPath(table->overrideName), column, key, record, &table->missing);
+        if (record.GetSize() > start)
             return;
     }
-    AppendCsvRecord(ResolvedPath(name.c_str()), column, value.c_str(), record);
+    AppendCsvRecord(ResolvedPath(name), column, key, record);
 }
 
 void Ycc::CleanupCoord() {

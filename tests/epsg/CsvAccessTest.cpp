@@ -113,6 +113,29 @@ TEST_F(CsvAccess, OverrideRecordGetsTheMainTablesColumnNumbering) {
               (Strings{"4998", "Short override", "6326"}));
 }
 
+// The record goes after what the array holds, an override record's inserted field included;
+// a code that is not found leaves the array as it was.
+TEST_F(CsvAccess, RecordsAreAppendedAfterTheArraysEntries) {
+    YArray<YString> record;
+    record.Add("kept");
+    Ycc::GetRecordCSV("pcs.csv", "COORD_REF_SYS_CODE", "32633", record);
+    Ycc::GetRecordCSV("pcs.csv", "COORD_REF_SYS_CODE", "99999", record);
+    Ycc::GetRecordCSV(YString("gcs.csv"), YString("COORD_REF_SYS_CODE"), YString("4326"), record);
+    Ycc::GetRecordCSV("gcs.csv", "COORD_REF_SYS_CODE", "4230", record);
+    const Strings values = ToVector(record);
+    ASSERT_EQ(values.size(), 1u + 30u + 19u + 19u);
+    EXPECT_EQ(values[0], "kept");
+    EXPECT_EQ(Strings(values.begin() + 1, values.begin() + 31),
+              Record("pcs.csv", "COORD_REF_SYS_CODE", "32633"));
+    EXPECT_EQ(values[1 + 8], "");
+    EXPECT_EQ(values[1 + 9], "8801");
+    EXPECT_EQ(Strings(values.begin() + 31, values.begin() + 50),
+              Record("gcs.csv", "COORD_REF_SYS_CODE", "4326"));
+    EXPECT_EQ(values[31 + 10], "");
+    EXPECT_EQ(values[31 + 11], "9606");
+    EXPECT_EQ(values[50 + 10], "6422");
+}
+
 TEST_F(CsvAccess, RecordMatchesExactlyAndIncludesCommentLines) {
     EXPECT_TRUE(Record("gcs.csv", "COORD_REF_SYS_NAME", "ed50").empty());
     EXPECT_EQ(Record("gcs.csv", "COORD_REF_SYS_CODE", "# Hand-made rows for the catalogue tests"),

@@ -123,6 +123,39 @@ TEST(YArrayTest, InsertAt) {
     EXPECT_STREQ("", strings[1].c_str());
 }
 
+TEST(YArrayTest, ReserveGrowsAsSetSizeWouldAndEmplaceConstructsInPlace) {
+    YArray<YString> strings;
+    ASSERT_TRUE(strings.Reserve(3));
+    EXPECT_EQ(0, strings.GetSize());
+    EXPECT_EQ(3, strings.GetMaxSize());
+    const YString* storage = strings.GetData();
+    EXPECT_EQ(0, strings.Emplace("abc", 2));
+    EXPECT_EQ(1, strings.Emplace());
+    EXPECT_EQ(2, strings.Emplace("c"));
+    EXPECT_EQ(storage, strings.GetData());  // within the reserved storage
+    EXPECT_EQ(3, strings.Emplace("d"));     // one step beyond: 3 + 4
+    EXPECT_EQ(7, strings.GetMaxSize());
+    ASSERT_EQ(4, strings.GetSize());
+    EXPECT_STREQ("ab", strings[0].c_str());
+    EXPECT_STREQ("", strings[1].c_str());
+    EXPECT_STREQ("d", strings[3].c_str());
+
+    YArray<int> sized;
+    YArray<int> reserved;
+    sized.SetSize(40);
+    reserved.SetSize(40);
+    sized.SetSize(41);
+    ASSERT_TRUE(reserved.Reserve(41));
+    EXPECT_EQ(sized.GetMaxSize(), reserved.GetMaxSize());
+    EXPECT_EQ(40, reserved.GetSize());
+    EXPECT_TRUE(reserved.Reserve(10));  // already room: nothing changes
+    EXPECT_EQ(sized.GetMaxSize(), reserved.GetMaxSize());
+
+    EXPECT_FALSE(reserved.Reserve(1073741824 * 1 + 1));  // would pass 32 bits of bytes
+    EXPECT_EQ(sized.GetMaxSize(), reserved.GetMaxSize());
+    EXPECT_EQ(40, reserved.GetSize());
+}
+
 TEST(YArrayTest, CopyIsDeep) {
     YArray<YString> a;
     a.Add("x");

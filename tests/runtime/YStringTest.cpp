@@ -62,6 +62,23 @@ TEST(YStringBlock, CapacityPolicy) {
     }
 }
 
+TEST(YStringBlock, ConstructedFromTextAndLengthAsFromTheSameBytes) {
+    const std::string text(100, 'y');
+    for (int length : {0, 1, 63, 64, 100}) {
+        const YString part(text.c_str(), length);
+        EXPECT_EQ(YString(text.substr(0, static_cast<std::size_t>(length)).c_str()).GetCapacity(),
+                  part.GetCapacity())
+            << length;
+        EXPECT_EQ(length, part.GetLength());
+        ExpectValidBlock(part);
+    }
+    // Only the given bytes are read: the text need not end there.
+    EXPECT_STREQ("ab", YString("abc", 2).c_str());
+    EXPECT_TRUE(YString(g_NullText, 5).IsEmpty());
+    EXPECT_TRUE(YString("abc", -1).IsEmpty());
+    ExpectValidBlock(YString(g_NullText, 5));
+}
+
 TEST(YStringBlock, GrowingPast63MovesToANewBlockAndShorteningKeepsIt) {
     YString s(std::string(63, 'a').c_str());
     const char* block63 = s.c_str();
