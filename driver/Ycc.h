@@ -37,8 +37,8 @@ public:
     // Index of the first row whose column reads as code; 0 when none.
     static int GetIndexCSV(YString name, YString column, int code);
     // Appends the fields of the first row whose column equals value (override record first,
-    // given the main table's column numbering). The record should be empty on entry; it stays
-    // empty when the table, the column or the row is missing.
+    // given the main table's column numbering) after the record's entries; appends nothing when
+    // the table, the column or the row is missing.
     static void GetRecordCSV(YString name, YString column, YString value, YArray<YString>& record);
     // The same without copies of the texts (null is the empty text).
     static void GetRecordCSV(const char* name, const char* column, const char* value,

@@ -1,8 +1,8 @@
 #include "driver/tables/YCsvAccess.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include <cpl_csv.h>
 

@@ -87,14 +87,6 @@ int YCsvTable::FieldIndex(const char* column) const {
     return -1;
 }
 
-std::string_view YCsvTable::Field(int row, int field) const {
-    const Row& r = m_rows[row];
-    if (field < 0 || field >= static_cast<int>(r.ends.size()))
-        return std::string_view();
-    const std::uint32_t start = field == 0 ? 0 : r.ends[field - 1];
-    return std::string_view(r.text.data() + start, r.ends[field] - start);
-}
-
 bool YCsvTable::IsComment(int row) const {
     const Row& r = m_rows[row];
     return !r.ends.empty() && r.ends[0] > 0 && r.text[0] == '#';

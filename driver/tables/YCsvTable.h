@@ -39,7 +39,13 @@ public:
 
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     int FieldCount(int row) const { return static_cast<int>(m_rows[row].ends.size()); }
-    std::string_view Field(int row, int field) const;
+    std::string_view Field(int row, int field) const {
+        const Row& r = m_rows[static_cast<size_t>(row)];
+        if (field < 0 || field >= static_cast<int>(r.ends.size()))
+            return std::string_view();
+        const std::uint32_t start = field == 0 ? 0 : r.ends[static_cast<size_t>(field) - 1];
+        return std::string_view(r.text.data() + start, r.ends[static_cast<size_t>(field)] - start);
+    }
     // True when the first field of the row starts with '#'.
     bool IsComment(int row) const;
 
