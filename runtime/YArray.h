@@ -61,7 +61,8 @@ public:
     int Add(const T& element);
     // Appends an element constructed in place from args (no empty element first); returns its
     // index, or -1 with nothing changed where the storage would pass its limits. Should the
-    // construction throw, the array stays as it was.
+    // construction throw, the array stays as it was. The arguments must not refer to the
+    // array's own elements: growing the storage moves them.
     template <typename... Args>
     int Emplace(Args&&... args);
     // Inserts at nIndex, moving later elements up; an index at or beyond the end first
