@@ -37,14 +37,39 @@ void ExpectAsReference(double value, int decimals) {
 }  // namespace
 
 TEST(FixedNotation, EdgeValuesAsToChars) {
-    const double kEdges[] = {
-        0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.0625, 1e-7, -4e-4, 5e-4, 0.0005,
-        0.9995, 9.9995, 999999.9995, 500000.0625, 5761038.2125,
-        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-        std::ldexp(1.0, 52) - 0.5, std::ldexp(1.0, 52), std::ldexp(1.0, 53) + 2.0, 1e15, 1e16,
-        1e300, -1e300, std::numeric_limits<double>::max(), 18446744073709.551, 184467440737.09552,
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::quiet_NaN()};
+    const double kEdges[] = {0.0,
+                             -0.0,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             0.125,
+                             0.375,
+                             -0.0625,
+                             1e-7,
+                             -4e-4,
+                             5e-4,
+                             0.0005,
+                             0.9995,
+                             9.9995,
+                             999999.9995,
+                             500000.0625,
+                             5761038.2125,
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::min(),
+                             std::ldexp(1.0, 52) - 0.5,
+                             std::ldexp(1.0, 52),
+                             std::ldexp(1.0, 53) + 2.0,
+                             1e15,
+                             1e16,
+                             1e300,
+                             -1e300,
+                             std::numeric_limits<double>::max(),
+                             18446744073709.551,
+                             184467440737.09552,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
     for (double value : kEdges)
         for (int decimals = 0; decimals <= YNumbers::kMaxDecimals; ++decimals)
             ExpectAsReference(value, decimals);
