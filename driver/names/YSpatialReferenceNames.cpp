@@ -313,6 +313,9 @@ YString YSpatialReference::GetProjectionName() {
 
     // The reference-system code: for a projected system, GetRefSysCode's first source is the
     // PROJCS authority, asked here directly; it looks further only where that is missing.
+    // GDAL answers it from its PROJ object. The PROJCS node's own AUTHORITY, where it has one,
+    // gives the same code, but searching the node's dozen children for it costs more than that
+    // answer (the DATUM node searched in GetDatumName has a few).
     int flag = kFlagCurrent;
     int code = 0;
     const char* authority = projected ? OGRSpatialReference::GetAuthorityCode("PROJCS") : nullptr;
