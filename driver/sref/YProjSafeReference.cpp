@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <cpl_conv.h>
+#include <cpl_error.h>
 #include <cpl_string.h>
 #include <ogr_srs_api.h>
 #include <proj.h>
@@ -26,6 +28,72 @@ struct ContextDeleter {
 };
 
 // A PROJ context of the driver's own, for database look-ups only, used under the lock.
+// Sets a GDAL option for the calling thread while it lives; the thread's previous value comes
+// back afterwards. Other threads and the process-wide setting are left alone.
+class ThreadOption {
+public:
+    ThreadOption(const char* name, const char* value) : m_name(name) {
+        const char* previous = CPLGetThreadLocalConfigOption(name, nullptr);
+        m_bHadPrevious = previous != nullptr;
+        if (m_bHadPrevious)
+            m_previous = previous;
+        CPLSetThreadLocalConfigOption(name, value);
+    }
+    ~ThreadOption() {
+        CPLSetThreadLocalConfigOption(m_name, m_bHadPrevious ? m_previous.c_str() : nullptr);
+    }
+    ThreadOption(const ThreadOption&) = delete;
+    ThreadOption& operator=(const ThreadOption&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_previous;
+    bool m_bHadPrevious = false;
+};
+
+// GDAL's EPSG importer looks codes from this one on up among ESRI's as well.
+constexpr int kFirstCodeGdalReadsAsEsri = 53001;
+
+// The value of an EPSG code written as the database writes its codes (digits, no leading zero)
+// that GDAL's importer looks up under EPSG alone; 0 for any other text, which takes the general
+// way (the database reads "04978" as 4978, for one).
+int PlainEpsgCode(const char* authority, const char* code) {
+    if (!EQUAL(authority, "EPSG") || code[0] < '1' || code[0] > '9')
+        return 0;
+    int value = 0;
+    for (const char* digit = code; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || value >= kFirstCodeGdalReadsAsEsri)
+            return 0;
+        value = value * 10 + (*digit - '0');
+    }
+    return value < kFirstCodeGdalReadsAsEsri ? value : 0;
+}
+
+// What the database GDAL has open on this thread holds under the EPSG code: the system itself,
+// with the importer's replacement of deprecated codes and its added TOWGS84 turned off, so
+// that it is the database's own. GDAL's error state and handlers are left as they were.
+bool EpsgNamesNonGeographicGeodetic(int code) {
+    const ThreadOption keepDeprecated("OSR_USE_NON_DEPRECATED", "NO");
+    const ThreadOption noTowgs84("OSR_ADD_TOWGS84_ON_IMPORT_FROM_EPSG", "NO");
+    const CPLErrorStateBackuper errorState;
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
+    OGRSpatialReference system;
+    if (system.importFromEPSGA(code) != OGRERR_NONE)
+        return false;
+    if (system.IsGeocentric())
+        return true;
+    if (system.IsGeographic() || system.IsProjected() || system.IsCompound() ||
+        system.IsVertical() || system.IsLocal())
+        return false;
+    // A geodetic system of another kind (on spherical axes, say) is written GEODCRS in WKT2.
+    const char* const options[] = {"FORMAT=WKT2_2019", nullptr};
+    char* wkt = nullptr;
+    const bool geodetic = system.exportToWkt(&wkt, options) == OGRERR_NONE && wkt != nullptr &&
+                          STARTS_WITH_CI(wkt, "GEODCRS[");
+    CPLFree(wkt);
+    return geodetic;
+}
+
 class YCodeTypes {
 public:
     bool IsNonGeographicGeodetic(const char* authority, const char* code) {
@@ -46,6 +114,11 @@ private:
     // carry a shortened name ("IAU" where the database says "IAU_2015"), so the database's
     // versioned names of the authority count as well.
     bool LookUp(const char* authority, const char* code) {
+        // EPSG's codes, nearly every code met, are asked of the database GDAL has open already:
+        // opening one of the driver's own and listing its authorities takes some 18 ms.
+        // Versioned forms of EPSG's name are not looked for: PROJ's databases have none.
+        if (const int epsg = PlainEpsgCode(authority, code))
+            return EpsgNamesNonGeographicGeodetic(epsg);
         if (!Open())
             return false;
         const std::size_t length = std::strlen(authority);

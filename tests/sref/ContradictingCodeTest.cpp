@@ -46,6 +46,11 @@ const ContradictingCase kCases[] = {
      "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
     {"lower-case authority name", Geographic(R"(,AUTHORITY["epsg","4978"])"),
      "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
+    {"deprecated geocentric EPSG code", Geographic(R"(,AUTHORITY["EPSG","4328"])"),
+     "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
+    // The database compares codes as numbers: "04978" is 4978.
+    {"geocentric EPSG code with a leading zero", Geographic(R"(,AUTHORITY["EPSG","04978"])"),
+     "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
     {"geocentric code of another authority", Geographic(R"(,AUTHORITY["IGNF","AMANU49"])"),
      "+proj=longlat +a=6378137 +rf=298.257223126 +no_defs"},
     {"geodetic code of another kind", Geographic(R"(,AUTHORITY["IAU_2015","19902"])"),
