@@ -1,7 +1,6 @@
 #include "tools/yrdcc/commands/YPointPipeline.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "facade/CCCoordinateTransformation.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
@@ -56,10 +55,8 @@ void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
     lines.resize(lineCount);
     std::size_t begin = 0;
     for (std::size_t i = 0; i < lineCount; ++i) {
-        const char* first = text.data() + begin;
-        const auto* end = static_cast<const char*>(std::memchr(first, '\n', text.size() - begin));
-        const auto length = static_cast<std::uint32_t>(end - first);
-        const std::string_view line(first, length);
+        const auto length = static_cast<std::uint32_t>(text.find('\n', begin) - begin);
+        const std::string_view line(text.data() + begin, length);
         Line& info = lines[i];
         info = Line{
             0, static_cast<std::uint32_t>(begin), length, 0, Kind::kBadLine, false, false, false};
