@@ -12,6 +12,7 @@
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
+#include "driver/sref/YThreadOption.h"
 
 namespace CCPlugIns {
 
@@ -117,30 +118,6 @@ OGRErr BuildFromTable(YSpatialReference& srs, const CodeTable& table, int code) 
                                                  : BuildProjected(srs, table.name, code);
 }
 
-// While it lives, GDAL's importers on this thread keep deprecated EPSG codes instead of
-// replacing them by their successors; the thread's previous setting comes back afterwards.
-// Other threads and the process-wide setting are left alone.
-class DeprecatedCodesKept {
-public:
-    DeprecatedCodesKept() {
-        const char* previous = CPLGetThreadLocalConfigOption(kOption, nullptr);
-        m_bHadPrevious = previous != nullptr;
-        if (m_bHadPrevious)
-            m_previous = previous;
-        CPLSetThreadLocalConfigOption(kOption, "NO");
-    }
-    ~DeprecatedCodesKept() {
-        CPLSetThreadLocalConfigOption(kOption, m_bHadPrevious ? m_previous.c_str() : nullptr);
-    }
-    DeprecatedCodesKept(const DeprecatedCodesKept&) = delete;
-    DeprecatedCodesKept& operator=(const DeprecatedCodesKept&) = delete;
-
-private:
-    static constexpr const char kOption[] = "OSR_USE_NON_DEPRECATED";
-    std::string m_previous;
-    bool m_bHadPrevious = false;
-};
-
 // GDAL's import of the code asked for, with its error report held back: it is passed on only
 // when the tables do not know the code either. A code that GDAL replaces by its successor is
 // imported once more with the replacement turned off for this thread.
@@ -152,7 +129,7 @@ public:
         OGRSpatialReference& gdal = srs;
         m_result = Import(gdal, code, importer);
         if (m_result == OGRERR_NONE && ReplacedBySuccessor(gdal, code)) {
-            const DeprecatedCodesKept keepCode;
+            const YThreadOption keepCode(kUseNonDeprecatedOption, "NO");
             m_result = Import(gdal, code, importer);
         }
         CPLPopErrorHandler();

@@ -13,6 +13,8 @@
 #include <ogr_srs_api.h>
 #include <proj.h>
 
+#include "driver/sref/YThreadOption.h"
+
 namespace CCPlugIns {
 
 namespace {
@@ -28,29 +30,6 @@ struct ContextDeleter {
 };
 
 // A PROJ context of the driver's own, for database look-ups only, used under the lock.
-// Sets a GDAL option for the calling thread while it lives; the thread's previous value comes
-// back afterwards. Other threads and the process-wide setting are left alone.
-class ThreadOption {
-public:
-    ThreadOption(const char* name, const char* value) : m_name(name) {
-        const char* previous = CPLGetThreadLocalConfigOption(name, nullptr);
-        m_bHadPrevious = previous != nullptr;
-        if (m_bHadPrevious)
-            m_previous = previous;
-        CPLSetThreadLocalConfigOption(name, value);
-    }
-    ~ThreadOption() {
-        CPLSetThreadLocalConfigOption(m_name, m_bHadPrevious ? m_previous.c_str() : nullptr);
-    }
-    ThreadOption(const ThreadOption&) = delete;
-    ThreadOption& operator=(const ThreadOption&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_previous;
-    bool m_bHadPrevious = false;
-};
-
 // GDAL's EPSG importer looks codes from this one on up among ESRI's as well.
 constexpr int kFirstCodeGdalReadsAsEsri = 53001;
 
@@ -73,8 +52,8 @@ int PlainEpsgCode(const char* authority, const char* code) {
 // with the importer's replacement of deprecated codes and its added TOWGS84 turned off, so
 // that it is the database's own. GDAL's error state and handlers are left as they were.
 bool EpsgNamesNonGeographicGeodetic(int code) {
-    const ThreadOption keepDeprecated("OSR_USE_NON_DEPRECATED", "NO");
-    const ThreadOption noTowgs84("OSR_ADD_TOWGS84_ON_IMPORT_FROM_EPSG", "NO");
+    const YThreadOption keepDeprecated(kUseNonDeprecatedOption, "NO");
+    const YThreadOption noTowgs84("OSR_ADD_TOWGS84_ON_IMPORT_FROM_EPSG", "NO");
     const CPLErrorStateBackuper errorState;
     const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
     OGRSpatialReference system;
