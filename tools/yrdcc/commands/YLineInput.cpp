@@ -106,15 +106,19 @@ bool YLineInput::Refill() {
 // The first '\n' or '\r' from p on, or end. The next '\r' is looked for once and remembered
 // until a line passes it, so that input without one costs a single memchr per line.
 const char* YLineInput::FindLineEnd(const char* p, const char* end) {
+    const char* cr = NextCr(p, end);
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(cr - p));
+    return lf != nullptr ? static_cast<const char*>(lf) : cr;
+}
+
+const char* YLineInput::NextCr(const char* p, const char* end) {
     const char* data = m_Buffer.data();
     if (m_nNextCr == kUnknown || data + m_nNextCr < p) {
         const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
         m_nNextCr =
             static_cast<std::size_t>((cr != nullptr ? static_cast<const char*>(cr) : end) - data);
     }
-    const char* cr = data + m_nNextCr;
-    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(cr - p));
-    return lf != nullptr ? static_cast<const char*>(lf) : cr;
+    return data + m_nNextCr;
 }
 
 bool YLineInput::Next(std::string_view& line) {
@@ -170,14 +174,7 @@ bool YLineInput::NextRun(std::size_t maxLines, std::size_t maxBytes, std::string
     // Every line of a run is within the longest line accepted.
     const char* end = begin + std::min({m_nEnd - m_nBegin, maxBytes, kMaxLineBytes + 1});
     // The next "\r" ends the run: Next reads its line.
-    const char* data = m_Buffer.data();
-    if (m_nNextCr == kUnknown || data + m_nNextCr < begin) {
-        const char* bufferEnd = data + m_nEnd;
-        const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(bufferEnd - begin));
-        m_nNextCr = static_cast<std::size_t>(
-            (cr != nullptr ? static_cast<const char*>(cr) : bufferEnd) - data);
-    }
-    end = std::min(end, data + m_nNextCr);
+    end = std::min(end, NextCr(begin, m_Buffer.data() + m_nEnd));
     const char* after = AfterLineEnds(begin, end, maxLines, lines);
     if (lines == 0)
         return false;

@@ -56,6 +56,8 @@ public:
 private:
     bool Refill();
     const char* FindLineEnd(const char* p, const char* end);
+    // The first '\r' from p on in the bytes read (end: their end), or end.
+    const char* NextCr(const char* p, const char* end);
     bool InputWaiting() const;
     [[noreturn]] void LineTooLong() const;
 
