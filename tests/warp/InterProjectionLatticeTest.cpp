@@ -21,12 +21,6 @@ namespace {
 using CCPlugIns::Ycc;
 using CCPlugIns::YSpatialReference;
 
-// Silences GDAL's messages for the lifetime of the object.
-struct QuietErrors {
-    QuietErrors() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietErrors() { CPLPopErrorHandler(); }
-};
-
 std::unique_ptr<YSpatialReference> FromDefinition(int code, const char* proj4) {
     auto srs = std::make_unique<YSpatialReference>();
     const OGRErr error = proj4 != nullptr ? srs->importFromProj4(proj4) : srs->importFromEPSG(code);
@@ -38,7 +32,7 @@ TEST(CalcWarpCoeffInterProj, TransformingEachDistinctPointOnceFitsAsEverySample)
     // Every sample transformed, shared edges included, in one call and fitted from arrays:
     // the fit must not tell the difference. Grids large enough for the streamed global fit,
     // with edges that repeat to the bit and edges that round apart, and samples that fail.
-    QuietErrors quiet;
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
     auto wgs84 = FromDefinition(4326, nullptr);
     auto utm = FromDefinition(32633, nullptr);
     auto ortho = FromDefinition(0, "+proj=ortho +lat_0=0 +lon_0=0 +datum=WGS84 +units=m");

@@ -20,12 +20,6 @@ namespace {
 using CCPlugIns::Ycc;
 using CCPlugIns::YSpatialReference;
 
-// Silences GDAL's messages for the lifetime of the object.
-struct QuietErrors {
-    QuietErrors() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~QuietErrors() { CPLPopErrorHandler(); }
-};
-
 std::unique_ptr<YSpatialReference> FromEpsg(int code) {
     auto srs = std::make_unique<YSpatialReference>();
     EXPECT_EQ(srs->importFromEPSG(code), OGRERR_NONE) << code;
@@ -165,7 +159,7 @@ TEST(CalcWarpCoeffInterProj, ForwardAndInverseGridsFollowTheTransformation) {
 }
 
 TEST(CalcWarpCoeffInterProj, UntransformablePairGivesIdentity) {
-    QuietErrors quiet;
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
     auto local = std::make_unique<YSpatialReference>();
     ASSERT_EQ(local->importFromWkt("LOCAL_CS[\"site grid\",UNIT[\"metre\",1]]"), OGRERR_NONE);
     auto wgs84 = FromEpsg(4326);
@@ -180,7 +174,7 @@ TEST(CalcWarpCoeffInterProj, UntransformablePairGivesIdentity) {
 }
 
 TEST(CalcWarpCoeffInterProj, SamplesThatFailToTransformTakeNoPart) {
-    QuietErrors quiet;
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
     // An orthographic view centred on (0, 0): longitudes beyond 90 degrees are not visible.
     auto wgs84 = FromEpsg(4326);
     auto ortho = FromProj4("+proj=ortho +lat_0=0 +lon_0=0 +datum=WGS84 +units=m");
@@ -205,7 +199,7 @@ std::string Hex(std::uint64_t value) {
 TEST(CalcWarpCoeffInterProj, FitsStayTheSameToTheBit) {
     // Fingerprints of fits recorded from a reference build (this machine's PROJ); any change
     // in the sampling, the transformation calls or the fit shows here.
-    QuietErrors quiet;
+    const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
     auto wgs84 = FromEpsg(4326);
     auto utm = FromEpsg(32633);
     auto ortho = FromProj4("+proj=ortho +lat_0=0 +lon_0=0 +datum=WGS84 +units=m");
