@@ -99,8 +99,8 @@ TEST(DefinitionForms, FailuresSayWhatIsAccepted) {
         {"urn:ogc:def:crs:EPSG::999999", 1, "could not be read"},
         {"{\"type\": \"ProjectedCRS\"", 1, "could not be read"},
         {"http://example.com/utm33.prj", 1, "fetches nothing from the network"},
-        {"nonsense", 2, "is not a definition; give EPSG:n, AUTHORITY:CODE (ESRI:102100"},
-        {tiff, 2, "holds no definition (it starts 'II*.........rest'); give EPSG:n"},
+        {"nonsense", 1, "is not a definition; give EPSG:n, AUTHORITY:CODE (ESRI:102100"},
+        {tiff, 1, "holds no definition (it starts 'II*.........rest'); give EPSG:n"},
         // The driver leaves a geographic system where it cannot set the zone.
         {"kvt:1,118,99,1,9001", 1, "names UTM zone 99, which the driver could not set"},
         {"kvt:1,118,0,1,9001", 1, "names UTM zone 0"},

@@ -95,14 +95,14 @@ TEST(InfoCommand, DefinitionErrors) {
         std::string message;
     };
     const Case cases[] = {
-        {"nonsense", 2, "'nonsense' is not a definition; give EPSG:n"},
-        {"EPSG:abc", 2, "has no EPSG code"},
+        {"nonsense", 1, "'nonsense' is not a definition; give EPSG:n"},
+        {"EPSG:abc", 1, "has no EPSG code"},
         {"EPSG:999999", 1, "EPSG:999999 is not a coordinate system"},
         {"PROJCS[\"x\",GEOGCS[", 1, "the WKT 'PROJCS[\"x\",GEOGCS[' could not be read"},
         {"+proj=nowhere", 1, "Unknown projection"},
-        {"kvt:1,118", 2, "needs five codes"},
+        {"kvt:1,118", 1, "needs five codes"},
         {"kvt:9999,1,1,1,9001", 1, "names no coordinate system"},
-        {"@/nonexistent/file.prj", 2, "does not exist"},
+        {"@/nonexistent/file.prj", 1, "does not exist"},
     };
     for (const Case& c : cases) {
         const ToolResult r = Yrdcc({"info", c.definition});

@@ -16,6 +16,7 @@
 #include "facade/CCSpatialReference.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YArguments.h"
+#include "tools/yrdcc/commands/YCatalogueTree.h"
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YDefinitionReader.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
@@ -31,91 +32,18 @@ using CCPlugIns::YCSFileManager;
 using CCPlugIns::YCoordFile;
 using CCPlugIns::YCoordFolder;
 using CCPlugIns::YCoordNode;
-using Position = YList<void*>::Position;
+using catalogue::CataloguePath;
+using catalogue::ChildrenOf;
+using catalogue::Components;
+using catalogue::Join;
+using catalogue::kShowHint;
+using catalogue::Load;
+using catalogue::Resolve;
+using catalogue::ResolveFolder;
 
 constexpr int kIndent = 2;
-constexpr const char kShowHint[] = "see 'yrdcc catalogue show'";
 // Loads, edits and saves of one change: the first without the lock, the rest holding it.
 constexpr int kEditAttempts = 4;
-
-std::vector<YCoordNode*> ChildrenOf(YCoordFolder& folder) {
-    std::vector<YCoordNode*> children;
-    for (Position pos = folder.m_Children.GetHeadPosition(); pos != nullptr;)
-        children.push_back(static_cast<YCoordNode*>(folder.m_Children.GetNext(pos)));
-    return children;
-}
-
-std::vector<std::string> Components(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t colon = path.find(YCSFileManager::kPathSeparator, start);
-        const std::string part = path.substr(start, colon - start);
-        if (!part.empty())
-            parts.push_back(part);
-        if (colon == std::string::npos)
-            return parts;
-        start = colon + 1;
-    }
-}
-
-std::string Join(const std::vector<std::string>& parts, std::size_t count) {
-    std::string path;
-    for (std::size_t i = 0; i < count; ++i)
-        path += (i > 0 ? ":" : "") + parts[i];
-    return path;
-}
-
-// The node the path names, each component matching a child exactly (the manager's Find
-// passes over components that match nothing, which would put entries into the wrong folder).
-YCoordNode& Resolve(YCSFileManager& manager, const std::string& path) {
-    const std::vector<std::string> parts = Components(path);
-    YCoordNode* node = parts.empty() ? nullptr : manager.Find(YString(parts[0].c_str()));
-    if (node == nullptr)
-        throw YToolError::Usage("catalogue path '" + path +
-                                "' does not start with GCS, PCS or Favorite; " + kShowHint);
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        YCoordNode* match = nullptr;
-        if (node->IsFolder())
-            for (YCoordNode* child : ChildrenOf(*static_cast<YCoordFolder*>(node)))
-                if (parts[i] == child->m_Name.c_str())
-                    match = child;  // the last of equal names, as the catalogue reads it
-        if (match == nullptr)
-            throw YToolError::Usage("the catalogue has no '" + parts[i] + "' in " + Join(parts, i) +
-                                    "; " + kShowHint);
-        node = match;
-    }
-    return *node;
-}
-
-YCoordFolder& ResolveFolder(YCSFileManager& manager, const std::string& path) {
-    YCoordNode& node = Resolve(manager, path);
-    if (!node.IsFolder())
-        throw YToolError::Usage("'" + path + "' is an entry, not a folder; " + kShowHint);
-    return static_cast<YCoordFolder&>(node);
-}
-
-std::string CataloguePath() { return YCSFileManager::CatalogueFilePath().c_str(); }
-
-// Loads the user's catalogue. A missing file is an empty catalogue; a file that cannot be
-// read, or that is no catalogue, is an error, and saving never replaces it.
-void Load(YCSFileManager& manager) {
-    YDriverSession::RequireResources();
-    manager.LoadCSini();
-    const std::string path = CataloguePath();
-    switch (manager.LoadedFileKind()) {
-    case YCSFileManager::LoadedFile::kUnreadable:
-        throw YToolError::Data("cannot read the catalogue " + path +
-                               " (it is left as it is); check that it is a readable file");
-    case YCSFileManager::LoadedFile::kNotCatalogue:
-        throw YToolError::Data("the file " + path +
-                               " is not a catalogue (it holds binary data, or no [GCS], [PCS], "
-                               "[Favorite] or [END] section), so it is left as it is; move it "
-                               "aside to start a new catalogue, or mend it");
-    default:
-        return;
-    }
-}
 
 YToolError SaveError(const std::string& path, YCSFileManager::SaveResult result, int error) {
     if (result == YCSFileManager::SaveResult::kLockTimeout || error == ETIMEDOUT)
@@ -367,8 +295,10 @@ int Mkdir(const YArguments& args) {
     return kExitSuccess;
 }
 
+const std::vector<YOptionSpec> kCatalogueOptions = {{"code", 1}, {"definition", 1}};
+
 int RunCatalogue(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"code", 1}, {"definition", 1}});
+    const YArguments args(words, kCatalogueOptions);
     if (args.Positionals().empty())
         throw YToolError::Usage(
             "give show, find, add, remove or mkdir; see 'yrdcc catalogue --help'");
@@ -425,6 +355,6 @@ const YCommand kCatalogueCommand = {
     "replaced. A symbolic link at CoordSystems.ini stays; the file it leads to is replaced.\n"
     "\n"
     "example: yrdcc catalogue add GCS --code 4326 \"WGS 84\"\n",
-    RunCatalogue};
+    RunCatalogue, &kCatalogueOptions};
 
 }  // namespace yrdcc

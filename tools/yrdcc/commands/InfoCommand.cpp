@@ -378,8 +378,10 @@ void PrintMatches(const std::string& definition, bool json) {
     std::printf("%s\n", writer.Text().c_str());
 }
 
+const std::vector<YOptionSpec> kInfoOptions = {{"json", 0}, {"format", 1}, {"identify", 0}};
+
 int RunInfo(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"json", 0}, {"format", 1}, {"identify", 0}});
+    const YArguments args(words, kInfoOptions);
     args.RequirePositionals(1, 1, "yrdcc info [--format FORMAT | --json] [--identify] DEFINITION");
     args.RequireNotBoth("json", "format");
     const OutputFormat& format =
@@ -440,6 +442,6 @@ const YCommand kInfoCommand = {
     "example: yrdcc info EPSG:32633\n"
     "         yrdcc info --format wkt2 urn:ogc:def:crs:EPSG::32633\n"
     "         yrdcc info --identify \"+proj=utm +zone=33 +datum=WGS84\"\n",
-    RunInfo};
+    RunInfo, &kInfoOptions};
 
 }  // namespace yrdcc

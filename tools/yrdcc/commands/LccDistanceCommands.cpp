@@ -140,15 +140,12 @@ std::string LccInverse(const LambertGrid& g, const std::vector<std::string_view>
     return out;
 }
 
+const std::vector<YOptionSpec> kLccOptions = {{"inverse", 0, 'I'}, {"spacing", 1}, {"origin", 1},
+                                              {"parallel", 1},     {"cone", 1},    {"precision", 1},
+                                              {"latlon", 0},       {"dms", 0}};
+
 int RunLcc(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"inverse", 0, 'I'},
-                                  {"spacing", 1},
-                                  {"origin", 1},
-                                  {"parallel", 1},
-                                  {"cone", 1},
-                                  {"precision", 1},
-                                  {"latlon", 0},
-                                  {"dms", 0}});
+    const YArguments args(words, kLccOptions);
     const bool inverse = args.Has("inverse");
     const bool latFirst = args.Has("latlon");
     const LambertGrid grid = ReadGrid(args, latFirst);
@@ -252,8 +249,11 @@ std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& wo
     return YNumbers::Fixed(length, decimals);
 }
 
+const std::vector<YOptionSpec> kDistanceOptions = {
+    {"chord", 2}, {"ellipsoid", 1}, {"precision", 1}, {"latlon", 0}};
+
 int RunDistance(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"chord", 2}, {"ellipsoid", 1}, {"precision", 1}, {"latlon", 0}});
+    const YArguments args(words, kDistanceOptions);
     const Ellipsoid ellipsoid = ReadEllipsoid(args);
     const std::vector<std::string>& heights = args.Values("chord");
     for (const std::string& height : heights)
@@ -297,7 +297,7 @@ const YCommand kLccCommand = {
     "cannot be converted is written as '*'.\n"
     "\n"
     "example: yrdcc lcc --spacing 5 --origin 126,38 --parallel 45 127 38\n",
-    RunLcc};
+    RunLcc, &kLccOptions};
 
 const YCommand kDistanceCommand = {
     "distance", "geodesic or straight-line distance between two points",
@@ -321,6 +321,6 @@ const YCommand kDistanceCommand = {
     "cannot be measured is written as '*'.\n"
     "\n"
     "example: yrdcc distance 13.4 52.5 2.35 48.85\n",
-    RunDistance};
+    RunDistance, &kDistanceOptions};
 
 }  // namespace yrdcc

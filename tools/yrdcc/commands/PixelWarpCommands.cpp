@@ -39,8 +39,10 @@ constexpr long long kMaxCells = 10000;
 
 // ---- pixel ----------------------------------------------------------------------------------
 
+const std::vector<YOptionSpec> kPixelOptions = {{"precision", 1}, {"latlon", 0}};
+
 int RunPixel(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"precision", 1}, {"latlon", 0}});
+    const YArguments args(words, kPixelOptions);
     args.RequirePositionals(6, 6, "yrdcc pixel SRC DST X Y SIZEX SIZEY");
     const std::vector<std::string>& p = args.Positionals();
     const auto source = YDefinitionReader::ReadHorizontal(p[0]);
@@ -313,10 +315,11 @@ void ReadCells(const YArguments& args, int& nx, int& ny) {
                                 std::to_string(kMaxCells) + " cells; use a coarser grid");
 }
 
+const std::vector<YOptionSpec> kWarpOptions = {{"order", 1}, {"cells", 1}, {"inverse", 0, 'I'},
+                                               {"svg", 1},   {"png", 1},   {"latlon", 0}};
+
 int RunWarp(const std::vector<std::string>& words) {
-    const YArguments args(
-        words,
-        {{"order", 1}, {"cells", 1}, {"inverse", 0, 'I'}, {"svg", 1}, {"png", 1}, {"latlon", 0}});
+    const YArguments args(words, kWarpOptions);
     args.RequirePositionals(6, 6, "yrdcc warp SRC DST X0 Y0 X1 Y1 --order N [--cells NX,NY]");
     const std::vector<std::string>& p = args.Positionals();
     if (!args.Has("order"))
@@ -408,7 +411,7 @@ const YCommand kPixelCommand = {
     "\n"
     "example: yrdcc pixel EPSG:4326 EPSG:32633 500000 0 0.0002777777777777778 "
     "0.0002777777777777778\n",
-    RunPixel};
+    RunPixel, &kPixelOptions};
 
 const YCommand kWarpCommand = {
     "warp", "fit polynomials that approximate a transformation over a rectangle",
@@ -436,6 +439,6 @@ const YCommand kWarpCommand = {
     "  --png FILE       the same picture as a PNG image\n"
     "\n"
     "example: yrdcc warp EPSG:4326 EPSG:32633 12 45 18 50 --order 4 --cells 3,3\n",
-    RunWarp};
+    RunWarp, &kWarpOptions};
 
 }  // namespace yrdcc

@@ -65,8 +65,10 @@ int ListDatums() {
     return kExitSuccess;
 }
 
+const std::vector<YOptionSpec> kListOptions = {};
+
 int RunList(const std::vector<std::string>& words) {
-    const YArguments args(words, {});
+    const YArguments args(words, kListOptions);
     args.RequirePositionals(1, 1, "yrdcc list projections|datums");
     const std::string what = args.Positionals()[0];
     if (what != "projections" && what != "datums")
@@ -113,8 +115,10 @@ std::string KindInProjDatabase(int code) {
     return std::string(name != nullptr ? name : "unnamed") + ", " + kind;
 }
 
+const std::vector<YOptionSpec> kEpsgOptions = {};
+
 int RunEpsg(const std::vector<std::string>& words) {
-    const YArguments args(words, {});
+    const YArguments args(words, kEpsgOptions);
     args.RequirePositionals(1, 1, "yrdcc epsg CODE");
     const int code = EpsgCode(args.Positionals()[0]);
     const std::string folder = YDriverSession::RequireResources();
@@ -292,8 +296,11 @@ std::vector<std::string> CodesNamed(const std::string& name) {
     return found;
 }
 
+const std::vector<YOptionSpec> kSavePcsOptions = {
+    {"unit", 1}, {"geogcs", 1}, {"method", 1}, {"params", 1}};
+
 int RunSavePcs(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"unit", 1}, {"geogcs", 1}, {"method", 1}, {"params", 1}});
+    const YArguments args(words, kSavePcsOptions);
     args.RequirePositionals(1, 1,
                             "yrdcc save-pcs NAME --unit N --geogcs N --method N "
                             "[--params P1,...]");
@@ -357,7 +364,7 @@ const YCommand kListCommand = {
     "                   no EPSG system)\n"
     "\n"
     "example: yrdcc list datums\n",
-    RunList};
+    RunList, &kListOptions};
 
 const YCommand kEpsgCommand = {
     "epsg", "the name of an EPSG coordinate system in the tables",
@@ -369,7 +376,7 @@ const YCommand kEpsgCommand = {
     "named in the error.\n"
     "\n"
     "example: yrdcc epsg 32633\n",
-    RunEpsg};
+    RunEpsg, &kEpsgOptions};
 
 const YCommand kSavePcsCommand = {
     "save-pcs", "add a user projected system to the EPSG tables",
@@ -391,6 +398,6 @@ const YCommand kSavePcsCommand = {
     "\n"
     "example: yrdcc save-pcs \"My TM\" --unit 9001 --geogcs 4326 --method 9807 "
     "--params 0,15,0.9996,500000,0\n",
-    RunSavePcs};
+    RunSavePcs, &kSavePcsOptions};
 
 }  // namespace yrdcc

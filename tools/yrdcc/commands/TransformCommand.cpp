@@ -278,15 +278,12 @@ std::size_t ReadThreads(const YArguments& args) {
     return static_cast<std::size_t>(threads);
 }
 
+const std::vector<YOptionSpec> kTransformOptions = {
+    {"precision", 1},    {"input", 1},  {"progress", 0}, {"no-progress", 0},
+    {"inverse", 0, 'I'}, {"latlon", 0}, {"dms", 0},      {"threads", 1}};
+
 int RunTransform(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"precision", 1},
-                                  {"input", 1},
-                                  {"progress", 0},
-                                  {"no-progress", 0},
-                                  {"inverse", 0, 'I'},
-                                  {"latlon", 0},
-                                  {"dms", 0},
-                                  {"threads", 1}});
+    const YArguments args(words, kTransformOptions);
     args.RequireNotBoth("progress", "no-progress");
     const std::string usage = "yrdcc transform SRC DST [X Y [Z]]";
     args.RequirePositionals(2, 5, usage);
@@ -392,6 +389,6 @@ const YCommand kTransformCommand = {
     "  --no-progress    never show it\n"
     "\n"
     "example: echo '15 52' | yrdcc transform EPSG:4326 EPSG:32633\n",
-    RunTransform};
+    RunTransform, &kTransformOptions};
 
 }  // namespace yrdcc

@@ -270,13 +270,11 @@ std::string UtmInverse(const std::vector<std::string_view>& words, std::size_t& 
     return out;
 }
 
+const std::vector<YOptionSpec> kUtmOptions = {{"inverse", 0, 'I'}, {"unit", 1},   {"precision", 1},
+                                              {"signed", 0},       {"latlon", 0}, {"dms", 0}};
+
 int RunUtm(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"inverse", 0, 'I'},
-                                  {"unit", 1},
-                                  {"precision", 1},
-                                  {"signed", 0},
-                                  {"latlon", 0},
-                                  {"dms", 0}});
+    const YArguments args(words, kUtmOptions);
     const bool inverse = args.Has("inverse");
     if (inverse && args.Has("unit"))
         throw YToolError::Usage("--unit applies to the forward conversion only");
@@ -356,13 +354,11 @@ std::string MgrsInverse(const std::vector<std::string_view>& words, std::size_t&
     return out;
 }
 
+const std::vector<YOptionSpec> kMgrsOptions = {{"inverse", 0, 'I'}, {"utm", 0},    {"signed", 0},
+                                               {"precision", 1},    {"latlon", 0}, {"dms", 0}};
+
 int RunMgrs(const std::vector<std::string>& words) {
-    const YArguments args(words, {{"inverse", 0, 'I'},
-                                  {"utm", 0},
-                                  {"signed", 0},
-                                  {"precision", 1},
-                                  {"latlon", 0},
-                                  {"dms", 0}});
+    const YArguments args(words, kMgrsOptions);
     const bool inverse = args.Has("inverse");
     const bool withUtm = args.Has("utm");
     if (args.Has("signed") && !withUtm)
@@ -429,7 +425,7 @@ const YCommand kUtmCommand = {
     "cannot be converted is written as '*'.\n"
     "\n"
     "example: yrdcc utm 15 45\n",
-    RunUtm};
+    RunUtm, &kUtmOptions};
 
 const YCommand kMgrsCommand = {
     "mgrs", "geographic WGS 84 coordinates to MGRS references and back",
@@ -457,6 +453,6 @@ const YCommand kMgrsCommand = {
     "copied, a line that cannot be converted is written as '*'.\n"
     "\n"
     "example: yrdcc mgrs --inverse 33TWN0000000000\n",
-    RunMgrs};
+    RunMgrs, &kMgrsOptions};
 
 }  // namespace yrdcc

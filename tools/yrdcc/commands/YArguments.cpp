@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YSuggestion.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -28,6 +29,17 @@ const YOptionSpec* FindShort(const std::vector<YOptionSpec>& options, const std:
         if (spec.shortName != 0 && word[1] == spec.shortName)
             return &spec;
     return nullptr;
+}
+
+// "unknown option --X", with the option meant when X is a slip of one of them.
+YToolError UnknownOption(const std::vector<YOptionSpec>& options, const std::string& name) {
+    std::vector<std::string> names;
+    for (const YOptionSpec& spec : options)
+        names.emplace_back(spec.name);
+    names.emplace_back("help");
+    const std::string meant = YSuggestion::Closest(name, names);
+    return YToolError::Usage("unknown option --" + YOutput::Excerpt(name) +
+                             (meant.empty() ? std::string() : "; did you mean --" + meant + "?"));
 }
 
 }  // namespace
@@ -63,7 +75,7 @@ YArguments::YArguments(const std::vector<std::string>& words,
         }
         const YOptionSpec* spec = FindSpec(options, name);
         if (spec == nullptr)
-            throw YToolError::Usage("unknown option --" + YOutput::Excerpt(name));
+            throw UnknownOption(options, name);
         if (!values.empty() && spec->arity != 1)
             throw YToolError::Usage(
                 "option --" + name +

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/yrdcc/commands/YArguments.h"
+
 namespace yrdcc {
 
 // One subcommand of the tool.
@@ -15,6 +17,9 @@ struct YCommand {
     const char* summary;  // one line for the overview
     const char* help;     // the whole --help text, ending in a line end
     RunProc run;
+    // The options its parser takes: the one table behind the parser, the suggestions for
+    // mistyped options, the man page and the shell completion.
+    const std::vector<YOptionSpec>* options = nullptr;
 };
 
 // The subcommands, defined one group per source file.
@@ -30,5 +35,6 @@ extern const YCommand kListCommand;
 extern const YCommand kEpsgCommand;
 extern const YCommand kCatalogueCommand;
 extern const YCommand kSavePcsCommand;
+extern const YCommand kSearchCommand;
 
 }  // namespace yrdcc

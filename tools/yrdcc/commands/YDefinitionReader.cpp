@@ -9,10 +9,15 @@
 
 #include <ogr_spatialref.h>
 
+#include "driver/catalogue/YCSFileManager.h"
+#include "driver/catalogue/YCoordFile.h"
 #include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCSpatialReference.h"
+#include "tools/yrdcc/commands/YCatalogueTree.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YProjDatabase.h"
+#include "tools/yrdcc/commands/YSuggestion.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YToolError.h"
 #include "tools/yrdcc/commands/YUtf8.h"
@@ -24,7 +29,12 @@ namespace {
 constexpr const char kForms[] =
     "give EPSG:n, AUTHORITY:CODE (ESRI:102100, IGNF:LAMB93, OGC:CRS84), an OGC URN or URL "
     "(urn:ogc:def:crs:EPSG::32633), WKT, PROJJSON, PROJ.4 (+proj=...), ESRI WKT (esri:...), "
-    "kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT, or a file holding one";
+    "kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT, catalogue:PATH, a system's name, or a file "
+    "holding one";
+
+constexpr const char kCataloguePrefix[] = "catalogue:";
+// Systems a name's message lists when it names several.
+constexpr std::size_t kListedMatches = 10;
 
 constexpr std::size_t kQuoteLength = 40;
 constexpr int kOldKvtFields = 5;
@@ -84,8 +94,8 @@ bool IsRegularFile(const std::string& path) {
 std::string ReadDefinitionFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        throw YToolError::Usage("cannot read the definition file " + path +
-                                "; check that it exists and is readable");
+        throw YToolError::Data("cannot read the definition file " + path +
+                               "; check that it exists and is readable");
     std::string text;
     char block[4096];
     std::size_t n = 0;
@@ -93,14 +103,14 @@ std::string ReadDefinitionFile(const std::string& path) {
         text.append(block, n);
         if (static_cast<long>(text.size()) > YDefinitionReader::kMaxFileBytes) {
             std::fclose(file);
-            throw YToolError::Usage("the file " + path +
-                                    " is too large to hold one definition (over 1 MiB)");
+            throw YToolError::Data("the file " + path +
+                                   " is too large to hold one definition (over 1 MiB)");
         }
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
-        throw YToolError::Usage("cannot read the definition file " + path);
+        throw YToolError::Data("cannot read the definition file " + path);
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
     return Trim(text);
@@ -110,11 +120,35 @@ std::string Because(const std::string& gdalMessage) {
     return gdalMessage.empty() ? std::string() : " (" + gdalMessage + ")";
 }
 
+int SetFromUserInput(CC::YSpatialReference& reference, const std::string& text);
+
+// EPSG:HORIZONTAL+VERTICAL: the compound system of the two, as GDAL and PROJ build it.
+void ImportCompoundEpsg(CC::YSpatialReference& reference, const std::string& text) {
+    const std::string body = Trim(text.substr(5));
+    const std::size_t plus = body.find('+');
+    const auto horizontal = YNumbers::ParseInt(Trim(body.substr(0, plus)));
+    const auto vertical = YNumbers::ParseInt(Trim(body.substr(plus + 1)));
+    if (!horizontal || !vertical || *horizontal <= 0 || *vertical <= 0)
+        throw YToolError::Data("'" + text +
+                               "' has no EPSG codes; write a compound system like "
+                               "EPSG:4326+5773 (horizontal + vertical)");
+    const std::string canonical =
+        "EPSG:" + std::to_string(*horizontal) + "+" + std::to_string(*vertical);
+    if (SetFromUserInput(reference, canonical) != 0 ||
+        !YDefinitionReader::DriverObject(reference).IsCompound())
+        throw YToolError::Data(canonical + " is not a compound system that PROJ can build" +
+                               Because(YDriverSession::TakeGdalError()) +
+                               "; give a horizontal system's code, '+', and a vertical "
+                               "system's code, like EPSG:4326+5773");
+}
+
 void ImportEpsg(CC::YSpatialReference& reference, const std::string& text) {
+    if (text.find('+') != std::string::npos)
+        return ImportCompoundEpsg(reference, text);
     const std::string digits = Trim(text.substr(5));
     const auto code = YNumbers::ParseInt(digits);
     if (!code || *code <= 0)
-        throw YToolError::Usage("'" + text + "' has no EPSG code; write it like EPSG:4326");
+        throw YToolError::Data("'" + text + "' has no EPSG code; write it like EPSG:4326");
     if (reference.importFromEPSG(*code) != 0)
         throw YToolError::Data("EPSG:" + std::to_string(*code) +
                                " is not a coordinate system that the EPSG tables or PROJ "
@@ -138,18 +172,18 @@ void ImportOldKvt(CC::YSpatialReference& reference, const std::string& text) {
         const std::string field = Trim(body.substr(start, comma - start));
         const auto value = YNumbers::ParseInt(field);
         if (!value)
-            throw YToolError::Usage("'" + text + "' holds '" + field +
-                                    "', not a whole number; write it like kvt:1,118,33,1,9001 "
-                                    "(projection, datum, zone, hemisphere, unit)");
+            throw YToolError::Data("'" + text + "' holds '" + field +
+                                   "', not a whole number; write it like kvt:1,118,33,1,9001 "
+                                   "(projection, datum, zone, hemisphere, unit)");
         codes.push_back(*value);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
     }
     if (static_cast<int>(codes.size()) != kOldKvtFields)
-        throw YToolError::Usage("'" + text +
-                                "' needs five codes: "
-                                "kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT");
+        throw YToolError::Data("'" + text +
+                               "' needs five codes: "
+                               "kvt:PROJECTION,DATUM,ZONE,HEMISPHERE,UNIT");
     if (reference.importFromOldKVT(codes[0], codes[1], codes[2], codes[3], codes[4]) != 0)
         throw YToolError::Data("'" + text + "' names no coordinate system (projection " +
                                std::to_string(codes[0]) + ", datum " + std::to_string(codes[1]) +
@@ -225,6 +259,19 @@ std::string WithCapitalAuthority(std::string text) {
     return text;
 }
 
+// For AUTHORITY:CODE with an authority PROJ's database does not hold, the authority meant.
+std::string AuthorityHint(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || !IsAuthorityCode(text))
+        return std::string();
+    const std::string authority = text.substr(0, colon);
+    const std::vector<std::string> known = YProjDatabase().Authorities();
+    if (std::find(known.begin(), known.end(), authority) != known.end())
+        return std::string();
+    const std::string meant = YSuggestion::Closest(authority, known);
+    return meant.empty() ? std::string() : "did you mean " + meant + text.substr(colon) + "? ";
+}
+
 void ImportGdalForm(CC::YSpatialReference& reference, const std::string& text,
                     const std::string& shown) {
     if (SetFromUserInput(reference, text) == 0)
@@ -234,25 +281,122 @@ void ImportGdalForm(CC::YSpatialReference& reference, const std::string& text,
     throw YToolError::Data("the definition " + shown + " could not be read" + Because(reason) +
                            (wantsNetwork ? "; yrdcc fetches nothing from the network: save the "
                                            "definition to a file and give the file"
-                                         : "; " + std::string(kForms)));
+                                         : "; " + AuthorityHint(text) + std::string(kForms)));
 }
 
-void Import(CC::YSpatialReference& reference, const std::string& given, const std::string& file);
+// `source` says where the text came from ("the file F"), empty for text from the command line.
+void Import(CC::YSpatialReference& reference, const std::string& given, const std::string& source);
 
 void ImportFile(CC::YSpatialReference& reference, const std::string& path) {
-    Import(reference, ReadDefinitionFile(path), path);
+    Import(reference, ReadDefinitionFile(path), "the file " + path);
 }
 
-// `file` names the file the text came from, empty for text from the command line.
-void Import(CC::YSpatialReference& reference, const std::string& given, const std::string& file) {
+// catalogue:PATH: the system an entry of the user's catalogue holds.
+void ImportCatalogueEntry(CC::YSpatialReference& reference, const std::string& text) {
+    const std::string path = text.substr(std::char_traits<char>::length(kCataloguePrefix));
+    CCPlugIns::YCSFileManager manager;
+    std::string definition;
+    try {
+        catalogue::Load(manager);
+        CCPlugIns::YCoordNode& node = catalogue::Resolve(manager, path);
+        if (node.IsFolder())
+            throw YToolError::Data("'" + path + "' is a folder of the catalogue, not an entry; " +
+                                   catalogue::kShowHint);
+        const auto& entry = static_cast<const CCPlugIns::YCoordFile&>(node);
+        definition = entry.m_nCode == CCPlugIns::YCoordFile::kCodeOwnDefinition
+                         ? std::string(entry.m_Definition.c_str())
+                         : "EPSG:" + std::to_string(entry.m_nCode);
+    } catch (const YToolError& error) {
+        if (error.ExitCode() == kExitInstallation)
+            throw;
+        throw YToolError::Data(error.what());
+    }
+    if (Trim(definition).empty())
+        throw YToolError::Data("the catalogue entry " + path + " holds no definition");
+    if (StartsWithNoCase(Trim(definition), kCataloguePrefix))
+        throw YToolError::Data("the catalogue entry " + path +
+                               " names another entry instead of holding a definition");
+    Import(reference, definition, "the catalogue entry " + path);
+}
+
+std::string Listed(const std::vector<YCrsRecord>& matches) {
+    std::string list;
+    for (std::size_t i = 0; i < matches.size() && i < kListedMatches; ++i)
+        list += (i > 0 ? ", " : "") + matches[i].Id() + " (" + matches[i].name + ")";
+    if (matches.size() > kListedMatches)
+        list += ", ...";
+    return list;
+}
+
+// Of several systems of one name, the one meant: the only one that is not deprecated, or, of
+// a geographic system with its three-dimensional and geocentric forms, the two-dimensional
+// one (as PROJ reads such a name). Null when the name leaves the choice open.
+const YCrsRecord* OneMeant(const std::vector<YCrsRecord>& matches) {
+    std::vector<const YCrsRecord*> current;
+    for (const YCrsRecord& record : matches)
+        if (!record.deprecated)
+            current.push_back(&record);
+    if (current.size() == 1)
+        return current.front();
+    const YCrsRecord* geographic = nullptr;
+    for (const YCrsRecord* record : current) {
+        if (record->type == "geographic 2D") {
+            if (geographic != nullptr)
+                return nullptr;
+            geographic = record;
+        } else if (record->type != "geographic 3D" && record->type != "geocentric") {
+            return nullptr;
+        }
+    }
+    return geographic;
+}
+
+// A system's name as PROJ's database knows it: the system of that name, or else the only
+// system whose name holds it. False when no system has such a name; an error listing them
+// when several have.
+bool ImportName(CC::YSpatialReference& reference, const std::string& text,
+                const std::string& shown) {
+    const YProjDatabase database;
+    for (const bool partial : {false, true}) {
+        const std::vector<YCrsRecord> matches =
+            database.FindByName(text, partial, partial ? kListedMatches + 1 : 0);
+        if (matches.empty())
+            continue;
+        const YCrsRecord* meant = matches.size() == 1 ? &matches.front() : OneMeant(matches);
+        if (meant == nullptr)
+            throw YToolError::Data(shown + " names " +
+                                   (matches.size() > kListedMatches
+                                        ? "more than " + std::to_string(kListedMatches)
+                                        : std::to_string(matches.size())) +
+                                   " systems: " + Listed(matches) +
+                                   "; give the code of the one meant, or its whole name");
+        Import(reference, meant->Id(), std::string());
+        return true;
+    }
+    return false;
+}
+
+// For a bare number, the EPSG code it probably is.
+std::string BareCodeHint(const std::string& text) {
+    const auto code = YNumbers::ParseInt(text);
+    if (!code || *code <= 0)
+        return std::string();
+    const std::string name = YProjDatabase().NameOf("EPSG", std::to_string(*code));
+    return name.empty() ? std::string()
+                        : "did you mean EPSG:" + std::to_string(*code) + " (" + name + ")? ";
+}
+
+void Import(CC::YSpatialReference& reference, const std::string& given, const std::string& source) {
     const std::string text = Trim(given);
     const std::string shown = YDefinitionReader::Quote(text);
     if (text.empty())
-        throw YToolError::Usage(
-            (file.empty() ? "the definition is empty; " : "the file " + file + " is empty; ") +
+        throw YToolError::Data(
+            (source.empty() ? "the definition is empty; " : source + " is empty; ") +
             std::string(kForms));
     if (StartsWithNoCase(text, "EPSG:"))
         return ImportEpsg(reference, text);
+    if (StartsWithNoCase(text, kCataloguePrefix))
+        return ImportCatalogueEntry(reference, text);
     if (StartsWithNoCase(text, "kvt:"))
         return ImportOldKvt(reference, text);
     if (StartsWithNoCase(text, "esri:") && !IsAuthorityCode(text))
@@ -261,26 +405,30 @@ void Import(CC::YSpatialReference& reference, const std::string& given, const st
         return ImportText(reference, text, IsEsriWkt(text), shown);
     if (IsProj4(text))
         return ImportText(reference, text, false, shown);
-    if (file.empty()) {
+    if (source.empty()) {
         const std::string path = text[0] == '@' ? text.substr(1) : text;
         if (IsRegularFile(path))
             return ImportFile(reference, path);
         if (text[0] == '@')
-            throw YToolError::Usage("the definition file " + path + " does not exist");
+            throw YToolError::Data("the definition file " + path + " does not exist");
     }
     const bool textual = text.find('\0') == std::string::npos;
     if (textual && IsAuthorityCode(text))
         return ImportGdalForm(reference, WithCapitalAuthority(text), shown);
     if (textual && IsGdalForm(text))
         return ImportGdalForm(reference, text, shown);
-    // Other names GDAL knows (WGS84, NAD27, ...); anything else is no definition.
+    // Other names GDAL knows (WGS84, NAD27, ...), then the names of PROJ's database; anything
+    // else is no definition.
     if (textual && SetFromUserInput(reference, text) == 0)
         return;
     YDriverSession::TakeGdalError();
-    if (!file.empty())
-        throw YToolError::Usage("the file " + file + " holds no definition (it starts " + shown +
-                                "); " + std::string(kForms));
-    throw YToolError::Usage(shown + " is not a definition; " + std::string(kForms));
+    if (textual && source.empty() && ImportName(reference, text, shown))
+        return;
+    if (!source.empty())
+        throw YToolError::Data(source + " holds no definition (it starts " + shown + "); " +
+                               std::string(kForms));
+    throw YToolError::Data(shown + " is not a definition; " + BareCodeHint(text) +
+                           std::string(kForms));
 }
 
 }  // namespace

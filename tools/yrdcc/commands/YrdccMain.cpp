@@ -16,7 +16,9 @@
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YManual.h"
 #include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YSuggestion.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -26,9 +28,9 @@ namespace {
 constexpr const char kToolVersion[] = "1.1.0";
 
 const YCommand* const kCommands[] = {
-    &kInfoCommand, &kTransformCommand, &kUtmCommand,       &kMgrsCommand,
-    &kLccCommand,  &kDistanceCommand,  &kPixelCommand,     &kWarpCommand,
-    &kListCommand, &kEpsgCommand,      &kCatalogueCommand, &kSavePcsCommand,
+    &kInfoCommand, &kSearchCommand,    &kTransformCommand, &kUtmCommand,  &kMgrsCommand,
+    &kLccCommand,  &kDistanceCommand,  &kPixelCommand,     &kWarpCommand, &kListCommand,
+    &kEpsgCommand, &kCatalogueCommand, &kSavePcsCommand,
 };
 
 const YCommand* FindCommand(const std::string& name) {
@@ -51,7 +53,9 @@ void PrintOverview(std::FILE* stream) {
     std::fputs(
         "\n"
         "'yrdcc SUBCOMMAND --help' describes one subcommand; 'yrdcc --version' names the\n"
-        "versions of the tool and of the GDAL, PROJ and EPSG database it runs on.\n"
+        "versions of the tool and of the GDAL, PROJ and EPSG database it runs on;\n"
+        "'yrdcc --man-page' and 'yrdcc --bash-completion' write its manual page and its\n"
+        "bash completion.\n"
         "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
         "line, 3 an incomplete installation.\n",
         stream);
@@ -130,9 +134,22 @@ int Run(int argc, char** argv) {
         return kExitSuccess;
     }
     const YCommand* command = FindCommand(name);
+    if (name == "--man-page" || name == "--bash-completion") {
+        const std::vector<const YCommand*> commands(std::begin(kCommands), std::end(kCommands));
+        std::fputs((name == "--man-page" ? YManual::ManPage(commands, kToolVersion)
+                                         : YManual::BashCompletion(commands))
+                       .c_str(),
+                   stdout);
+        return kExitSuccess;
+    }
     if (command == nullptr) {
-        std::fprintf(stderr, "yrdcc: unknown subcommand '%s'; see 'yrdcc --help'\n",
-                     YOutput::Excerpt(name).c_str());
+        std::vector<std::string> names;
+        for (const YCommand* known : kCommands)
+            names.emplace_back(known->name);
+        const std::string meant = YSuggestion::Closest(name, names);
+        std::fprintf(stderr, "yrdcc: unknown subcommand '%s'; %ssee 'yrdcc --help'\n",
+                     YOutput::Excerpt(name).c_str(),
+                     meant.empty() ? "" : ("did you mean '" + meant + "'? ").c_str());
         return kExitUsage;
     }
     YDriverSession::CaptureGdalErrors();
