@@ -162,6 +162,23 @@ std::vector<YCoordFile*> EntriesNamed(YCoordFolder& folder, const std::string& n
     return entries;
 }
 
+// The warning for a system put under the root of the other kind: a projected system in GCS,
+// a geographic one in PCS. Empty when the kinds agree (and for Favorite, which takes both).
+std::string KindMismatch(const std::string& folderPath, const CC::YSpatialReference& system,
+                         const std::string& what) {
+    const std::vector<std::string> parts = Components(folderPath);
+    const std::string root = parts.empty() ? std::string() : parts.front();
+    if (root == "GCS" && system.IsProjected() != 0)
+        return what +
+               " is a projected system, and GCS holds geographic systems; it is added "
+               "all the same (move it with remove and add PCS...)";
+    if (root == "PCS" && system.IsGeographic() != 0)
+        return what +
+               " is a geographic system, and PCS holds projected systems; it is added "
+               "all the same (move it with remove and add GCS...)";
+    return std::string();
+}
+
 int Add(const YArguments& args) {
     args.RequirePositionals(3, 3, "yrdcc catalogue add PATH (--code N | --definition TEXT) NAME");
     args.RequireNotBoth("code", "definition");
@@ -172,6 +189,7 @@ int Add(const YArguments& args) {
     YDriverSession::RequireResources();
     int code = 0;
     YString wkt;
+    std::string mismatch;
     if (args.Has("code")) {
         code = YNumbers::RequireInt(args.Value("code"), "--code", "give an EPSG code");
         if (code <= 0 || CCPlugIns::Ycc::GetPcsEPSGString(code).IsEmpty())
@@ -179,11 +197,14 @@ int Add(const YArguments& args) {
                                     " is not a system of the EPSG tables; check it with "
                                     "'yrdcc epsg " +
                                     args.Value("code") + "'");
+        const std::string epsg = "EPSG:" + std::to_string(code);
+        mismatch = KindMismatch(folderPath, *YDefinitionReader::Read(epsg), epsg);
     } else {
         const auto reference = YDefinitionReader::ReadGeoreferenced(args.Value("definition"));
         reference->exportToWkt(wkt);
         if (wkt.IsEmpty())
             throw YToolError::Data("the definition gives no WKT to store");
+        mismatch = KindMismatch(folderPath, *reference, "the definition");
     }
     Edit([&](YCSFileManager& manager) {
         YCoordFolder& folder = ResolveFolder(manager, folderPath);
@@ -197,13 +218,15 @@ int Add(const YArguments& args) {
                                         " with EPSG:" + std::to_string(code));
         manager.AddFile(&folder, code, YString(name.c_str()));
     });
-    return kExitSuccess;
+    if (mismatch.empty())
+        return kExitSuccess;
+    std::fprintf(stderr, "yrdcc catalogue: warning: %s\n", mismatch.c_str());
+    return kExitDataError;
 }
 
-// Removes the one entry of folder that name (and code, when given) picks.
-void RemoveEntry(YCSFileManager& manager, const YArguments& args) {
-    const std::string folderPath = args.Positionals()[1];
-    const std::string name = args.Positionals()[2];
+// Removes the one entry of the folder that name (and code, when given) picks.
+void RemoveEntry(YCSFileManager& manager, const YArguments& args, const std::string& folderPath,
+                 const std::string& name) {
     YCoordFolder& folder = ResolveFolder(manager, folderPath);
     std::vector<YCoordFile*> entries = EntriesNamed(folder, name);
     if (args.Has("code")) {
@@ -228,9 +251,81 @@ void RemoveEntry(YCSFileManager& manager, const YArguments& args) {
         manager.DeleteFile(&folder, entry.m_nCode, YString(name.c_str()));
 }
 
+// remove FOLDER NAME, or remove PATH with the entry's whole path as find takes it.
 int Remove(const YArguments& args) {
-    args.RequirePositionals(3, 3, "yrdcc catalogue remove PATH NAME [--code N]");
-    Edit([&](YCSFileManager& manager) { RemoveEntry(manager, args); });
+    args.RequirePositionals(2, 3, "yrdcc catalogue remove PATH [NAME] [--code N]");
+    std::string folderPath = args.Positionals()[1];
+    std::string name;
+    if (args.Positionals().size() == 3) {
+        name = args.Positionals()[2];
+    } else {
+        const std::vector<std::string> parts = Components(folderPath);
+        if (parts.size() < 2)
+            throw YToolError::Usage(
+                "give the entry to remove as FOLDER:NAME (PCS:My UTM) or as "
+                "FOLDER NAME");
+        name = parts.back();
+        folderPath = Join(parts, parts.size() - 1);
+    }
+    Edit([&](YCSFileManager& manager) {
+        if (args.Positionals().size() == 2 && Resolve(manager, args.Positionals()[1]).IsFolder() &&
+            EntriesNamed(ResolveFolder(manager, folderPath), name).empty())
+            throw YToolError::Usage("'" + args.Positionals()[1] +
+                                    "' is a folder; remove it with 'yrdcc catalogue rmdir'");
+        RemoveEntry(manager, args, folderPath, name);
+    });
+    return kExitSuccess;
+}
+
+// ---- rmdir ------------------------------------------------------------------------------------
+
+struct Contents {
+    int entries = 0;
+    int folders = 0;
+};
+
+void Count(YCoordFolder& folder, Contents& contents) {
+    for (YCoordNode* child : ChildrenOf(folder)) {
+        if (child->IsFolder()) {
+            ++contents.folders;
+            Count(*static_cast<YCoordFolder*>(child), contents);
+        } else {
+            ++contents.entries;
+        }
+    }
+}
+
+std::string Described(const Contents& contents) {
+    const auto counted = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return counted(contents.entries, "entry", "entries") + " and " +
+           counted(contents.folders, "folder", "folders");
+}
+
+// Removes an empty folder, or with --recursive a folder and all it holds.
+int Rmdir(const YArguments& args) {
+    args.RequirePositionals(2, 2, "yrdcc catalogue rmdir PATH [--recursive]");
+    const std::string path = args.Positionals()[1];
+    if (Components(path).size() < 2)
+        throw YToolError::Usage("'" + path +
+                                "' is a root of the catalogue, which stays; give a "
+                                "folder below it, like GCS:Europe");
+    Contents removed;
+    Edit([&](YCSFileManager& manager) {
+        YCoordFolder& folder = ResolveFolder(manager, path);
+        Contents contents;
+        Count(folder, contents);
+        if ((contents.entries > 0 || contents.folders > 0) && !args.Has("recursive"))
+            throw YToolError::Usage("the folder '" + path + "' holds " + Described(contents) +
+                                    "; give --recursive to remove it with them");
+        YCoordFolder& parent = *folder.m_pParent;
+        parent.m_Children.RemoveAt(parent.m_Children.Find(&folder));
+        delete &folder;
+        removed = contents;
+    });
+    if (args.Has("recursive"))
+        std::printf("removed %s with %s\n", path.c_str(), Described(removed).c_str());
     return kExitSuccess;
 }
 
@@ -295,18 +390,21 @@ int Mkdir(const YArguments& args) {
     return kExitSuccess;
 }
 
-const std::vector<YOptionSpec> kCatalogueOptions = {{"code", 1}, {"definition", 1}};
+const std::vector<YOptionSpec> kCatalogueOptions = {
+    {"code", 1}, {"definition", 1}, {"recursive", 0}};
 
 int RunCatalogue(const std::vector<std::string>& words) {
     const YArguments args(words, kCatalogueOptions);
     if (args.Positionals().empty())
         throw YToolError::Usage(
-            "give show, find, add, remove or mkdir; see 'yrdcc catalogue --help'");
+            "give show, find, add, remove, mkdir or rmdir; see 'yrdcc catalogue --help'");
     const std::string action = args.Positionals()[0];
     if (action != "add" && action != "remove" && args.Has("code"))
         throw YToolError::Usage("--code applies to add and remove only");
     if (action != "add" && args.Has("definition"))
         throw YToolError::Usage("--definition applies to add only");
+    if (action != "rmdir" && args.Has("recursive"))
+        throw YToolError::Usage("--recursive applies to rmdir only");
     if (action == "show")
         return Show(args);
     if (action == "find")
@@ -317,9 +415,11 @@ int RunCatalogue(const std::vector<std::string>& words) {
         return Remove(args);
     if (action == "mkdir")
         return Mkdir(args);
+    if (action == "rmdir")
+        return Rmdir(args);
     throw YToolError::Usage("'" + action +
                             "' is not a catalogue action; give show, find, add, "
-                            "remove or mkdir");
+                            "remove, mkdir or rmdir");
 }
 
 }  // namespace
@@ -329,8 +429,9 @@ const YCommand kCatalogueCommand = {
     "usage: yrdcc catalogue show\n"
     "       yrdcc catalogue find PATH\n"
     "       yrdcc catalogue add PATH (--code N | --definition DEFINITION) NAME\n"
-    "       yrdcc catalogue remove PATH NAME [--code N]\n"
+    "       yrdcc catalogue remove PATH [NAME] [--code N]\n"
     "       yrdcc catalogue mkdir PATH\n"
+    "       yrdcc catalogue rmdir PATH [--recursive]\n"
     "\n"
     "The catalogue is the resource folder's CoordSystems.ini: three roots, GCS (geographic),\n"
     "PCS (projected) and Favorite, with folders and entries below them. A PATH names a\n"
@@ -341,11 +442,16 @@ const YCommand kCatalogueCommand = {
     "  find PATH        one folder's contents, or one entry with its definition\n"
     "  add PATH ... NAME  adds an entry to the folder PATH, in name order: a system of the\n"
     "                   EPSG tables (--code N) or one given by any definition 'yrdcc info'\n"
-    "                   reads (--definition), stored as WKT\n"
+    "                   reads (--definition), stored as WKT; a projected system added\n"
+    "                   below GCS, or a geographic one below PCS, is added with a warning\n"
+    "                   and exit status 1\n"
     "  remove PATH NAME   removes the entry NAME from the folder PATH; --code N picks one of\n"
     "                   several entries of that name (-2 for a WKT entry)\n"
+    "  remove PATH      the same for the entry's whole path, as find takes it (PCS:My UTM)\n"
     "  mkdir PATH       creates the folder PATH and any missing folder above it\n"
     "                   (GCS:Europe); names hold no comma, tab, bracket or line end\n"
+    "  rmdir PATH       removes the empty folder PATH; with --recursive also a folder that\n"
+    "                   holds entries and folders, and says how many went with it\n"
     "\n"
     "Changes are written whole: the file is replaced only once the new catalogue is\n"
     "completely on disk. Programs that change the catalogue at the same time keep each\n"
@@ -353,6 +459,9 @@ const YCommand kCatalogueCommand = {
     "the file it was made to; when another program saved in between, the tool loads the\n"
     "catalogue again and makes its change anew. A file that is not a catalogue is never\n"
     "replaced. A symbolic link at CoordSystems.ini stays; the file it leads to is replaced.\n"
+    "\n"
+    "Any entry is a definition for the other subcommands as catalogue:PATH\n"
+    "(yrdcc transform EPSG:4326 \"catalogue:PCS:My UTM\" 15 45).\n"
     "\n"
     "example: yrdcc catalogue add GCS --code 4326 \"WGS 84\"\n",
     RunCatalogue, &kCatalogueOptions};

@@ -80,7 +80,7 @@ std::string NamedOr(const std::string& driverName, const OGRSpatialReference& gd
     return gdalName != nullptr && !IsNoName(gdalName) ? gdalName : driverName;
 }
 
-SystemInfo Gather(const std::string& definition) {
+SystemInfo Gather(const std::string& definition, bool singleLine) {
     std::unique_ptr<CC::YSpatialReference> reference = YDefinitionReader::Read(definition);
     SystemInfo info;
     info.definition = definition;
@@ -104,7 +104,10 @@ SystemInfo Gather(const std::string& definition) {
     info.oldProjection = driverObject.GetOldProjID();
     info.oldDatum = driverObject.GetOldDatumID();
     YString text;
-    reference->exportToPrettyWkt(text, 0);
+    if (singleLine)
+        reference->exportToWkt(text);
+    else
+        reference->exportToPrettyWkt(text, 0);
     info.wkt = text.c_str();
     YString proj4;
     reference->exportToProj4(proj4);
@@ -245,17 +248,18 @@ std::string TakeGdalText(char* text) {
     return out;
 }
 
-std::string GdalWkt(const OGRSpatialReference& gdal, const char* format) {
-    const char* const options[] = {format, "MULTILINE=YES", nullptr};
+std::string GdalWkt(const OGRSpatialReference& gdal, const char* format, bool singleLine) {
+    const char* const options[] = {format, singleLine ? "MULTILINE=NO" : "MULTILINE=YES", nullptr};
     char* text = nullptr;
     const OGRErr code = gdal.exportToWkt(&text, options);
     std::string out = TakeGdalText(text);
     return code == OGRERR_NONE ? out : std::string();
 }
 
-std::string GdalProjJson(const OGRSpatialReference& gdal) {
+std::string GdalProjJson(const OGRSpatialReference& gdal, bool singleLine) {
+    const char* const options[] = {singleLine ? "MULTILINE=NO" : "MULTILINE=YES", nullptr};
     char* text = nullptr;
-    const OGRErr code = gdal.exportToPROJJSON(&text, nullptr);
+    const OGRErr code = gdal.exportToPROJJSON(&text, options);
     std::string out = TakeGdalText(text);
     return code == OGRERR_NONE ? out : std::string();
 }
@@ -287,12 +291,15 @@ const OutputFormat& RequireFormat(const std::string& name) {
 
 // The definition in one of the exchange formats; wkt1 and proj4 are the driver's own exports,
 // the others GDAL's.
-std::string Export(CC::YSpatialReference& reference, const std::string& format) {
+std::string Export(CC::YSpatialReference& reference, const std::string& format, bool singleLine) {
     const OGRSpatialReference& gdal = YDefinitionReader::DriverObject(reference);
     YDriverSession::TakeGdalError();
     YString text;
     if (format == "wkt1") {
-        reference.exportToPrettyWkt(text, 0);
+        if (singleLine)
+            reference.exportToWkt(text);
+        else
+            reference.exportToPrettyWkt(text, 0);
         return text.c_str();
     }
     if (format == "proj4") {
@@ -300,16 +307,16 @@ std::string Export(CC::YSpatialReference& reference, const std::string& format) 
         return text.c_str();
     }
     if (format == "wkt2")
-        return GdalWkt(gdal, "FORMAT=WKT2_2019");
+        return GdalWkt(gdal, "FORMAT=WKT2_2019", singleLine);
     if (format == "esri")
-        return GdalWkt(gdal, "FORMAT=WKT1_ESRI");
-    return GdalProjJson(gdal);
+        return GdalWkt(gdal, "FORMAT=WKT1_ESRI", singleLine);
+    return GdalProjJson(gdal, singleLine);
 }
 
-void PrintExport(const std::string& definition, const OutputFormat& format) {
+void PrintExport(const std::string& definition, const OutputFormat& format, bool singleLine) {
     std::unique_ptr<CC::YSpatialReference> reference =
         YDefinitionReader::ReadGeoreferenced(definition);
-    const std::string text = Export(*reference, format.name);
+    const std::string text = Export(*reference, format.name, singleLine);
     if (text.empty()) {
         const std::string reason = YDriverSession::TakeGdalError();
         throw YToolError::Data("the definition " + YDefinitionReader::Quote(definition) +
@@ -378,11 +385,13 @@ void PrintMatches(const std::string& definition, bool json) {
     std::printf("%s\n", writer.Text().c_str());
 }
 
-const std::vector<YOptionSpec> kInfoOptions = {{"json", 0}, {"format", 1}, {"identify", 0}};
+const std::vector<YOptionSpec> kInfoOptions = {
+    {"json", 0}, {"format", 1}, {"identify", 0}, {"single-line", 0}};
 
 int RunInfo(const std::vector<std::string>& words) {
     const YArguments args(words, kInfoOptions);
-    args.RequirePositionals(1, 1, "yrdcc info [--format FORMAT | --json] [--identify] DEFINITION");
+    args.RequirePositionals(
+        1, 1, "yrdcc info [--format FORMAT | --json] [--single-line] [--identify] DEFINITION");
     args.RequireNotBoth("json", "format");
     const OutputFormat& format =
         RequireFormat(args.Has("json") ? "json" : args.Value("format", "summary"));
@@ -393,13 +402,13 @@ int RunInfo(const std::vector<std::string>& words) {
             throw YToolError::Usage("--identify writes lines or JSON; give --json or no --format");
         PrintMatches(definition, name == "json");
     } else if (name == "summary" || name == "json") {
-        const SystemInfo info = Gather(definition);
+        const SystemInfo info = Gather(definition, args.Has("single-line"));
         if (name == "json")
             PrintJson(info);
         else
             PrintText(info);
     } else {
-        PrintExport(definition, format);
+        PrintExport(definition, format, args.Has("single-line"));
     }
     return kExitSuccess;
 }
@@ -408,7 +417,7 @@ int RunInfo(const std::vector<std::string>& words) {
 
 const YCommand kInfoCommand = {
     "info", "describe a coordinate system",
-    "usage: yrdcc info [--format FORMAT | --json] DEFINITION\n"
+    "usage: yrdcc info [--format FORMAT | --json] [--single-line] DEFINITION\n"
     "       yrdcc info --identify [--json] DEFINITION\n"
     "\n"
     "Describes a coordinate system: its projection, datum and unit names with the unit's\n"
@@ -428,6 +437,14 @@ const YCommand kInfoCommand = {
     "  PROJCS[...], GEOGCRS[...], ...         WKT 1 or 2; ESRI WKT is recognised by its D_\n"
     "                                         datum names, or forced with esri:\n"
     "  {\"type\": ...}                         PROJJSON\n"
+    "  catalogue:PATH                         an entry of the user's catalogue\n"
+    "                                         (catalogue:PCS:My UTM)\n"
+    "  EPSG:H+V                               the compound system of a horizontal and a\n"
+    "                                         vertical system (EPSG:4326+5773)\n"
+    "  NAME                                   a system's name in PROJ's database (as\n"
+    "                                         'yrdcc search' lists them): the system of\n"
+    "                                         that name, or the only one whose name holds\n"
+    "                                         it (\"British National Grid\")\n"
     "  FILE or @FILE                          a file holding one of these\n"
     "  WGS84, NAD27, ...                      the other names GDAL knows\n"
     "\n"
@@ -435,6 +452,7 @@ const YCommand kInfoCommand = {
     "                   definition alone, as other tools read it; json: the summary as one\n"
     "                   JSON object (absent values are null)\n"
     "  --json           the same as --format json\n"
+    "  --single-line    WKT and PROJJSON on one line, as projinfo --single-line writes them\n"
     "  --identify       the systems of PROJ's database the definition matches, best first:\n"
     "                   AUTHORITY:CODE, GDAL's confidence (0 to 100) and the name,\n"
     "                   tab-separated (as gdalsrsinfo -e)\n"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ int RunPixel(const std::vector<std::string>& words) {
     const double y = YGeodesyInput::Number(yText, "Y");
     double sizeX = YGeodesyInput::Number(p[4], "SIZEX");
     double sizeY = YGeodesyInput::Number(p[5], "SIZEY");
+    if (sizeX < 0.0 || sizeY < 0.0)
+        throw YToolError::Data("a pixel size cannot be negative (SIZEX " + p[4] + ", SIZEY " +
+                               p[5] +
+                               "); give the sizes without their signs, as the grid's steps "
+                               "in SRC units");
     const bool inputNonZero = sizeX != 0.0 || sizeY != 0.0;
     Ycc::ConvPixelSize(&YDefinitionReader::DriverObject(*source),
                        &YDefinitionReader::DriverObject(*target), y, x, sizeX, sizeY);
@@ -257,6 +263,17 @@ WarpReport JudgeWarp(const MT::YWarp2D& warp, const WarpSamples& s, const std::s
     return report;
 }
 
+// A bound of the cell grid. The grid's bounds are computed from the cells' size, and one that
+// is a given corner but for the last bits of that arithmetic prints as the corner given.
+std::string Bound(double computed, double corner0, double corner1) {
+    constexpr double kUlps = 8.0;
+    for (const double corner : {corner0, corner1})
+        if (std::fabs(computed - corner) <=
+            kUlps * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(corner)))
+            return YNumbers::Shortest(corner);
+    return YNumbers::Shortest(computed);
+}
+
 void PrintWarp(const MT::YWarp2D& warp, const WarpReport& report, bool inverse, double x0,
                double y0, double x1, double y1) {
     std::printf("Order:       %d\n", warp.m_nType);
@@ -276,9 +293,9 @@ void PrintWarp(const MT::YWarp2D& warp, const WarpReport& report, bool inverse, 
     std::printf(
         "Cells:       %d x %d over %s %s %s %s, cell X,Y counted from 1,1 at the "
         "smallest x and y\n",
-        warp.m_nCellCols, warp.m_nCellRows, YNumbers::Shortest(warp.m_dMinX).c_str(),
-        YNumbers::Shortest(warp.m_dMinY).c_str(), YNumbers::Shortest(warp.m_dMaxX).c_str(),
-        YNumbers::Shortest(warp.m_dMaxY).c_str());
+        warp.m_nCellCols, warp.m_nCellRows, Bound(warp.m_dMinX, x0, x1).c_str(),
+        Bound(warp.m_dMinY, y0, y1).c_str(), Bound(warp.m_dMaxX, x0, x1).c_str(),
+        Bound(warp.m_dMaxY, y0, y1).c_str());
     std::printf("With cells:  %s (root mean square of the whole warp over all samples)\n",
                 Residuals(warp.m_dRmsX, warp.m_dRmsY, report.unit).c_str());
     for (int r = 0; r < warp.m_nCellRows; ++r) {

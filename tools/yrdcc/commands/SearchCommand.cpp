@@ -195,8 +195,7 @@ int RunSearch(const std::vector<std::string>& words) {
     if (!args.Positionals().empty()) {
         query.text = YProjDatabase::Canonical(args.Positionals()[0]);
         if (query.text.empty())
-            throw YToolError::Usage("the search text '" +
-                                    YOutput::Excerpt(args.Positionals()[0]) +
+            throw YToolError::Usage("the search text '" + YOutput::Excerpt(args.Positionals()[0]) +
                                     "' holds no letter or digit to look for");
     } else if (!args.Has("area") && !args.Has("type") && !args.Has("authority")) {
         throw YToolError::Usage(
@@ -216,8 +215,7 @@ int RunSearch(const std::vector<std::string>& words) {
             for (const std::string& name : known)
                 list += (list.empty() ? "" : ", ") + name;
             throw YToolError::Usage("--authority " + YOutput::Excerpt(query.authority) +
-                                    " is not an authority of PROJ's database; give one of " +
-                                    list);
+                                    " is not an authority of PROJ's database; give one of " + list);
         }
     }
     const std::vector<YCrsRecord> found = Search(query);

@@ -27,8 +27,7 @@ std::string Join(const std::vector<std::string>& parts, std::size_t count);
 // passes over components that match nothing, which would put entries into the wrong folder).
 // A usage error naming the first component that matches nothing.
 CCPlugIns::YCoordNode& Resolve(CCPlugIns::YCSFileManager& manager, const std::string& path);
-CCPlugIns::YCoordFolder& ResolveFolder(CCPlugIns::YCSFileManager& manager,
-                                       const std::string& path);
+CCPlugIns::YCoordFolder& ResolveFolder(CCPlugIns::YCSFileManager& manager, const std::string& path);
 
 std::string CataloguePath();
 // Loads the user's catalogue. A missing file is an empty catalogue; a file that cannot be

@@ -118,8 +118,8 @@ std::string YManual::BashCompletion(const std::vector<const YCommand*>& commands
         std::string words;
         for (const std::string& word : OptionWords(*command))
             words += word + " ";
-        script += "    " + std::string(command->name) + ") options=\"" + words + kHelpOptions +
-                  "\" ;;\n";
+        script +=
+            "    " + std::string(command->name) + ") options=\"" + words + kHelpOptions + "\" ;;\n";
     }
     script +=
         "    esac\n"
