@@ -23,7 +23,8 @@ check_layout() {
            include/yrd/facade/CCSpatialReference.h include/yrd/runtime/YString.h \
            include/yrd/driver/Ycc.h lib/libyrd_facade.a lib/libyrd_runtime.a \
            lib/cmake/YRDcc/YRDccConfig.cmake lib/cmake/YRDcc/YRDccConfigVersion.cmake \
-           lib/pkgconfig/yrdcc.pc; do
+           lib/pkgconfig/yrdcc.pc share/man/man1/yrdcc.1 \
+           share/bash-completion/completions/yrdcc; do
     [ -e "$prefix/$f" ] || fail "$prefix/$f is missing"
   done
 }
@@ -110,7 +111,8 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./opt/yrdcc/bin/yrdcc ./opt/yrdcc/bin/YGlobal.so \
          ./opt/yrdcc/bin/CCDrivers/YRDccGDALDriver.so ./opt/yrdcc/Resource/pcs.csv \
          ./opt/yrdcc/Resource/CoordSystems.ini ./opt/yrdcc/lib/cmake/YRDcc/YRDccConfig.cmake \
-         ./usr/share/pkgconfig/yrdcc.pc ./usr/bin/yrdcc; do
+         ./usr/share/pkgconfig/yrdcc.pc ./usr/bin/yrdcc ./usr/share/man/man1/yrdcc.1 \
+         ./usr/share/bash-completion/completions/yrdcc; do
   grep -qx -- "$f" <<<"$files" || fail "the package lacks $f"
 done
 if grep -q -- '/tests\?/\|/build\|bench_' <<<"$files"; then

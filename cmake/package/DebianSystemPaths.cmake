@@ -11,3 +11,12 @@ file(WRITE "${staging}/usr/share/pkgconfig/yrdcc.pc" "${text}")
 
 file(MAKE_DIRECTORY "${staging}/usr/bin")
 file(CREATE_LINK "${prefix}/bin/yrdcc" "${staging}/usr/bin/yrdcc" SYMBOLIC)
+
+# The manual page and the bash completion where man and bash-completion look for them.
+foreach(doc "share/man/man1/yrdcc.1" "share/bash-completion/completions/yrdcc")
+  if(EXISTS "${staging}${prefix}/${doc}")
+    get_filename_component(folder "${staging}/usr/${doc}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(CREATE_LINK "${prefix}/${doc}" "${staging}/usr/${doc}" SYMBOLIC)
+  endif()
+endforeach()
