@@ -55,8 +55,8 @@ std::set<std::string> FirstWords(const std::string& text, char separator) {
     return words;
 }
 
-#define REQUIRE_PROJINFO()                                          \
-    if (Projinfo().empty())                                         \
+#define REQUIRE_PROJINFO()  \
+    if (Projinfo().empty()) \
     GTEST_SKIP() << "projinfo is not installed (PROJ's tools, proj-bin)"
 
 }  // namespace
@@ -151,9 +151,8 @@ TEST(SearchCommand, FiltersAsProjinfoListsThem) {
         const ToolResult ours =
             Yrdcc({"search", "--type", c.type, "--authority", "EPSG", "--area", c.area});
         ASSERT_EQ(ours.status, 0) << c.type << " " << c.area << ": " << ours.err;
-        const ToolResult theirs = RunProjinfo({"--list-crs", c.projinfoType, "--authority",
-                                               "EPSG", "--bbox", c.area, "--spatial-test",
-                                               "intersects"});
+        const ToolResult theirs = RunProjinfo({"--list-crs", c.projinfoType, "--authority", "EPSG",
+                                               "--bbox", c.area, "--spatial-test", "intersects"});
         ASSERT_EQ(theirs.status, 0) << theirs.err;
         const std::set<std::string> expected = FirstWords(theirs.out, ' ');
         EXPECT_GT(expected.size(), 2u) << c.area;
