@@ -75,7 +75,8 @@ TEST(CatalogueKeeping, SystemsUnderTheOtherRootAreAddedWithAWarning) {
     const Case cases[] = {
         {{"GCS", "--code", "32633", "UTM 33"}, 1, "EPSG:32633 is a projected system, and GCS"},
         {{"PCS", "--code", "4326", "WGS 84"}, 1, "EPSG:4326 is a geographic system, and PCS"},
-        {{"PCS", "--definition", "+proj=longlat +ellps=GRS80", "Geo"}, 1,
+        {{"PCS", "--definition", "+proj=longlat +ellps=GRS80", "Geo"},
+         1,
          "the definition is a geographic system"},
         {{"GCS", "--code", "4326", "WGS 84"}, 0, ""},
         {{"PCS", "--code", "32633", "UTM 33"}, 0, ""},

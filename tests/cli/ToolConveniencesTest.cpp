@@ -62,9 +62,8 @@ TEST(InfoSingleLine, EveryTextFormatOnOneLine) {
 
 TEST(GivenNumbers, CornersAndSizesAsGiven) {
     // The cells' bounds come from their sizes; the corners print as they were given.
-    const ToolResult warp = Yrdcc(
-        {"warp", "EPSG:4326", "EPSG:32633", "0.3", "0.1", "1.1", "2", "--order", "1", "--cells",
-         "6,9"});
+    const ToolResult warp = Yrdcc({"warp", "EPSG:4326", "EPSG:32633", "0.3", "0.1", "1.1", "2",
+                                   "--order", "1", "--cells", "6,9"});
     ASSERT_EQ(warp.status, 0) << warp.err;
     EXPECT_NE(warp.out.find("Cells:       6 x 9 over 0.3 0.1 1.1 2,"), std::string::npos)
         << warp.out;
