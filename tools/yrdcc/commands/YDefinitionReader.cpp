@@ -362,7 +362,10 @@ bool ImportName(CC::YSpatialReference& reference, const std::string& text,
             database.FindByName(text, partial, partial ? kListedMatches + 1 : 0);
         if (matches.empty())
             continue;
-        const YCrsRecord* meant = matches.size() == 1 ? &matches.front() : OneMeant(matches);
+        // Beyond the limit there are more matches than those at hand: no choice among them.
+        const YCrsRecord* meant = matches.size() == 1               ? &matches.front()
+                                  : matches.size() > kListedMatches ? nullptr
+                                                                    : OneMeant(matches);
         if (meant == nullptr)
             throw YToolError::Data(shown + " names " +
                                    (matches.size() > kListedMatches

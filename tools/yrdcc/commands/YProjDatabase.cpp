@@ -142,6 +142,17 @@ std::vector<std::string> YProjDatabase::Authorities() const {
     return names;
 }
 
+std::string YProjDatabase::EpsgVersion() const {
+    if (m_pContext == nullptr)
+        return "unknown";
+    const char* version = proj_context_get_database_metadata(m_pContext, "EPSG.VERSION");
+    const char* path = proj_context_get_database_path(m_pContext);
+    std::string text = version != nullptr ? version : "unknown";
+    if (path != nullptr)
+        text += std::string(" (") + path + ")";
+    return text;
+}
+
 std::string YProjDatabase::NameOf(const std::string& authority, const std::string& code) const {
     if (m_pContext == nullptr)
         return std::string();

@@ -38,6 +38,8 @@ public:
                                        std::size_t limit) const;
     // The authorities the database holds (EPSG, ESRI, IGNF, ...).
     std::vector<std::string> Authorities() const;
+    // The database's EPSG version and path, "unknown" for what it does not say.
+    std::string EpsgVersion() const;
     // The name of the system AUTHORITY:CODE, empty when the database has none.
     std::string NameOf(const std::string& authority, const std::string& code) const;
     // The records of the resource folder's pcs.csv that PROJ's database does not hold (the

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <cpl_string.h>
 #include <gdal.h>
-#include <ogr_srs_api.h>
 #include <proj.h>
 
 #include "runtime/YExport.h"
@@ -18,6 +16,7 @@
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YManual.h"
 #include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YProjDatabase.h"
 #include "tools/yrdcc/commands/YSuggestion.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
@@ -61,30 +60,11 @@ void PrintOverview(std::FILE* stream) {
         stream);
 }
 
-// The EPSG version of the PROJ database that GDAL reads, with its path; "unknown" without one.
-std::string EpsgDatabaseVersion() {
-    PJ_CONTEXT* context = proj_context_create();
-    if (context == nullptr)
-        return "unknown";
-    proj_log_level(context, PJ_LOG_NONE);
-    char** paths = OSRGetPROJSearchPaths();
-    if (paths != nullptr && paths[0] != nullptr)
-        proj_context_set_search_paths(context, CSLCount(paths), paths);
-    CSLDestroy(paths);
-    const char* version = proj_context_get_database_metadata(context, "EPSG.VERSION");
-    const char* path = proj_context_get_database_path(context);
-    std::string text = version != nullptr ? version : "unknown";
-    if (path != nullptr)
-        text += std::string(" (") + path + ")";
-    proj_context_destroy(context);
-    return text;
-}
-
 void PrintVersion() {
     std::printf("yrdcc %s\n", kToolVersion);
     std::printf("GDAL %s\n", GDALVersionInfo("RELEASE_NAME"));
     std::printf("PROJ %s\n", proj_info().version);
-    std::printf("EPSG database %s\n", EpsgDatabaseVersion().c_str());
+    std::printf("EPSG database %s\n", YProjDatabase().EpsgVersion().c_str());
 }
 
 bool AsksForHelp(const std::vector<std::string>& words) {
