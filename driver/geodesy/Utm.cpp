@@ -238,8 +238,12 @@ Footpoint FootpointLatitude(double northing, double T) {
 // image of the globe, or (close to the image's edge east and west, kExactEastingEverywhere)
 // where the answer does not project back onto the position.
 bool ExactInverse(double easting, double northing, int zone, double* lonDeg, double& latDeg) {
-    const double x = easting - utm::kFalseEasting;
-    const double y = std::fabs(northing);
+    // The exact projection's elliptic functions give not-a-number for coordinates as small as
+    // 1e-300; offsets below kNegligible metres are taken as 0.
+    constexpr double kNegligible = 1e-100;
+    const auto flushed = [](double v) { return std::fabs(v) < kNegligible ? 0.0 : v; };
+    const double x = flushed(easting - utm::kFalseEasting);
+    const double y = flushed(std::fabs(northing));
     if (!(y <= utm::kMaxExactNorthing && std::fabs(x) <= utm::kMaxExactEasting))
         return false;
     const GeographicLib::TransverseMercatorExact& tm =
@@ -254,8 +258,10 @@ bool ExactInverse(double easting, double northing, int zone, double* lonDeg, dou
         if (!(std::fabs(x2 - x) <= kProjectsBack && std::fabs(y2 - y) <= kProjectsBack))
             return false;
     }
+    if (!(std::fabs(lat) <= 90.0 && std::isfinite(dLon)))
+        return false;
     // As the series: the southern branch takes northing 0 (latitude -0).
-    latDeg = northing <= 0.0 ? -lat : lat;
+    latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
     if (lonDeg) {
         double lon = utm::CentralMeridianDeg(zone) + dLon;
         if (std::fabs(lon) > 180.0)
