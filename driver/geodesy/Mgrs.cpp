@@ -663,6 +663,10 @@ bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int
 }
 
 bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgrs) {
+    // The bands' limits are those of the latitude given; the one that comes back from UTM
+    // may lie a rounding error inside them.
+    if (!(lat > kBandCSouthDeg && lat < kBandXNorthDeg))
+        return false;
     double easting, northing;
     int zone;
     if (!WGP_TO_UTM(lon, lat, 2, easting, northing, zone))

@@ -27,10 +27,9 @@ inline double Flushed(double v) { return std::fabs(v) < kTiny ? 0.0 * v : v; }
 // Easting (false easting added) and signed northing of a point in the given zone.
 inline void Forward(double lon, double lat, int zone, double& easting, double& northing) {
     double x, y;
-    GeographicLib::TransverseMercatorExact::UTM().Forward(CentralMeridian(zone), Flushed(lat),
-                                                          Flushed(lon - CentralMeridian(zone)) +
-                                                              CentralMeridian(zone),
-                                                          x, y);
+    GeographicLib::TransverseMercatorExact::UTM().Forward(
+        CentralMeridian(zone), Flushed(lat),
+        Flushed(lon - CentralMeridian(zone)) + CentralMeridian(zone), x, y);
     easting = x + 500000.0;
     northing = y;
 }

@@ -34,7 +34,9 @@ int ZoneOf(double lon, double& reduced) {
     return zone < 1 ? 1 : zone > 60 ? 60 : zone;
 }
 
-bool NamesAPoint(double lon, double lat) { return std::fabs(lon) <= 540.0 && std::fabs(lat) <= 90.0; }
+bool NamesAPoint(double lon, double lat) {
+    return std::fabs(lon) <= 540.0 && std::fabs(lat) <= 90.0;
+}
 
 // One forward conversion checked: `lonDeg`/`latDeg` are the angles the input stands for.
 void CheckForward(utmoracle::Failures& failures, double lon, double lat, int unit, double lonDeg,
@@ -78,13 +80,13 @@ TEST(UtmSweep, ForwardIsRightOrRefusedOverTheWholeInputRange) {
     // Zone edges, the antimeridian one turn either way, the limits of the longitudes taken.
     const std::vector<double> lons =
         With(Grid(-545.0, 545.0, 1.37),
-             {-540.0, 540.0, -540.0000001, 540.0000001, -180.0, 180.0, 179.9999999, -179.9999999,
-              360.0, -360.0, 0.0, -0.0, 1e-300, -1e-300, 3.0, 2.9999999999, 6.0000000001, 9.0,
-              177.0, 1e300, -1e300, kNan, kInf, -kInf});
+             {-540.0,      540.0,        -540.0000001, 540.0000001,  -180.0,       180.0,
+              179.9999999, -179.9999999, 360.0,        -360.0,       0.0,          -0.0,
+              1e-300,      -1e-300,      3.0,          2.9999999999, 6.0000000001, 9.0,
+              177.0,       1e300,        -1e300,       kNan,         kInf,         -kInf});
     const std::vector<double> lats =
-        With(Grid(-90.0, 90.0, 2.3), {-90.0, 90.0, -89.9999999, 89.9999999, 90.0000001,
-                                      -90.0000001, 0.0, -0.0, 1e-300, 84.0, -80.0, 1e300, kNan,
-                                      kInf, -kInf});
+        With(Grid(-90.0, 90.0, 2.3), {-90.0, 90.0, -89.9999999, 89.9999999, 90.0000001, -90.0000001,
+                                      0.0, -0.0, 1e-300, 84.0, -80.0, 1e300, kNan, kInf, -kInf});
     for (double lon : lons)
         for (double lat : lats)
             CheckForward(failures, lon, lat, 2, lon, lat, utmoracle::kForwardTolerance);
@@ -162,11 +164,11 @@ TEST(UtmSweep, InverseIsRightOrRefusedOverTheWholeInputRange) {
         {500000.0, 500000.0 + 1e-9, 0.0, 1e6, 110000.0, 890000.0, 18.38e6 + 5e5, -18.38e6 + 5e5,
          2.5953e7 + 5e5, 2.5954e7 + 5e5, 1e-300, 1e300, -1e300, kNan, kInf, -kInf});
     // Northings up to the poles (9 997 964.943 m) and to the far side's end (19 995 929.886).
-    const std::vector<double> northings = With(
-        Grid(-2.1e7, 2.1e7, 263000.0),
-        {0.0, -0.0, 1e-300, 9997964.943, -9997964.943, 9997965.943, 9997864.943, 9987964.943,
-         -9675000.0, -7065000.0, 9300000.0, 19995929.88, -19995929.88, 19995929.887, 1e300,
-         kNan, kInf, -kInf});
+    const std::vector<double> northings =
+        With(Grid(-2.1e7, 2.1e7, 263000.0),
+             {0.0, -0.0, 1e-300, 9997964.943, -9997964.943, 9997965.943, 9997864.943, 9987964.943,
+              -9675000.0, -7065000.0, 9300000.0, 19995929.88, -19995929.88, 19995929.887, 1e300,
+              kNan, kInf, -kInf});
     int zone = 0;
     for (double easting : eastings)
         for (double northing : northings)
@@ -181,8 +183,8 @@ TEST(UtmSweep, InverseIsRightOrRefusedOverTheWholeInputRange) {
         if (i % 2 == 0)
             CheckInverse(failures, wideE(random), wideN(random), anyZone(random));
         if (i % 4 == 0)
-            CheckInverse(failures, poleE(random), (i % 8 == 0 ? 1 : -1) * 9997964.943 +
-                                                      poleN(random), anyZone(random));
+            CheckInverse(failures, poleE(random),
+                         (i % 8 == 0 ? 1 : -1) * 9997964.943 + poleN(random), anyZone(random));
     }
     // Zones outside 1...60 name no central meridian.
     for (int bad : {0, -1, 61, 100, INT_MAX, INT_MIN})
