@@ -170,8 +170,8 @@ TEST(MgrsSweep, ReferencesOfUtmPositionsNameTheExactBand) {
             const bool inStrip = std::fabs(lon - utmoracle::CentralMeridian(zone)) < 2.9 &&
                                  lat > -80.0 && lat < 84.0;
             if (point && inStrip && !svalbard)
-                failures.Add("E %.17g N %.17g zone %d refused (%.6f %.6f)", easting, northing,
-                             zone, lon, lat);
+                failures.Add("E %.17g N %.17g zone %d refused (%.6f %.6f)", easting, northing, zone,
+                             lon, lat);
             return;
         }
         const std::string text = ref.c_str();
