@@ -282,6 +282,10 @@ bool Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     const bool south = northing <= 0.0;
     const double T = std::fabs(northing) / kScale;
     const double de = easting - kFalseEasting;
+    // No footpoint is needed to see an offset beyond the series' reach at every latitude, or
+    // a northing at or beyond the poles.
+    if (!(std::fabs(de) <= kSeriesReach && std::fabs(northing) < kPoleNorthing))
+        return ExactInverse(easting, northing, zone, lonDeg, latDeg);
 
     const Footpoint f = FootpointLatitude(std::fabs(northing), T);
     const double s = f.s, c = f.c;
@@ -353,7 +357,7 @@ bool Inverse(double easting, double northing, int zone, double* lonDeg, double& 
 bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone, double& lon,
                                            double& lat) {
     double lonDeg, latDeg;
-    if (!utm::Inverse(easting, northing, zone, &lonDeg, latDeg))
+    if (!utm::Inverse(easting, northing, zone, &lonDeg, latDeg) || !(std::fabs(latDeg) <= 90.0))
         return false;
     lon = lonDeg;
     lat = latDeg;

@@ -28,6 +28,11 @@ constexpr int kLastZone = 60;
 // the central meridian (390 km at the equator). Measured against an exact transverse Mercator
 // there, the series stay within 0.003 mm; beyond, the exact projection answers.
 constexpr double kSeriesLimit = 0.061162620150484;  // tan 3.5 degrees
+// The largest easting offset within the series' domain, at the equator: kSeriesLimit times
+// the largest nu (a / sqrt(1 - e^2), at the poles) times k0, 391 259.35 m.
+constexpr double kSeriesReach = 391260.0;  // rounded up
+// Northing of the poles: k0 times the meridian's length from the equator to a pole.
+constexpr double kPoleNorthing = 9997964.943;
 // The exact projection maps the globe into |northing| <= k0 times the length of a meridian
 // from pole to pole (2 k0 10 001 965.729 m); northings beyond lie on no point.
 constexpr double kMaxExactNorthing = 19995929.886;

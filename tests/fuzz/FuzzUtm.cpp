@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t zone = 0;
         if (bytes.Value(raw, eastLimit, a) && bytes.Value(raw, northLimit, b) && bytes.Take(zone)) {
             // Mostly zones 1...60, with the raw int now and then.
-            const int z = (data[0] & 16) ? zone : static_cast<int>(static_cast<unsigned>(zone) % 60u) + 1;
+            const int z =
+                (data[0] & 16) ? zone : static_cast<int>(static_cast<unsigned>(zone) % 60u) + 1;
             FuzzInverse(a + (raw ? 0.0 : 500000.0), b, z);
         }
         break;

@@ -165,10 +165,30 @@ TEST(UtmSweep, InverseIsRightOrRefusedOverTheWholeInputRange) {
          2.5953e7 + 5e5, 2.5954e7 + 5e5, 1e-300, 1e300, -1e300, kNan, kInf, -kInf});
     // Northings up to the poles (9 997 964.943 m) and to the far side's end (19 995 929.886).
     const std::vector<double> northings =
-        With(Grid(-2.1e7, 2.1e7, 263000.0),
-             {0.0, -0.0, 1e-300, 9997964.943, -9997964.943, 9997965.943, 9997864.943, 9987964.943,
-              -9675000.0, -7065000.0, 9300000.0, 19995929.88, -19995929.88, 19995929.887, 1e300,
-              kNan, kInf, -kInf});
+        With(Grid(-2.1e7, 2.1e7, 263000.0), {0.0,
+                                             -0.0,
+                                             1e-300,
+                                             9997964.943,
+                                             -9997964.943,
+                                             9997965.943,
+                                             9997864.943,
+                                             9987964.943,
+                                             -9675000.0,
+                                             -7065000.0,
+                                             9300000.0,
+                                             19995929.88,
+                                             -19995929.88,
+                                             19995929.887,
+                                             2.5e7,
+                                             -1e9,
+                                             1e15,
+                                             4e22,
+                                             -9.334299157795831e61,
+                                             1e100,
+                                             1e300,
+                                             kNan,
+                                             kInf,
+                                             -kInf});
     int zone = 0;
     for (double easting : eastings)
         for (double northing : northings)
