@@ -91,12 +91,18 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
 
     // Neither a latitude beyond the poles nor a longitude that names no meridian has a UTM
     // position.
-    double reduced;
-    if (!inRange || !geodesy::ReduceLongitude(lonDeg, reduced))
+    if (!inRange)
         return false;
-    // The antimeridian approached from the east side of zone 60 stays in zone 60.
-    if (reduced == -180.0 && lonDeg > 0.0)
-        reduced = 180.0;
+    // -180...180 names its meridian as it stands (180 itself in zone 60); only a longitude
+    // beyond is reduced, which keeps the common case free of the remainder.
+    double reduced = lonDeg;
+    if (!(std::fabs(lonDeg) <= 180.0)) {
+        if (!geodesy::ReduceLongitude(lonDeg, reduced))
+            return false;
+        // The antimeridian approached from the east side of zone 60 stays in zone 60.
+        if (reduced == -180.0 && lonDeg > 0.0)
+            reduced = 180.0;
+    }
     const bool moved = reduced != lonDeg;
 
     const int z = ZoneOfLongitude(reduced);
@@ -248,26 +254,24 @@ bool ExactInverse(double easting, double northing, int zone, double* lonDeg, dou
         return false;
     const GeographicLib::TransverseMercatorExact& tm =
         GeographicLib::TransverseMercatorExact::UTM();
-    double lat, dLon;
-    tm.Reverse(0.0, x, y, lat, dLon);
+    // GeographicLib brings the longitude into -180...180 itself.
+    const double lon0 = utm::CentralMeridianDeg(zone);
+    double lat, lon;
+    tm.Reverse(lon0, x, y, lat, lon);
     if (std::fabs(x) > utm::kExactEastingEverywhere) {
         // One millimetre in the plane, where the scale is large: far less on the ground.
         constexpr double kProjectsBack = 1e-3;
         double x2, y2;
-        tm.Forward(0.0, lat, dLon, x2, y2);
+        tm.Forward(lon0, lat, lon, x2, y2);
         if (!(std::fabs(x2 - x) <= kProjectsBack && std::fabs(y2 - y) <= kProjectsBack))
             return false;
     }
-    if (!(std::fabs(lat) <= 90.0 && std::isfinite(dLon)))
+    if (!(std::fabs(lat) <= 90.0 && std::isfinite(lon)))
         return false;
     // As the series: the southern branch takes northing 0 (latitude -0).
     latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
-    if (lonDeg) {
-        double lon = utm::CentralMeridianDeg(zone) + dLon;
-        if (std::fabs(lon) > 180.0)
-            geodesy::ReduceLongitude(lon, lon);
+    if (lonDeg)
         *lonDeg = lon;
-    }
     return true;
 }
 
