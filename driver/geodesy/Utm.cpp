@@ -259,8 +259,9 @@ bool ExactInverse(double easting, double northing, int zone, double* lonDeg, dou
     double lat, lon;
     tm.Reverse(lon0, x, y, lat, lon);
     if (std::fabs(x) > utm::kExactEastingEverywhere) {
-        // One millimetre in the plane, where the scale is large: far less on the ground.
-        constexpr double kProjectsBack = 1e-3;
+        // A micrometre in the plane (and less on the ground, where the scale exceeds 1);
+        // answers that project back at all do so to 0.0001 mm.
+        constexpr double kProjectsBack = 1e-6;
         double x2, y2;
         tm.Forward(lon0, lat, lon, x2, y2);
         if (!(std::fabs(x2 - x) <= kProjectsBack && std::fabs(y2 - y) <= kProjectsBack))

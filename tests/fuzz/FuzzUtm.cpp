@@ -94,11 +94,11 @@ void FuzzInverse(double easting, double northing, int zone) {
     if (!ok) {
         Check(lon == kUntouched && lat == kUntouched);
         // Refused: no point there, or the very edge of the image.
-        Check(!valid || !utmoracle::Inverse(easting, northing, zone, lonExact, latExact, 1e-6) ||
+        Check(!valid || !utmoracle::Inverse(easting, northing, zone, lonExact, latExact, 1e-7) ||
               std::fabs(northing) >= 19995929.886);
         return;
     }
-    Check(valid && utmoracle::Inverse(easting, northing, zone, lonExact, latExact, 1e-2));
+    Check(valid && utmoracle::Inverse(easting, northing, zone, lonExact, latExact, 1e-5));
     Check(std::fabs(lon) <= 180.0);
     Check(utmoracle::Apart(lon, lat, lonExact, latExact) <= utmoracle::kInverseTolerance);
 }

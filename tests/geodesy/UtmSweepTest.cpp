@@ -137,13 +137,13 @@ void CheckInverse(utmoracle::Failures& failures, double easting, double northing
         // Refused: the input must name no point (allowing for the edge of the image).
         double lon2, lat2;
         if (validInput && invertible &&
-            utmoracle::Inverse(easting, northing, zone, lon2, lat2, 1e-6) &&
+            utmoracle::Inverse(easting, northing, zone, lon2, lat2, 1e-7) &&
             std::fabs(northing) < 19995929.886)
             failures.Add("E %.17g N %.17g zone %d refused, exact %.9f %.9f", easting, northing,
                          zone, lonExact, latExact);
         return;
     }
-    if (!validInput || !utmoracle::Inverse(easting, northing, zone, lonExact, latExact, 1e-2)) {
+    if (!validInput || !utmoracle::Inverse(easting, northing, zone, lonExact, latExact, 1e-5)) {
         failures.Add("E %.17g N %.17g zone %d: no point, answered %.9f %.9f", easting, northing,
                      zone, lon, lat);
         return;
