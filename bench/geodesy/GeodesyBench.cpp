@@ -8,6 +8,7 @@
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/MGRS.hpp>
+#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 #include <random>
 #include <string>
@@ -163,6 +164,51 @@ void UtmReverse(benchmark::State& state) {
         });
 }
 
+// UTM positions beyond the inverse series' reach (4 to 60 degrees from the central meridian,
+// latitudes to 85 either way), which the driver answers with GeographicLib's exact transverse
+// Mercator: UTM_TO_WGP against TransverseMercatorExact::Reverse itself on the same positions.
+struct FarPosition {
+    double easting, northing;  // false easting added; signed northing
+    int zone;
+};
+
+const std::vector<FarPosition>& FarPositions() {
+    static const std::vector<FarPosition> positions = [] {
+        std::mt19937 random(17);
+        std::uniform_real_distribution<double> offset(4.0, 60.0), lat(-85.0, 85.0);
+        std::uniform_int_distribution<int> zone(1, 60), side(0, 1);
+        const GeographicLib::TransverseMercatorExact& tm =
+            GeographicLib::TransverseMercatorExact::UTM();
+        std::vector<FarPosition> v(kPointCount / 4);
+        for (FarPosition& p : v) {
+            double x, y;
+            tm.Forward(0.0, lat(random), side(random) ? offset(random) : -offset(random), x, y);
+            p = {x + 500000.0, y, zone(random)};
+        }
+        return v;
+    }();
+    return positions;
+}
+
+void UtmReverseExact(benchmark::State& state) {
+    const GeographicLib::TransverseMercatorExact& tm =
+        GeographicLib::TransverseMercatorExact::UTM();
+    PairedOver(
+        state, FarPositions(),
+        [](const FarPosition& p) {
+            double lon, lat;
+            YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat);
+            benchmark::DoNotOptimize(lon);
+            benchmark::DoNotOptimize(lat);
+        },
+        [&](const FarPosition& p) {
+            double lon, lat;
+            tm.Reverse(6.0 * p.zone - 183.0, p.easting - 500000.0, p.northing, lat, lon);
+            benchmark::DoNotOptimize(lon);
+            benchmark::DoNotOptimize(lat);
+        });
+}
+
 // Geographic coordinates to a 1 m reference; GeographicLib goes through its UTM.
 void MgrsForward(benchmark::State& state) {
     YString ours;
@@ -283,6 +329,7 @@ void DistanceNearlyAntipodal(benchmark::State& state) { Distances(state, NearlyA
 // Driver call vs GeographicLib call:
 BENCHMARK(UtmForward)->UseManualTime();          // WGP_TO_UTM vs UTMUPS::Forward
 BENCHMARK(UtmReverse)->UseManualTime();          // UTM_TO_WGP vs UTMUPS::Reverse
+BENCHMARK(UtmReverseExact)->UseManualTime();     // UTM_TO_WGP vs TransverseMercatorExact
 BENCHMARK(MgrsForward)->UseManualTime();         // WGP_TO_MGRS vs UTMUPS::Forward + MGRS::Forward
 BENCHMARK(MgrsForwardFromUtm)->UseManualTime();  // UTM_TO_MGRS vs MGRS::Forward
 BENCHMARK(MgrsReverse)->UseManualTime();         // MGRS_TO_UTM vs MGRS::Reverse

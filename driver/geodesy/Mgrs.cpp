@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cpl_error.h"
+#include "driver/geodesy/Longitude.h"
 #include "driver/geodesy/MgrsGrid.h"
 #include "driver/geodesy/UtmConstants.h"
 #include "driver/sref/YCoordinateTransformation.h"
@@ -406,7 +407,8 @@ bool LocateSquare(double easting, double northing, int zone, YSquare& square, in
     // long chain of dependent steps it then overlaps.
     const bool inGrid = SquareOf(easting, northing, zone, square);
     double latDeg;
-    utm::Inverse(easting, northing, zone, nullptr, latDeg);
+    if (!utm::Inverse(easting, northing, zone, nullptr, latDeg))
+        return false;
     band = BandOfLatitude(latDeg);
     return band >= 0 && inGrid;
 }
@@ -433,7 +435,8 @@ constexpr double kSvalbardMoveLimitDeg = 6.0;
 // that holds it. False, nothing changed, for a point too far from its zone for the series.
 bool MoveToSvalbardZone(double& easting, double& northing, int& zone) {
     double lonDeg, latDeg;
-    utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
+    if (!utm::Inverse(easting, northing, zone, &lonDeg, latDeg))
+        return false;
     if (!(std::fabs(lonDeg - utm::CentralMeridianDeg(zone)) <= kSvalbardMoveLimitDeg))
         return false;
     zone = SvalbardZone(lonDeg);
@@ -660,6 +663,10 @@ bool YCoordinateTransformation::UTM_TO_MGRS(double easting, double northing, int
 }
 
 bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgrs) {
+    // The bands' limits are those of the latitude given; the one that comes back from UTM
+    // may lie a rounding error inside them.
+    if (!(lat > kBandCSouthDeg && lat < kBandXNorthDeg))
+        return false;
     double easting, northing;
     int zone;
     if (!WGP_TO_UTM(lon, lat, 2, easting, northing, zone))
@@ -667,9 +674,12 @@ bool YCoordinateTransformation::WGP_TO_MGRS(double lon, double lat, YString& mgr
     // Band X has its own grid zones between 0 and 42 degrees east; the point is projected in
     // the one that holds it.
     if (lat >= kBandXSouthDeg && lat < kBandXNorthDeg && (zone == 32 || zone == 34 || zone == 36)) {
-        zone = SvalbardZone(lon);
+        double reduced = lon;  // WGP_TO_UTM took it, so it reduces
+        geodesy::ReduceLongitude(lon, reduced);
+        zone = SvalbardZone(reduced);
         utm::Forward(lat * constants::kDegree,
-                     (lon - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting, northing);
+                     (reduced - utm::CentralMeridianDeg(zone)) * constants::kDegree, easting,
+                     northing);
     }
     return UTM_TO_MGRS(easting, northing, zone, mgrs);
 }

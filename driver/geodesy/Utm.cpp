@@ -1,9 +1,11 @@
-// Geographic <-> UTM on WGS 84 by the eighth-order transverse Mercator series, and the
-// degrees-minutes-seconds helper.
+// Geographic <-> UTM on WGS 84 by the eighth-order transverse Mercator series, with the exact
+// transverse Mercator far from the central meridian, and the degrees-minutes-seconds helper.
 
+#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <cmath>
 #include <limits>
 
+#include "driver/geodesy/Longitude.h"
 #include "driver/geodesy/UtmConstants.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/tables/Constants.h"
@@ -87,21 +89,30 @@ bool YCoordinateTransformation::WGP_TO_UTM(double lon, double lat, int unit, dou
         return false;
     }
 
-    // Neither a latitude beyond the poles nor a coordinate that is not a number has a UTM
+    // Neither a latitude beyond the poles nor a longitude that names no meridian has a UTM
     // position.
-    if (!inRange || !std::isfinite(lonDeg))
+    if (!inRange)
         return false;
+    // -180...180 names its meridian as it stands (180 itself in zone 60); only a longitude
+    // beyond is reduced, which keeps the common case free of the remainder.
+    double reduced = lonDeg;
+    if (!(std::fabs(lonDeg) <= 180.0)) {
+        if (!geodesy::ReduceLongitude(lonDeg, reduced))
+            return false;
+        // The antimeridian approached from the east side of zone 60 stays in zone 60.
+        if (reduced == -180.0 && lonDeg > 0.0)
+            reduced = 180.0;
+    }
+    const bool moved = reduced != lonDeg;
 
-    const int z = ZoneOfLongitude(lonDeg);
+    const int z = ZoneOfLongitude(reduced);
     // Measured from the central meridian in degrees first, so that a point on it has an
     // offset of exactly 0 and an easting of exactly 500000.
-    const double dLambda = unit == kRadians ? lon - CentralMeridianDeg(z) * constants::kDegree
-                                            : (lonDeg - CentralMeridianDeg(z)) * constants::kDegree;
+    const double dLambda = unit == kRadians && !moved
+                               ? lon - CentralMeridianDeg(z) * constants::kDegree
+                               : (reduced - CentralMeridianDeg(z)) * constants::kDegree;
     double e, n;
     Forward(phi, dLambda, e, n);
-    // Far beyond the zone the powers of the longitude offset overflow.
-    if (!std::isfinite(e) || !std::isfinite(n))
-        return false;
     easting = e;
     northing = n;
     zone = z;
@@ -227,14 +238,59 @@ Footpoint FootpointLatitude(double northing, double T) {
     return f;
 }
 
+// The exact transverse Mercator on WGS 84 with the UTM scale (GeographicLib's, after Lee
+// 1976), for positions beyond the series: latitude and longitude in degrees of a position
+// with a finite easting and northing. False where the projection has no point: beyond the
+// image of the globe, or (close to the image's edge east and west, kExactEastingEverywhere)
+// where the answer does not project back onto the position.
+bool ExactInverse(double easting, double northing, int zone, double* lonDeg, double& latDeg) {
+    // The exact projection's elliptic functions give not-a-number for coordinates as small as
+    // 1e-300; offsets below kNegligible metres are taken as 0.
+    constexpr double kNegligible = 1e-100;
+    const auto flushed = [](double v) { return std::fabs(v) < kNegligible ? 0.0 : v; };
+    const double x = flushed(easting - utm::kFalseEasting);
+    const double y = flushed(std::fabs(northing));
+    if (!(y <= utm::kMaxExactNorthing && std::fabs(x) <= utm::kMaxExactEasting))
+        return false;
+    const GeographicLib::TransverseMercatorExact& tm =
+        GeographicLib::TransverseMercatorExact::UTM();
+    // GeographicLib brings the longitude into -180...180 itself.
+    const double lon0 = utm::CentralMeridianDeg(zone);
+    double lat, lon;
+    tm.Reverse(lon0, x, y, lat, lon);
+    if (std::fabs(x) > utm::kExactEastingEverywhere) {
+        // A micrometre in the plane (and less on the ground, where the scale exceeds 1);
+        // answers that project back at all do so to 0.0001 mm.
+        constexpr double kProjectsBack = 1e-6;
+        double x2, y2;
+        tm.Forward(lon0, lat, lon, x2, y2);
+        if (!(std::fabs(x2 - x) <= kProjectsBack && std::fabs(y2 - y) <= kProjectsBack))
+            return false;
+    }
+    if (!(std::fabs(lat) <= 90.0 && std::isfinite(lon)))
+        return false;
+    // As the series: the southern branch takes northing 0 (latitude -0).
+    latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
+    if (lonDeg)
+        *lonDeg = lon;
+    return true;
+}
+
 }  // namespace
 
 namespace utm {
 
-void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg) {
+bool Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg) {
+    if (!std::isfinite(easting) || !std::isfinite(northing) || zone < kFirstZone ||
+        zone > kLastZone)
+        return false;
     const bool south = northing <= 0.0;
     const double T = std::fabs(northing) / kScale;
     const double de = easting - kFalseEasting;
+    // No footpoint is needed to see an offset beyond the series' reach at every latitude, or
+    // a northing at or beyond the poles.
+    if (!(std::fabs(de) <= kSeriesReach && std::fabs(northing) < kPoleNorthing))
+        return ExactInverse(easting, northing, zone, lonDeg, latDeg);
 
     const Footpoint f = FootpointLatitude(std::fabs(northing), T);
     const double s = f.s, c = f.c;
@@ -251,6 +307,10 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     // The latitude takes only even powers of x, so it does not wait for the square root.
     constexpr double kInverseScaledAxis = 1.0 / (kSemiMajor * kScale);
     const double x2 = de * de * w2 * (kInverseScaledAxis * kInverseScaledAxis);
+    // Beyond the series' reach (and at or beyond the poles, where cos phi_f <= 0), the exact
+    // projection answers.
+    if (!(x2 < (kSeriesLimit * kSeriesLimit) * (c * c) && c > 0.0))
+        return ExactInverse(easting, northing, zone, lonDeg, latDeg);
     const double x4 = x2 * x2;
     const double nuOverR = w2 * (kSemiMajor / kMeridianNumerator);
     // The polynomials of the written terms grouped by powers of t^2, each group in Horner
@@ -272,7 +332,7 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     // that is as good as random.
     latDeg = phi * constants::kDegreesPerRadian * (south ? -1.0 : 1.0);
     if (!lonDeg)
-        return;
+        return true;
 
     const double x = de * std::sqrt(w2) * kInverseScaledAxis;
     // 1 + 2 t^2 + eta
@@ -289,7 +349,12 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
         lambda0 + x * invC *
                       (1.0 - x2 * (P15 * (1.0 / 6.0) -
                                    x2 * (P16 * (1.0 / 120.0) - x2 * P17 * (1.0 / 5040.0))));
-    *lonDeg = lambda * constants::kDegreesPerRadian;
+    double lonOut = lambda * constants::kDegreesPerRadian;
+    // Zones 1 and 60 reach across the antimeridian.
+    if (std::fabs(lonOut) > 180.0)
+        geodesy::ReduceLongitude(lonOut, lonOut);
+    *lonDeg = lonOut;
+    return true;
 }
 
 }  // namespace utm
@@ -297,10 +362,7 @@ void Inverse(double easting, double northing, int zone, double* lonDeg, double& 
 bool YCoordinateTransformation::UTM_TO_WGP(double easting, double northing, int zone, double& lon,
                                            double& lat) {
     double lonDeg, latDeg;
-    utm::Inverse(easting, northing, zone, &lonDeg, latDeg);
-    // Far off the central meridian near the poles the series leaves the globe: a latitude
-    // beyond 90 degrees or a value that is not finite is no point at all.
-    if (!(std::fabs(latDeg) <= 90.0) || !std::isfinite(lonDeg))
+    if (!utm::Inverse(easting, northing, zone, &lonDeg, latDeg) || !(std::fabs(latDeg) <= 90.0))
         return false;
     lon = lonDeg;
     lat = latDeg;

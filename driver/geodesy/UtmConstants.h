@@ -23,6 +23,26 @@ constexpr double kFalseEasting = 500000.0;
 constexpr int kFirstZone = 1;
 constexpr int kLastZone = 60;
 
+// The inverse series is used where |x| / cos(phi_f) <= tan 3.5 degrees, x being the easting
+// offset over nu k0 and phi_f the footpoint latitude: the points within about 3.5 degrees of
+// the central meridian (390 km at the equator). Measured against an exact transverse Mercator
+// there, the series stay within 0.003 mm; beyond, the exact projection answers.
+constexpr double kSeriesLimit = 0.061162620150484;  // tan 3.5 degrees
+// The largest easting offset within the series' domain, at the equator: kSeriesLimit times
+// the largest nu (a / sqrt(1 - e^2), at the poles) times k0, 391 259.35 m.
+constexpr double kSeriesReach = 391260.0;  // rounded up
+// Northing of the poles: k0 times the meridian's length from the equator to a pole.
+constexpr double kPoleNorthing = 9997964.943;
+// The exact projection maps the globe into |northing| <= k0 times the length of a meridian
+// from pole to pole (2 k0 10 001 965.729 m); northings beyond lie on no point.
+constexpr double kMaxExactNorthing = 19995929.886;
+// Every easting offset below the image of the branch point on the equator (90 (1 - e)
+// degrees from the central meridian, 18 380 953 m) is inverted at every northing up to
+// kMaxExactNorthing; beyond it the image ends at a curve that reaches kMaxExactEasting at the
+// poles' northing, and each answer there is checked by projecting it back.
+constexpr double kExactEastingEverywhere = 18380000.0;
+constexpr double kMaxExactEasting = 25953593.0;  // the equator 90 degrees from the meridian
+
 // Meridian-arc coefficients from a and n:
 // M(phi) = A' phi - B' sin 2phi + C' sin 4phi - D' sin 6phi + E' sin 8phi.
 namespace arc {
@@ -67,9 +87,12 @@ inline double MeridianArc(double phi, double s, double c) {
 // central meridian (radians); WGP_TO_UTM and the MGRS grid share it.
 void Forward(double phi, double dLambda, double& easting, double& northing);
 
-// The inverse series: latitude (and, when lonDeg is given, longitude) in degrees of a UTM
-// position; UTM_TO_WGP and the MGRS band choice share it.
-void Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg);
+// The inverse: latitude (and, when lonDeg is given, longitude) in degrees of a UTM position
+// with a zone of 1...60, by the series near the central meridian and by the exact transverse
+// Mercator beyond (see kSeriesLimit); the longitude lies in -180...180. False, nothing
+// written, for a position that is not finite or lies on no point of the globe. UTM_TO_WGP and
+// the MGRS band choice share it.
+bool Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg);
 
 }  // namespace utm
 }  // namespace CCPlugIns

@@ -72,21 +72,32 @@ public:
     // the central scale factor 0.9996; eastings carry the 500 000 m false easting, northings are
     // signed (negative south of the equator) and carry no false northing.
     // Geographic (WGS 84) to UTM. unit: 1 radians, 2 decimal degrees, 3 packed D.MMSSsss.
-    // The zone is chosen from the longitude alone (no Norway or Svalbard exceptions) and is
-    // output only. Returns false, writing nothing, for any other unit code, a packed value
-    // that cannot be unpacked, a coordinate that is not finite or a latitude beyond the poles.
+    // Accepts any latitude of -90...90 and any longitude within one turn beyond the
+    // antimeridian (|lon| <= 540 degrees, in the unit given), which is taken as the same
+    // meridian in -180...180. The zone is chosen from that longitude alone, trunc(lon / 6 + 31)
+    // limited to 1...60 (180 itself in zone 60; no Norway or Svalbard exceptions), and is
+    // output only. Returns false, writing nothing, for anything else (not finite, beyond those
+    // limits, a packed value that cannot be unpacked, another unit code).
     // The eighth-order transverse Mercator series in powers of the longitude offset, the
-    // meridian arc in the third flattening (Thomas 1952; DMA TM 8358.2, 1989). Agrees with
-    // GeographicLib's TransverseMercator::UTM to 0.003 mm inside a zone (offsets up to 3
-    // degrees, latitudes -80...84), which is where the zone chosen puts every point.
+    // meridian arc in the third flattening (Thomas 1952; DMA TM 8358.2, 1989). Every accepted
+    // point lies within 3 degrees of its zone's central meridian, where the series agree with
+    // GeographicLib's TransverseMercatorExact to 0.005 mm at every latitude up to the poles
+    // (0.0032 mm measured, on the equator at a zone's edge). Packed seconds are read in single
+    // precision: the point then lies within 0.5 mm of the angle its digits name.
     static bool WGP_TO_UTM(double lon, double lat, int unit, double& easting, double& northing,
                            int& zone);
-    // UTM to geographic decimal degrees; the zone is not validated. False, writing nothing,
-    // where the series gives no point on the globe (not finite, or beyond the poles).
-    // The inverse series of the same order about the footpoint latitude, which Newton steps
-    // find. Agrees with GeographicLib's reverse to 0.001 mm on the ground inside a zone
-    // (latitudes -80...84); beyond it the series fall behind: 0.35 mm at 6 degrees from the
-    // central meridian, 14 mm at 9.
+    // UTM to geographic decimal degrees, the longitude in -180...180. Accepts a zone of 1...60
+    // and any finite easting and northing that the exact transverse Mercator maps onto the
+    // globe: |northing| <= 19 995 929.886 m (k0 times the meridian from pole to pole; past
+    // 9 997 964.943 m lies the far side of the pole) and an easting offset from 500 000 up to
+    // the image's edge (18 380 953 m at the equator, 25 953 593 m at the poles' northing).
+    // False, writing nothing, for anything else.
+    // Within about 3.5 degrees of the central meridian (|x| / cos phi_f <= tan 3.5 degrees, x
+    // the easting offset over nu k0 and phi_f the footpoint latitude: 390 km at the equator,
+    // narrowing towards the poles) the inverse series of the same order about the footpoint
+    // latitude, which Newton steps find; beyond, GeographicLib's TransverseMercatorExact (Lee
+    // 1976; Karney 2011). Agrees with TransverseMercatorExact to 0.005 mm on the ground over
+    // the whole accepted range (the series 0.003 mm at the edge of their domain).
     static bool UTM_TO_WGP(double easting, double northing, int zone, double& lon, double& lat);
     // Degrees, minutes and seconds to decimal degrees; a negative sign on any part makes the
     // whole angle negative.
@@ -99,12 +110,16 @@ public:
     // point lies outside the latitude bands (at or below -80.5 or at or above 84.5 degrees)
     // or the lettering, or a point of band X in zone 32, 34 or 36 lies more than 6 degrees
     // from its zone's central meridian, where the UTM series cannot move it exactly.
+    // The band follows from the latitude UTM_TO_WGP gives (exact beyond the series).
     // The MGRS lettering of DMA TM 8358.1 on WGS 84 (column and row sets of six zones).
     // Agrees with GeographicLib's MGRS on the grid zone, and on the square to 1 m (rounded
     // here, truncated there), in all bands away from their edges.
     static bool UTM_TO_MGRS(double easting, double northing, int zone, YString& mgrs);
     // Geographic decimal degrees to MGRS through WGP_TO_UTM, in the grid zones of Svalbard
-    // between 72 and 84.5 degrees north; as UTM_TO_MGRS.
+    // between 72 and 84.5 degrees north; as UTM_TO_MGRS. Accepts the longitudes WGP_TO_UTM
+    // accepts and latitudes strictly between -80.5 and 84.5 degrees; false, mgrs untouched,
+    // for anything else. The reference names the square of the point's position rounded to
+    // the metre (the series' 0.005 mm aside).
     // Agrees with GeographicLib as UTM_TO_MGRS does, except in southwest Norway (56...64
     // north, 3...6 east), which GeographicLib puts into zone 32 and WGP_TO_UTM does not.
     static bool WGP_TO_MGRS(double lon, double lat, YString& mgrs);
@@ -121,7 +136,9 @@ public:
                             int& rejected);
     // MGRS reference to geographic decimal degrees; false (outputs untouched) when
     // MGRS_TO_UTM or UTM_TO_WGP fails.
-    // Through MGRS_TO_UTM (the corners exact) and UTM_TO_WGP (0.001 mm).
+    // Through MGRS_TO_UTM (the corners exact) and UTM_TO_WGP: within 0.005 mm of the point
+    // the exact transverse Mercator gives for the position, for every square it accepts,
+    // those far from the central meridian in the high bands included.
     static bool MGRS_TO_WGP(YString mgrs, double& lon, double& lat);
 
     // Geographic degrees to cell coordinates of a grid on a Lambert conformal conic

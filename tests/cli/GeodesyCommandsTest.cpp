@@ -42,6 +42,9 @@ TEST(GeodesyCommands, ConversionsOnTheCommandLine) {
         {{"mgrs", "--inverse", "--utm", "56HLH3436850948"}, "56s 334368.000 6250948.000\n"},
         {{"mgrs", "--inverse", "--utm", "--signed", "56HLH3436850948"},
          "56 334368.000 -3749052.000\n"},
+        // Far from the central meridian the exact projection answers.
+        {{"utm", "--inverse", "33n", "1000", "9300000"}, "-20.64365749 82.32258991\n"},
+        {{"mgrs", "--inverse", "35XLL"}, "15.62089312 80.88459394\n"},
         {{"lcc", "--spacing", "5", "--origin", "126,38", "--parallel", "45", "126", "38"},
          "43.0000 109.0000\n"},
         {{"lcc", "--latlon", "--spacing", "5", "--origin", "38,126", "--parallel", "45", "38",
@@ -257,6 +260,7 @@ TEST(GeodesyCommands, InputErrorsNameTheValue) {
         {{"mgrs", "15", "86"}, 1, "outside the MGRS latitude bands"},
         {{"mgrs", "--inverse", "33TAK00"}, 1, "column letter 'A', which zone 33 does not use"},
         {{"mgrs", "--inverse", "32XNN00"}, 1, "32X does not exist"},
+        {{"mgrs", "--inverse", "33TWA00"}, 1, "row letter A does not meet the latitude band"},
         {{"mgrs", "--inverse", "33TWK123"}, 1, "even number of digits"},
         {{"mgrs", "--inverse", "61TWK"}, 1, "zones run from 1 to 60"},
         {{"mgrs", "--signed", "15", "45"}, 2, "--signed applies to --utm only"},

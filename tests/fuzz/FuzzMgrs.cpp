@@ -1,8 +1,9 @@
 // The MGRS parser on arbitrary text, and the generator on arbitrary UTM positions taken from
 // the same bytes. Besides memory and undefined-behaviour faults, the fuzzer checks both
 // contracts: a refused text leaves the coordinates as they were, every text the parser takes
-// decodes to a square the generator writes back, and every reference the generator writes is
-// taken by the parser and decodes within a metre of its position.
+// decodes to a square the generator writes back and to the point the exact transverse Mercator
+// gives for its corner, and every reference the generator writes is taken by the parser and
+// decodes within a metre of its position.
 
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@
 
 #include "cpl_error.h"
 #include "driver/sref/YCoordinateTransformation.h"
+#include "tests/geodesy/UtmOracle.h"
 
 namespace {
 
@@ -105,6 +107,12 @@ void CheckParser(const YString& text) {
     double lon = 0.0, lat = 0.0;
     const bool geographic = YCoordinateTransformation::MGRS_TO_WGP(text, lon, lat);
     Check(!geographic || parsed);
+    // The point lies where the exact transverse Mercator puts the square's corner.
+    if (geographic) {
+        double lonExact, latExact;
+        Check(utmoracle::Inverse(easting, northing, zone, lonExact, latExact));
+        Check(utmoracle::Apart(lon, lat, lonExact, latExact) <= utmoracle::kInverseTolerance);
+    }
 
     if (parsed && InsideItsZone(easting, northing, zone))
         CheckGeneratorRoundTrip(easting, northing, zone);

@@ -53,28 +53,43 @@ TEST(Utm, ForwardAndInverseEvaluateTheWrittenSeries) {
     });
 }
 
-// Far from the central meridian the high-order terms dominate; out-of-range input goes
-// through the same formulas.
-TEST(Utm, FarOutsideTheZoneTheSameSeriesApplies) {
-    const auto tolerance = [](double v) { return std::fmax(1e-7, 1e-14 * std::fabs(v)); };
-    for (double lon : {-260.0, -215.0, -190.0, 190.0, 215.0, 240.0}) {
-        for (double lat = -70.0; lat <= 70.0; lat += 17.5) {
-            const Utm u = Forward(lon, lat);
-            double e, n;
-            direct::Forward(lon, lat, u.zone, e, n);
-            EXPECT_NEAR(e, u.easting, tolerance(e)) << lon << " " << lat;
-            EXPECT_NEAR(n, u.northing, tolerance(n)) << lon << " " << lat;
+// Far from the central meridian the series fall behind; the exact projection answers there,
+// and a longitude beyond the antimeridian is the meridian it names.
+TEST(Utm, BeyondTheSeriesTheExactProjectionAnswers) {
+    const struct {
+        double easting, northing;
+        int zone;
+        double lon, lat;
+    } cases[] = {
+        {0.0, -9675000.0, 33, -42.178041, -84.673962},
+        {-1450000.0, -7065000.0, 33, -19.971483, -58.910326},
+        {1000.0, 9300000.0, 33, -20.64365749, 82.32258991},
+        {500000.0, 9997964.943, 33, 15.0, 90.0},  // the pole
+    };
+    for (const auto& c : cases) {
+        double lon = 0, lat = 0;
+        ASSERT_TRUE(YCoordinateTransformation::UTM_TO_WGP(c.easting, c.northing, c.zone, lon, lat))
+            << c.easting << " " << c.northing;
+        EXPECT_NEAR(c.lat, lat, 1e-6) << c.easting << " " << c.northing;
+        if (c.lat != 90.0) {
+            EXPECT_NEAR(c.lon, lon, 1e-6) << c.easting << " " << c.northing;
         }
     }
-    for (double easting : {-1.5e6, -4e5, 1.4e6, 2.5e6}) {
-        for (double northing : {-7e6, -2e6, 3e5, 5.5e6, 8e6}) {
-            double lon, lat, lonDirect, latDirect;
-            YCoordinateTransformation::UTM_TO_WGP(easting, northing, 31, lon, lat);
-            direct::Inverse(easting, northing, 31, lonDirect, latDirect);
-            EXPECT_NEAR(lonDirect, lon, 1e-12 * std::fmax(1.0, std::fabs(lon)))
-                << easting << " " << northing;
-            EXPECT_NEAR(latDirect, lat, 1e-12 * std::fmax(1.0, std::fabs(lat)))
-                << easting << " " << northing;
+
+    // Beyond zone 60 the longitude comes back across the antimeridian.
+    double lon, lat;
+    ASSERT_TRUE(YCoordinateTransformation::UTM_TO_WGP(2000000.0, 1000000.0, 60, lon, lat));
+    EXPECT_GT(lon, -180.0);
+    EXPECT_LT(lon, -160.0);
+
+    // The same meridian one turn either way gives the same position.
+    for (double lat2 : {-62.0, 0.5, 47.0}) {
+        const Utm u = Forward(15.3, lat2);
+        for (double turn : {-360.0, 360.0}) {
+            const Utm v = Forward(15.3 + turn, lat2);
+            EXPECT_EQ(u.zone, v.zone);
+            EXPECT_NEAR(u.easting, v.easting, 1e-6);
+            EXPECT_NEAR(u.northing, v.northing, 1e-6);
         }
     }
 }
@@ -102,15 +117,21 @@ TEST(Utm, ZoneFromLongitudeWithoutSpecialZones) {
         double lon, lat;
         int zone;
     } cases[] = {
-        {180.0, 0.0, 60},                      // 61 limited to 60
-        {-180.0, 0.0, 1},  {-186.0, 10.0, 1},  // 0 limited to 1
-        {-0.5, 0.0, 30},                       // truncation toward zero of 30.9
-        {0.0, 0.0, 31},    {5.0, 60.0, 31},    // no 32V widening
-        {10.0, 78.0, 32},                      // no Svalbard zones
-        {1000.0, 0.0, 60}, {-1000.0, 0.0, 1},
+        {180.0, 0.0, 60},                        // 61 limited to 60
+        {-180.0, 0.0, 1},   {-186.0, 10.0, 60},  // 174 degrees east
+        {-0.5, 0.0, 30},                         // truncation toward zero of 30.9
+        {0.0, 0.0, 31},     {5.0, 60.0, 31},     // no 32V widening
+        {10.0, 78.0, 32},                        // no Svalbard zones
+        {360.0, 15.04, 31}, {-359.0, 0.0, 31},  {540.0, 0.0, 60}, {-540.0, 0.0, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.zone, Forward(c.lon, c.lat).zone) << c.lon;
+    for (double lon : {540.0001, -540.0001, 1000.0, 10000.0, -1e300}) {
+        Utm u;
+        EXPECT_FALSE(
+            YCoordinateTransformation::WGP_TO_UTM(lon, 0.0, 2, u.easting, u.northing, u.zone));
+        EXPECT_EQ(-1, u.zone);
+    }
 }
 
 TEST(Utm, CentralMeridianEquatorAndHemispheres) {
@@ -136,12 +157,13 @@ TEST(Utm, CentralMeridianEquatorAndHemispheres) {
     EXPECT_EQ(lonN, lonS);
 }
 
-TEST(Utm, InverseTakesAnyZone) {
-    double lon, lat;
-    EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, 0, lon, lat));
-    EXPECT_NEAR(-183.0, lon, 1e-12);
-    EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, 70, lon, lat));
-    EXPECT_NEAR(237.0, lon, 1e-12);
+TEST(Utm, InverseRefusesZonesOutsideOneToSixty) {
+    for (int zone : {0, -1, 61, 70, 2147483647, -2147483647 - 1}) {
+        double lon = 7, lat = 8;
+        EXPECT_FALSE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, zone, lon, lat));
+        EXPECT_EQ(7, lon);
+        EXPECT_EQ(8, lat);
+    }
 }
 
 TEST(Utm, AngleUnits) {
@@ -227,10 +249,13 @@ TEST(Utm, NonFiniteAndOffTheGlobeAreFailures) {
     EXPECT_TRUE(
         YCoordinateTransformation::WGP_TO_UTM(10.0, -89.3, 3, u.easting, u.northing, u.zone));
 
-    // Far off the central meridian near the pole the series leaves the globe.
+    // Beyond the image of the globe there is no point: past the poles' northing on the far
+    // side, or east and west of the image's edge.
     const struct {
         double easting, northing;
-    } offTheGlobe[] = {{2.5e6, 9.9e6}, {-1.5e6, -9.9e6}, {5e6, 9.0e6}, {1e200, 1000.0}};
+    } offTheGlobe[] = {{500000.0, 19995930.0}, {500000.0, -2e7}, {26.5e6, 1000.0},
+                       {-19.5e6, 1000.0},      {1e200, 1000.0},  {500000.0, -1e300},
+                       {19.0e6 + 500000, 10.0}};
     for (const auto& c : offTheGlobe) {
         double lon = 7, lat = 8;
         EXPECT_FALSE(YCoordinateTransformation::UTM_TO_WGP(c.easting, c.northing, 31, lon, lat))
@@ -238,8 +263,6 @@ TEST(Utm, NonFiniteAndOffTheGlobeAreFailures) {
         EXPECT_EQ(7, lon);
         EXPECT_EQ(8, lat);
     }
-    double lon, lat;
-    EXPECT_TRUE(YCoordinateTransformation::UTM_TO_WGP(500000.0, 1000.0, 2147483647, lon, lat));
 }
 
 }  // namespace

@@ -264,7 +264,10 @@ std::string UtmInverse(const std::vector<std::string_view>& words, std::size_t& 
                        const UtmFormat& utm, const YGeodesyInput::GeoFormat& geo) {
     const UtmPosition p = ReadUtm(words, utm, used);
     double lon = 0.0, lat = 0.0;
-    YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat);
+    if (!YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat))
+        throw YToolError::Data("the position " + std::string(words[0]) + " " +
+                               std::string(words[used - 2]) + " " + std::string(words[used - 1]) +
+                               " names no point on the globe");
     std::string out;
     YGeodesyInput::AppendLonLat(out, lon, lat, geo);
     return out;
@@ -339,9 +342,16 @@ std::string MgrsInverse(const std::vector<std::string_view>& words, std::size_t&
     UtmPosition p;
     int rejected = 0;
     if (!YCoordinateTransformation::MGRS_TO_UTM(YString(reference.c_str()), p.easting, p.northing,
-                                                p.zone, rejected))
-        throw YToolError::Data("MGRS grid zone " + reference.substr(0, 3) +
-                               " does not exist (32X, 34X and 36X are not used)");
+                                                p.zone, rejected)) {
+        const std::string gridZone = reference.substr(0, kMgrsZoneDigits + 1);
+        if (gridZone == "32X" || gridZone == "34X" || gridZone == "36X")
+            throw YToolError::Data("MGRS grid zone " + gridZone +
+                                   " does not exist (32X, 34X and 36X are not used)");
+        throw YToolError::Data("MGRS reference '" + YOutput::Excerpt(words[0]) +
+                               "' names a 100 km square whose row letter " +
+                               reference.substr(kMgrsZoneDigits + 2, 1) +
+                               " does not meet the latitude band of grid zone " + gridZone);
+    }
     std::string out;
     if (toUtm) {
         // The band letter tells the hemisphere: C to M lie south of the equator.
@@ -349,7 +359,9 @@ std::string MgrsInverse(const std::vector<std::string_view>& words, std::size_t&
         return WriteUtm(p, band >= 'N', utm);
     }
     double lon = 0.0, lat = 0.0;
-    YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat);
+    if (!YCoordinateTransformation::UTM_TO_WGP(p.easting, p.northing, p.zone, lon, lat))
+        throw YToolError::Data("MGRS reference '" + YOutput::Excerpt(words[0]) +
+                               "' names no point on the globe");
     YGeodesyInput::AppendLonLat(out, lon, lat, geo);
     return out;
 }
