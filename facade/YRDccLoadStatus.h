@@ -14,6 +14,7 @@ enum class YRDccLoadProblem : int {
     kNoGlobalObject = 3,     // the SDK global object or the driver handle cannot be made
     kNoDriverLibrary = 4,    // the driver library is missing or cannot be loaded
     kMissingEntryPoint = 5,  // the driver library lacks one of the 201 entry points
+    kOtherVersion = 6,       // the driver library belongs to another major version of the SDK
 };
 
 struct YRDccLoadStatus {
@@ -26,6 +27,9 @@ struct YRDccLoadStatus {
     // The system's own words (the dynamic loader's message, "no such file") where there are
     // any; empty otherwise.
     YString m_Reason;
+    // For a driver library that is missing or cannot be loaded: every path the loader tried,
+    // in order, each followed by why it failed in parentheses, separated by "; ".
+    YString m_Tried;
 
     bool IsLoaded() const { return m_nProblem == YRDccLoadProblem::kLoaded; }
     // One line for people: what is wrong, with the file, name and reason, and how to mend it.

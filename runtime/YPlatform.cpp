@@ -100,4 +100,17 @@ bool FileExists(const char* path) {
     return path != nullptr && *path != '\0' && access(path, F_OK) == 0;
 }
 
+YString GetModulePath(const void* address) {
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+        return YString();
+    }
+    // The main program's entry names its path as given at start-up, which may be relative or
+    // a bare name: the kernel's record is the full path.
+    if (info.dli_fname[0] != '/') {
+        return info.dli_fbase == dlopen(nullptr, RTLD_NOLOAD) ? GetExecutablePath() : YString();
+    }
+    return YString(info.dli_fname);
+}
+
 }  // namespace YPlatform
