@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "facade/YRDccDiagnostics.h"
 #include "runtime/YPlatform.h"
 #include "runtime/YRDGlobal.h"
 #include "runtime/YRegistry.h"
@@ -153,6 +154,12 @@ YRDccDriverAttempts LastDriverAttempts() {
     return attempts;
 }
 
+bool IsDriverOfThisVersion(const YRDccGlobal& table) {
+    // A driver that does not say is one of this major version from before it said.
+    const YRDccServices* services = CC::detail::DriverServices(&table);
+    return services == nullptr || services->m_nSdkVersionMajor == kYRDSdkVersionMajor;
+}
+
 const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
     const char* missing = nullptr;
     VisitInLoaderOrder(table, [&missing](const char* name, const auto& entry) {
@@ -219,6 +226,9 @@ bool LoadDriver(YRDccGlobal* table, YString& error) {
         return false;
     }
     if (!ResolveEntryPoints(*table)) {
+        return false;
+    }
+    if (!IsDriverOfThisVersion(*table)) {
         return false;
     }
     table->eYRDccHandleInitialize(global->m_ResourceFolder, &error);

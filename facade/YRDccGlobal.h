@@ -48,6 +48,10 @@ struct YRDccDriverAttempts {
 };
 YRDccDriverAttempts LastDriverAttempts();
 
+// False when the driver loaded into `table` says it belongs to another major version of the
+// SDK than this module's; the loader then leaves the table uninitialised.
+bool IsDriverOfThisVersion(const YRDccGlobal& table);
+
 // The first entry point that `table` lacks, in the loader's resolution order, or null when
 // every slot is filled.
 const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table);
@@ -56,10 +60,11 @@ const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table);
 // library, or the empty text.
 YString LastDriverLoadError();
 
-// Loads the first driver library of FindDriverCandidates that exists into `table`, resolves all entry points and
-// hands the SDK resource folder to the driver. False when the table is already loaded (the
-// table is then unchanged, with the reason in `error`), when there is no SDK global object
-// (reason in `error`), or silently when the library or one entry point is missing.
+// Loads the first driver library of FindDriverCandidates that exists into `table`, resolves all
+// entry points and hands the SDK resource folder to the driver. False when the table is already
+// loaded (the table is then unchanged, with the reason in `error`), when there is no SDK global
+// object (reason in `error`), or silently when the library or one entry point is missing or the
+// library is of another major SDK version.
 bool LoadDriver(YRDccGlobal* table, YString& error);
 
 // Empties the table: no module (the library stays loaded), flag cleared, every entry point null.

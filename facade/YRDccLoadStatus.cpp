@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "facade/YRDccDiagnostics.h"
 #include "facade/YRDccGlobal.h"
 #include "runtime/YPlatform.h"
 #include "runtime/YRDGlobal.h"
@@ -117,8 +118,19 @@ YRDccLoadStatus DriverProblem(const YRDccGlobal& table) {
         status.m_Tried = TriedText(attempts);
         return status;
     }
-    const char* missing = FirstUnresolvedEntryPoint(table);
-    return Problem(YRDccLoadProblem::kMissingEntryPoint, file, missing, YString());
+    if (file.IsEmpty()) {
+        file =
+            YPlatform::GetModulePath(reinterpret_cast<const void*>(table.eYRDccHandleInitialize));
+    }
+    if (const char* missing = FirstUnresolvedEntryPoint(table)) {
+        return Problem(YRDccLoadProblem::kMissingEntryPoint, file, missing, YString());
+    }
+    const YRDccServices* services = CC::detail::DriverServices(&table);
+    YString version;
+    if (services != nullptr) {
+        version.Format("%d.%d", services->m_nSdkVersionMajor, services->m_nSdkVersionMinor);
+    }
+    return Problem(YRDccLoadProblem::kOtherVersion, file, version, YString());
 }
 
 // The install-folder variable that names no installation and was therefore passed over, as
@@ -137,7 +149,8 @@ YString IgnoredInstallVariable() {
 YString DescribeMissingDriver(const YRDccLoadStatus& status) {
     YString text = "the driver library " + status.m_File + " cannot be loaded";
     if (status.m_Reason.Compare(kYRDccNoSuchFile) != 0) {
-        text += " (" + status.m_Reason + "); replace it with the driver of this SDK version "
+        text += " (" + status.m_Reason +
+                "); replace it with the driver of this SDK version "
                 "(reinstall the SDK)";
         if (!status.m_Tried.IsEmpty()) {
             text += "; tried " + status.m_Tried;
@@ -152,8 +165,15 @@ YString DescribeMissingDriver(const YRDccLoadStatus& status) {
                "at the installation (the folder holding bin/CCDrivers/ and "
                "Config/YRDConfiguration.xml)";
     }
-    return text + "; reinstall the SDK, or set YRD_HOME to the installation (the folder "
-                  "holding bin/CCDrivers/ and Config/YRDConfiguration.xml)";
+    return text +
+           "; reinstall the SDK, or set YRD_HOME to the installation (the folder "
+           "holding bin/CCDrivers/ and Config/YRDConfiguration.xml)";
+}
+
+YString ProgramVersion() {
+    YString version;
+    version.Format("%d.%d", kYRDSdkVersionMajor, kYRDSdkVersionMinor);
+    return version;
 }
 
 YString WithReason(YString text, const YString& reason) {
@@ -200,7 +220,7 @@ YString YRDccLoadStatus::Describe() const {
                "; the driver and the program come from different SDK versions";
     case YRDccLoadProblem::kOtherVersion:
         return "the driver library " + m_File + " belongs to SDK version " + m_Name +
-               ", the program to version " + m_Reason +
+               ", the program to version " + ProgramVersion() +
                "; install the driver of the program's SDK version, or rebuild the program "
                "against the installed SDK";
     }

@@ -22,7 +22,8 @@ struct YRDccLoadStatus {
     // The library concerned: the registry or driver file that was looked for (a bare file
     // name when it was looked for on the library search path); empty when loaded.
     YString m_File;
-    // The missing registry function or driver entry point; empty for the other problems.
+    // The missing registry function or driver entry point, or the SDK version ("2.0") of a
+    // driver of another major version; empty for the other problems.
     YString m_Name;
     // The system's own words (the dynamic loader's message, "no such file") where there are
     // any; empty otherwise.

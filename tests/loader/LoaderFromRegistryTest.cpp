@@ -115,7 +115,9 @@ TEST_F(LoaderFromRegistry, NamesEveryPathTriedWhenNoneHoldsADriver) {
 }
 
 TEST_F(LoaderFromRegistry, ATruncatedDriverIsReportedWithTheLoadersReason) {
-    Installation sdk(false, "\x7f" "ELF");
+    Installation sdk(false,
+                     "\x7f"
+                     "ELF");
     ASSERT_TRUE(sdk.RegistryOpened());
 
     YRDccGlobal* table = GetYRDccGlobal();
