@@ -41,7 +41,7 @@ const YRDccServices* FindServices(void* hDriver) {
     auto get = YPlatform::FindFunction<PFN_eYRDccGetServices>(hDriver, kYRDccServicesName);
     const YRDccServices* services = get != nullptr ? get() : nullptr;
     return services != nullptr && services->m_nVersion >= kYRDccServicesVersion ? services
-                                                                                 : nullptr;
+                                                                                : nullptr;
 }
 
 const char* OgrErrorMeaning(int nCode) {

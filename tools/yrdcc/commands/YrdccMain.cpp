@@ -16,6 +16,7 @@
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YCommand.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
+#include "tools/yrdcc/commands/YUserFolder.h"
 #include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
@@ -53,7 +54,11 @@ void PrintOverview(std::FILE* stream) {
         "'yrdcc SUBCOMMAND --help' describes one subcommand; 'yrdcc --version' names the\n"
         "versions of the tool and of the GDAL, PROJ and EPSG database it runs on.\n"
         "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
-        "line, 3 an incomplete installation.\n",
+        "line, 3 an incomplete installation.\n"
+        "The catalogue and the user systems are kept in the installation's Resource/; when\n"
+        "the installation is read-only for you, in $XDG_DATA_HOME/yrdcc (by default\n"
+        "~/.local/share/yrdcc), made from it on first use. YRD_HOME names another\n"
+        "installation.\n",
         stream);
 }
 
@@ -135,6 +140,7 @@ int Run(int argc, char** argv) {
                      YOutput::Excerpt(name).c_str());
         return kExitUsage;
     }
+    YUserFolder::UseWhenInstallationIsReadOnly();
     YDriverSession::CaptureGdalErrors();
     const std::vector<std::string> words(argv + 2, argv + argc);
     const int status = RunCommand(*command, words);
