@@ -41,7 +41,8 @@ bool Fill(const fs::path& install, const fs::path& folder) {
     if (error)
         return false;
     fs::create_directory(folder / kResourceFolder, error);
-    for (const fs::directory_entry& entry : fs::directory_iterator(install / kResourceFolder, error)) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(install / kResourceFolder, error)) {
         if (!entry.is_regular_file())
             continue;
         fs::copy_file(entry.path(), folder / kResourceFolder / entry.path().filename(), error);
@@ -72,9 +73,9 @@ bool YUserFolder::Make(const std::string& install, const std::string& user) {
     const fs::path staging(pattern);
     bool made = Fill(install, staging);
     if (made) {
-        fs::permissions(staging, fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::group_exec | fs::perms::others_read |
-                                     fs::perms::others_exec,
+        fs::permissions(staging,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec,
                         error);
         fs::rename(staging, target, error);
         // Another process may have made it meanwhile: then its folder is used.
@@ -88,8 +89,7 @@ void YUserFolder::UseWhenInstallationIsReadOnly() {
     if (IsSet("YRD_HOME") || IsSet("KORVALTYRD_1_1"))
         return;
     const std::string install = FindInstallFolder().c_str();
-    if (!IsInstallFolder(install.c_str()) ||
-        access((install + kResourceFolder).c_str(), W_OK) == 0)
+    if (!IsInstallFolder(install.c_str()) || access((install + kResourceFolder).c_str(), W_OK) == 0)
         return;
     const std::string user = Path();
     if (user.empty() || user == install)
