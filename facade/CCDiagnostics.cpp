@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <string>
 
 #include "facade/YRDccDiagnostics.h"
 #include "facade/YRDccGlobal.h"
@@ -21,11 +20,16 @@ enum LastErrorKind : int {
     kNoDriverObject = 3,
 };
 
+// A plain buffer: nothing to construct or destroy per thread, so that every call's access is a
+// fixed offset. Longer messages are cut.
+constexpr std::size_t kLastErrorSize = 1024;
 struct LastError {
-    int kind = kNoError;
-    std::string text;
+    int kind;
+    char text[kLastErrorSize];
 };
 thread_local LastError t_LastError;
+
+void SetText(const char* text) { std::snprintf(t_LastError.text, kLastErrorSize, "%s", text); }
 
 // This module's choice: one flag per module that carries the facade.
 std::atomic<bool> g_bQuiet{false};
@@ -88,21 +92,21 @@ CallScope::~CallScope() {
     const char* message = m_pServices != nullptr ? m_pServices->EndCall() : nullptr;
     if (message != nullptr) {
         t_LastError.kind = kMessage;
-        t_LastError.text.assign(message);
+        SetText(message);
     } else {
         t_LastError.kind = kNoError;
-        t_LastError.text.clear();
+        t_LastError.text[0] = '\0';
     }
 }
 
 void NoteDriverMissing() {
     t_LastError.kind = kDriverMissing;
-    t_LastError.text.clear();
+    t_LastError.text[0] = '\0';
 }
 
 void NoteNoDriverObject() {
     t_LastError.kind = kNoDriverObject;
-    t_LastError.text.clear();
+    t_LastError.text[0] = '\0';
 }
 
 void NoteErrorCode(const char* operation, int nCode) {
@@ -113,14 +117,14 @@ void NoteErrorCode(const char* operation, int nCode) {
     std::snprintf(text, sizeof text, "%s failed with GDAL error %d (%s)", operation, nCode,
                   OgrErrorMeaning(nCode));
     t_LastError.kind = kMessage;
-    t_LastError.text.assign(text);
+    SetText(text);
 }
 
 KeepLastError::KeepLastError() : m_nKind(t_LastError.kind), m_Text(t_LastError.text) {}
 
 KeepLastError::~KeepLastError() {
     t_LastError.kind = m_nKind;
-    t_LastError.text.swap(m_Text);
+    SetText(m_Text.c_str());
 }
 
 }  // namespace detail
@@ -130,17 +134,17 @@ const char* GetLastErrorText() {
     if (last.kind == kDriverMissing || last.kind == kNoDriverObject) {
         const YRDccLoadStatus status = GetYRDccLoadStatus();
         if (!status.IsLoaded()) {
-            last.text.assign(status.Describe().c_str());
+            SetText(status.Describe().c_str());
         } else if (last.kind == kNoDriverObject) {
-            last.text.assign(
+            SetText(
                 "the object stands for no driver object: it was made before the driver was "
                 "loaded, or the driver could not make it");
         } else {
-            last.text.assign("the loaded driver lacks the entry point of this operation");
+            SetText("the loaded driver lacks the entry point of this operation");
         }
         last.kind = kMessage;
     }
-    return last.text.c_str();
+    return last.text;
 }
 
 void SetQuietDiagnostics(bool quiet) { g_bQuiet.store(quiet, std::memory_order_relaxed); }

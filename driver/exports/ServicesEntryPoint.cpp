@@ -10,6 +10,8 @@ namespace CCPlugIns {
 namespace {
 
 // Per thread: how many facade calls are open, and whether the outermost one keeps GDAL quiet.
+// (GDAL's error counter cannot tell whether a call raised an error: CPLErrorReset, which the
+// driver calls itself, sets it back to zero. The last error is reset instead.)
 struct CallState {
     int nDepth = 0;
     bool bQuiet = false;
