@@ -70,7 +70,7 @@ bool YSpatialReference::StandsForItself() const {
 }
 
 void YSpatialReference::DestroyDriverObject() {
-    CallOn<&G::eYSRef_Destory>(m_pDriver, false, m_hDriverObject);
+    detail::DestroyOn<&G::eYSRef_Destory>(m_pDriver, m_hDriverObject);
     m_hDriverObject = nullptr;
 }
 

@@ -69,4 +69,14 @@ void CallOnIfPresent(const YRDccGlobal* driver, Handle* handle, Args&&... args) 
     CallEntryIfPresent<Slot>(driver, handle, std::forward<Args>(args)...);
 }
 
+// Destroys a driver object the facade owns, when there is one and the entry point is present.
+// A destruction is not a call whose reason anyone asks for: the thread's last error stays as
+// it was.
+template <auto Slot, typename Handle>
+void DestroyOn(const YRDccGlobal* driver, Handle* handle) {
+    if (handle != nullptr && HasEntry<Slot>(driver)) {
+        (driver->*Slot)(handle);
+    }
+}
+
 }  // namespace CC::detail

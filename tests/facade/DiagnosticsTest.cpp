@@ -70,10 +70,14 @@ protected:
 TEST_F(Diagnostics, AFailingCallLeavesGdalsReasonAndASucceedingOneClearsIt) {
     CC::SetQuietDiagnostics(true);
     CC::YSpatialReference sr;
+    auto* destroyedLater = new CC::YSpatialReference();
     EXPECT_EQ(sr.importFromEPSG(kUnknownCode), 6);
     const std::string reason = CC::GetLastErrorText();
     EXPECT_NE(reason.find("crs not found"), std::string::npos) << reason;
-    // The importer's own bookkeeping calls after the import keep the reason.
+    // Neither the importer's own bookkeeping calls after the import nor destroying an object
+    // replace the reason.
+    delete destroyedLater;
+    EXPECT_EQ(CC::GetLastErrorText(), reason);
     EXPECT_EQ(sr.GetCoordType(), 0);
     EXPECT_STREQ(CC::GetLastErrorText(), "");
 
