@@ -1,6 +1,7 @@
 #include "runtime/YPlatform.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,15 +103,18 @@ bool FileExists(const char* path) {
 
 YString GetModulePath(const void* address) {
     Dl_info info{};
-    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
+    link_map* module = nullptr;
+    if (address == nullptr ||
+        dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
+        module == nullptr) {
         return YString();
     }
-    // The main program's entry names its path as given at start-up, which may be relative or
-    // a bare name: the kernel's record is the full path.
-    if (info.dli_fname[0] != '/') {
-        return info.dli_fbase == dlopen(nullptr, RTLD_NOLOAD) ? GetExecutablePath() : YString();
+    // The main program's entry has no name of its own (the loader reports the command as it
+    // was typed): the kernel's record is its full path.
+    if (module->l_name == nullptr || module->l_name[0] == '\0') {
+        return GetExecutablePath();
     }
-    return YString(info.dli_fname);
+    return YString(module->l_name);
 }
 
 }  // namespace YPlatform

@@ -82,6 +82,9 @@ TEST_F(LoaderFromRegistry, FindsTheDriverAndResourcesOfTheRegistrysInstallation)
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->m_bInitialized);
     EXPECT_EQ(Text(GetGlobalRegistryPath()), sdk.File("bin/YGlobal.so"));
+    // The program's own code is reported under its full path.
+    EXPECT_EQ(Text(YPlatform::GetModulePath(reinterpret_cast<const void*>(&Text))),
+              Text(YPlatform::GetExecutablePath()));
     EXPECT_EQ(Text(FindDriverLibrary(*GetYRDGlobal())), sdk.File(kDriverInBin));
     EXPECT_EQ(Text(GetYRDGlobal()->m_ResourceFolder), sdk.File("Resource"));
     EXPECT_TRUE(GetYRDccLoadStatus().IsLoaded()) << GetYRDccLoadStatus().Describe().c_str();
