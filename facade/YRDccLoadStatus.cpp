@@ -207,7 +207,9 @@ YString YRDccLoadStatus::Describe() const {
         return YString("the driver is loaded");
     case YRDccLoadProblem::kNoRegistry:
         return WithReason("the module registry " + m_File + " cannot be loaded", m_Reason) +
-               "; put YGlobal.so beside the program or on its library search path";
+               "; the installation the program was built against may have moved or been "
+               "removed: rebuild the program against the installation, or put the "
+               "installation's bin/ on its library search path (LD_LIBRARY_PATH)";
     case YRDccLoadProblem::kRegistryFunction:
         return "the module registry " + m_File + " has no function " + m_Name +
                "; reinstall the SDK";
