@@ -87,6 +87,17 @@ YRDccDriverAttempts DriverAttempts() {
     return attempts;
 }
 
+// Why `path` does not load, asked of the dynamic loader now: another module made the handle and
+// kept the loader's words.
+YString LoaderReasonNow(const YString& path) {
+    YPlatform::ModuleHandle module = YPlatform::LoadModule(path);
+    if (module == nullptr) {
+        return YPlatform::LastModuleError();
+    }
+    YPlatform::FreeModule(module);
+    return YString("it loads now, but did not when the program first asked");
+}
+
 YString TriedText(const YRDccDriverAttempts& attempts) {
     YString text;
     for (int i = 0; i < attempts.m_Tried.m_nCount; ++i) {
@@ -113,8 +124,11 @@ YRDccLoadStatus DriverProblem(const YRDccGlobal& table) {
         if (reason.Compare(kYRDccNoSuchFile) == 0) {
             file = attempts.m_Tried.m_Path[0];
         }
-        YRDccLoadStatus status = Problem(YRDccLoadProblem::kNoDriverLibrary, file, YString(),
-                                         reason.IsEmpty() ? LastDriverLoadError() : reason);
+        if (reason.IsEmpty() && !file.IsEmpty()) {
+            reason = LoaderReasonNow(file);
+        }
+        YRDccLoadStatus status =
+            Problem(YRDccLoadProblem::kNoDriverLibrary, file, YString(), reason);
         status.m_Tried = TriedText(attempts);
         return status;
     }
