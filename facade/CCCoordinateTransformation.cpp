@@ -22,7 +22,7 @@ YCoordinateTransformation::YCoordinateTransformation(const YSpatialReference& so
 }
 
 YCoordinateTransformation::~YCoordinateTransformation() {
-    CallOn<&G::eYSRCT_Destory>(m_pDriver, false, m_hDriverObject);
+    detail::DestroyOn<&G::eYSRCT_Destory>(m_pDriver, m_hDriverObject);
     m_hDriverObject = nullptr;
 }
 

@@ -19,7 +19,7 @@ YSRSNode::YSRSNode(YDriverClassTag)
     : m_pDriver(GetYRDccGlobal()), m_hDriverObject(nullptr), m_bStandsForItself(true) {}
 
 YSRSNode::~YSRSNode() {
-    CallOn<&G::eYSRSNode_Destory>(m_pDriver, false, m_hDriverObject);
+    detail::DestroyOn<&G::eYSRSNode_Destory>(m_pDriver, m_hDriverObject);
     m_hDriverObject = nullptr;
 }
 

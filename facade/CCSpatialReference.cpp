@@ -20,8 +20,10 @@ using detail::HasEntry;
 template <auto Slot>
 YString NameOrNotLoaded(const YRDccGlobal* driver, OGRSpatialReference* handle) {
     if (handle == nullptr || !HasEntry<Slot>(driver)) {
+        detail::NoteDriverMissing();
         return YString(kDriverNotLoaded);
     }
+    const detail::CallScope scope(driver);
     return (driver->*Slot)(handle);
 }
 
@@ -68,11 +70,13 @@ bool YSpatialReference::StandsForItself() const {
 }
 
 void YSpatialReference::DestroyDriverObject() {
-    CallOn<&G::eYSRef_Destory>(m_pDriver, false, m_hDriverObject);
+    detail::DestroyOn<&G::eYSRef_Destory>(m_pDriver, m_hDriverObject);
     m_hDriverObject = nullptr;
 }
 
 int YSpatialReference::KeepTypeAfterImport(int nCode) {
+    detail::NoteErrorCode("the import", nCode);
+    const detail::KeepLastError keep;
     if (nCode != 0) {
         SetCoordType(kCoordTypeNotSet);
     } else {
@@ -262,8 +266,10 @@ OGR_SRSNode* YSpatialReference::GetAttrNode(const char* pszPath) {
 
 YString YSpatialReference::GetAttrValue(YString path, int iChild) {
     if (m_hDriverObject == nullptr || !HasEntry<&G::eYSRef_GetAttrValue>(Driver())) {
+        detail::NoteDriverMissing();
         return YString(kDriverNotLoaded);
     }
+    const detail::CallScope scope(m_pDriver);
     const char* pszValue = m_pDriver->eYSRef_GetAttrValue(m_hDriverObject, path, iChild);
     return YString(pszValue);  // null gives the empty string
 }

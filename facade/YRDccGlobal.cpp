@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "facade/YRDccDiagnostics.h"
 #include "runtime/YPlatform.h"
 #include "runtime/YRDGlobal.h"
 #include "runtime/YRegistry.h"
@@ -13,10 +14,56 @@ constexpr const char kNoMemory[] = "Failed to new YRDccGlobal";
 constexpr const char kAlreadyLoaded[] = "YRDccHandle had been Initialized";
 constexpr const char kNoGlobalWhenLoading[] = "Error : Can't get YRDGlobal";
 
-// The loader's message when this module last failed to open the driver library (a plain
-// buffer: no static constructor or destructor in every module that carries the facade).
-constexpr std::size_t kLoadErrorSize = 512;
-char g_LastDriverLoadError[kLoadErrorSize];
+// What this module's loader last tried, in plain buffers: no static constructor or destructor
+// in every module that carries the facade. Paths longer than a buffer are cut.
+constexpr std::size_t kAttemptTextSize = 1024;
+struct DriverAttempt {
+    char path[kAttemptTextSize];
+    char reason[kAttemptTextSize];
+};
+DriverAttempt g_DriverAttempts[YRDccDriverCandidates::kMaxCount];
+int g_nDriverAttempts;
+
+void ForgetDriverAttempts() { g_nDriverAttempts = 0; }
+
+void RememberDriverAttempt(const YString& path, const YString& reason) {
+    if (g_nDriverAttempts == YRDccDriverCandidates::kMaxCount) {
+        return;
+    }
+    DriverAttempt& attempt = g_DriverAttempts[g_nDriverAttempts++];
+    std::snprintf(attempt.path, sizeof attempt.path, "%s", path.c_str());
+    std::snprintf(attempt.reason, sizeof attempt.reason, "%s", reason.c_str());
+}
+
+void AddCandidate(YRDccDriverCandidates& candidates, const YString& path) {
+    for (int i = 0; i < candidates.m_nCount; ++i) {
+        if (candidates.m_Path[i].Compare(path) == 0) {
+            return;
+        }
+    }
+    if (candidates.m_nCount < YRDccDriverCandidates::kMaxCount) {
+        candidates.m_Path[candidates.m_nCount++] = path;
+    }
+}
+
+// Opens the first candidate that exists; the ones before it are remembered as missing.
+YPlatform::ModuleHandle OpenDriverLibrary(const YRDGlobal& global) {
+    ForgetDriverAttempts();
+    const YRDccDriverCandidates candidates = FindDriverCandidates(global);
+    for (int i = 0; i < candidates.m_nCount; ++i) {
+        const YString& path = candidates.m_Path[i];
+        if (!YPlatform::FileExists(path)) {
+            RememberDriverAttempt(path, YString(kYRDccNoSuchFile));
+            continue;
+        }
+        // The first library found is the installation's driver: one that does not load is
+        // reported rather than passed over for another installation's.
+        YPlatform::ModuleHandle module = YPlatform::LoadModule(path);
+        RememberDriverAttempt(path, module == nullptr ? YPlatform::LastModuleError() : YString());
+        return module;
+    }
+    return nullptr;
+}
 
 YRDccGlobal* RegisteredHandle() {
     return static_cast<YRDccGlobal*>(GetGlobalSlot(YRegistrySlot::CC));
@@ -72,20 +119,45 @@ YString InstallFolderOf(const YRDGlobal& global) {
 
 }  // namespace
 
-YString FindDriverLibrary(const YRDGlobal& global) {
-    YString beside = global.m_ModuleFolder + kYRDccDriverFolder + kYRDccDriverFileName;
-    if (YPlatform::FileExists(beside)) {
-        return beside;
-    }
+YRDccDriverCandidates FindDriverCandidates(const YRDGlobal& global) {
+    YRDccDriverCandidates candidates;
+    const YString driverInFolder = YString(kYRDccDriverFolder) + kYRDccDriverFileName;
+    AddCandidate(candidates, global.m_ModuleFolder + driverInFolder);
     YString install = InstallFolderOf(global);
     if (!install.IsEmpty()) {
-        YString installed =
-            install + kYRDccInstallBinFolder + kYRDccDriverFolder + kYRDccDriverFileName;
-        if (YPlatform::FileExists(installed)) {
-            return installed;
+        AddCandidate(candidates, install + kYRDccInstallBinFolder + driverInFolder);
+    }
+    const YLibraryFolders libraries = GetLibraryFolders();
+    for (int i = 0; i < libraries.m_nCount; ++i) {
+        AddCandidate(candidates, libraries.m_Folder[i] + driverInFolder);
+    }
+    return candidates;
+}
+
+YString FindDriverLibrary(const YRDGlobal& global) {
+    const YRDccDriverCandidates candidates = FindDriverCandidates(global);
+    for (int i = 0; i < candidates.m_nCount; ++i) {
+        if (YPlatform::FileExists(candidates.m_Path[i])) {
+            return candidates.m_Path[i];
         }
     }
-    return beside;
+    return candidates.m_Path[0];
+}
+
+YRDccDriverAttempts LastDriverAttempts() {
+    YRDccDriverAttempts attempts;
+    for (int i = 0; i < g_nDriverAttempts; ++i) {
+        attempts.m_Tried.m_Path[i] = g_DriverAttempts[i].path;
+        attempts.m_Reason[i] = g_DriverAttempts[i].reason;
+    }
+    attempts.m_Tried.m_nCount = g_nDriverAttempts;
+    return attempts;
+}
+
+bool IsDriverOfThisVersion(const YRDccGlobal& table) {
+    // A driver that does not say is one of this major version from before it said.
+    const YRDccServices* services = CC::detail::DriverServices(&table);
+    return services == nullptr || services->m_nSdkVersionMajor == kYRDSdkVersionMajor;
 }
 
 const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
@@ -99,7 +171,10 @@ const char* FirstUnresolvedEntryPoint(const YRDccGlobal& table) {
     return missing;
 }
 
-YString LastDriverLoadError() { return YString(g_LastDriverLoadError); }
+YString LastDriverLoadError() {
+    return g_nDriverAttempts > 0 ? YString(g_DriverAttempts[g_nDriverAttempts - 1].reason)
+                                 : YString();
+}
 
 YRDccGlobal* GetYRDccGlobal() {
     if (!LoadGlobalRegistry()) {
@@ -146,13 +221,14 @@ bool LoadDriver(YRDccGlobal* table, YString& error) {
         error = kNoGlobalWhenLoading;
         return false;
     }
-    table->m_hDriver = YPlatform::LoadModule(FindDriverLibrary(*global));
+    table->m_hDriver = OpenDriverLibrary(*global);
     if (table->m_hDriver == nullptr) {
-        std::snprintf(g_LastDriverLoadError, sizeof g_LastDriverLoadError, "%s",
-                      YPlatform::LastModuleError().c_str());
         return false;
     }
     if (!ResolveEntryPoints(*table)) {
+        return false;
+    }
+    if (!IsDriverOfThisVersion(*table)) {
         return false;
     }
     table->eYRDccHandleInitialize(global->m_ResourceFolder, &error);

@@ -14,6 +14,7 @@ enum class YRDccLoadProblem : int {
     kNoGlobalObject = 3,     // the SDK global object or the driver handle cannot be made
     kNoDriverLibrary = 4,    // the driver library is missing or cannot be loaded
     kMissingEntryPoint = 5,  // the driver library lacks one of the 201 entry points
+    kOtherVersion = 6,       // the driver library belongs to another major version of the SDK
 };
 
 struct YRDccLoadStatus {
@@ -21,11 +22,15 @@ struct YRDccLoadStatus {
     // The library concerned: the registry or driver file that was looked for (a bare file
     // name when it was looked for on the library search path); empty when loaded.
     YString m_File;
-    // The missing registry function or driver entry point; empty for the other problems.
+    // The missing registry function or driver entry point, or the SDK version ("2.0") of a
+    // driver of another major version; empty for the other problems.
     YString m_Name;
     // The system's own words (the dynamic loader's message, "no such file") where there are
     // any; empty otherwise.
     YString m_Reason;
+    // For a driver library that is missing or cannot be loaded: every path the loader tried,
+    // in order, each followed by why it failed in parentheses, separated by "; ".
+    YString m_Tried;
 
     bool IsLoaded() const { return m_nProblem == YRDccLoadProblem::kLoaded; }
     // One line for people: what is wrong, with the file, name and reason, and how to mend it.

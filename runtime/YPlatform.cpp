@@ -1,6 +1,7 @@
 #include "runtime/YPlatform.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -98,6 +99,22 @@ YString GetExecutablePath() {
 
 bool FileExists(const char* path) {
     return path != nullptr && *path != '\0' && access(path, F_OK) == 0;
+}
+
+YString GetModulePath(const void* address) {
+    Dl_info info{};
+    link_map* module = nullptr;
+    if (address == nullptr ||
+        dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
+        module == nullptr) {
+        return YString();
+    }
+    // The main program's entry has no name of its own (the loader reports the command as it
+    // was typed): the kernel's record is its full path.
+    if (module->l_name == nullptr || module->l_name[0] == '\0') {
+        return GetExecutablePath();
+    }
+    return YString(module->l_name);
 }
 
 }  // namespace YPlatform

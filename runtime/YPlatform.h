@@ -43,6 +43,10 @@ YString GetExecutablePath();
 // True when `path` names an existing file or folder. Null or empty paths never exist.
 bool FileExists(const char* path);
 
+// The path of the loaded library or executable that holds `address` (a function or object of
+// it), as the dynamic loader opened it; the empty text when no loaded module holds it.
+YString GetModulePath(const void* address);
+
 }  // namespace YPlatform
 
 // The operating-system lock carried by every YObject: initialised on construction and never

@@ -14,6 +14,11 @@ constexpr const char kInstallVariable[] = "KORVALTYRD_1_1";
 constexpr const char kInstallVariableOverride[] = "YRD_HOME";
 // The file whose presence marks a folder as an install folder.
 constexpr const char kConfigurationFile[] = "Config/YRDConfiguration.xml";
+// Where an installation keeps its executables and libraries, below its install folder.
+constexpr const char kBinFolder[] = "bin/";
+#ifndef YRD_RECORDED_INSTALL_PREFIX
+#define YRD_RECORDED_INSTALL_PREFIX "/opt/yrdcc"
+#endif
 constexpr const char kResourceName[] = "Resource";
 constexpr const char kTempName[] = "Temp";
 constexpr const char kConfigName[] = "Config";
@@ -109,6 +114,52 @@ YString GetModuleParentFolder() {
     return GetPathDirectory(folder.Left(folder.GetLength() - 1));
 }
 
+namespace {
+
+// The parent folder of `folder` (which ends with its separator), with its trailing separator.
+YString ParentFolder(const YString& folder) {
+    return folder.IsEmpty() ? YString() : GetPathDirectory(folder.Left(folder.GetLength() - 1));
+}
+
+void AddLibraryFolder(YLibraryFolders& folders, const YString& folder) {
+    if (folder.IsEmpty() || folders.m_nCount == YLibraryFolders::kMaxCount) {
+        return;
+    }
+    for (int i = 0; i < folders.m_nCount; ++i) {
+        if (folders.m_Folder[i].Compare(folder) == 0) {
+            return;
+        }
+    }
+    folders.m_Folder[folders.m_nCount++] = folder;
+}
+
+}  // namespace
+
+YString GetRecordedInstallFolder() {
+    YString folder(YRD_RECORDED_INSTALL_PREFIX);
+    if (!folder.IsEmpty() && folder.c_str()[folder.GetLength() - 1] != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+YLibraryFolders GetLibraryFolders() {
+    YLibraryFolders folders;
+    AddLibraryFolder(folders, GetModuleFolder());
+    AddLibraryFolder(folders, GetPathDirectory(GetGlobalRegistryPath()));
+    AddLibraryFolder(folders, GetPathDirectory(YPlatform::GetModulePath(
+                                  reinterpret_cast<const void*>(&GetLibraryFolders))));
+    YString recorded = GetRecordedInstallFolder();
+    if (!recorded.IsEmpty()) {
+        AddLibraryFolder(folders, recorded + kBinFolder);
+    }
+    return folders;
+}
+
+bool IsInstallFolder(const YString& folder) {
+    return !folder.IsEmpty() && YPlatform::FileExists(folder + kConfigurationFile);
+}
+
 YString FindInstallFolder() {
     YString folder;
     if (const char* value = std::getenv(kInstallVariable)) {
@@ -120,14 +171,20 @@ YString FindInstallFolder() {
     if (!folder.IsEmpty()) {
         // A value that already ends with a separator keeps it and gets a second one.
         folder += '/';
-        if (!YPlatform::FileExists(folder + kConfigurationFile)) {
-            folder = GetModuleParentFolder();
+        if (IsInstallFolder(folder)) {
+            return folder;
         }
     }
-    if (folder.IsEmpty()) {
-        folder = GetModuleParentFolder();
+    // Without a usable setting: the first installation the program belongs to, the one beside
+    // its own folder first.
+    const YLibraryFolders libraries = GetLibraryFolders();
+    for (int i = 0; i < libraries.m_nCount; ++i) {
+        YString parent = ParentFolder(libraries.m_Folder[i]);
+        if (IsInstallFolder(parent)) {
+            return parent;
+        }
     }
-    return folder;
+    return GetModuleParentFolder();
 }
 
 YRDGlobal* GetYRDGlobal() {

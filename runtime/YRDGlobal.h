@@ -60,7 +60,27 @@ YString GetModuleFolder();
 // The parent of GetModuleFolder(), with its trailing separator.
 YString GetModuleParentFolder();
 
+// The folders that may hold an installation's executables and libraries (its bin/), each with
+// its trailing '/', in the order the SDK tries them: the running executable's; the one the
+// loaded module registry YGlobal.so came from (a program built against an installation finds
+// the registry there through its run path); the one of the library or program that carries
+// this code; the bin/ of the install prefix the SDK was built for. Unknown and repeated folders
+// are left out, so the executable's always comes first.
+struct YLibraryFolders {
+    static constexpr int kMaxCount = 4;
+    YString m_Folder[kMaxCount];
+    int m_nCount = 0;
+};
+YLibraryFolders GetLibraryFolders();
+
+// The install prefix the SDK was built for, with its trailing '/'.
+YString GetRecordedInstallFolder();
+
+// True when `folder` (with its trailing separator) holds "Config/YRDConfiguration.xml", the
+// file that marks an install folder.
+bool IsInstallFolder(const YString& folder);
+
 // The install folder the global object uses: the value of YRD_HOME (or else KORVALTYRD_1_1)
-// followed by '/', when that folder holds "Config/YRDConfiguration.xml"; otherwise
-// GetModuleParentFolder().
+// followed by '/', when that folder holds "Config/YRDConfiguration.xml"; otherwise the first
+// parent of GetLibraryFolders() that holds that file; otherwise GetModuleParentFolder().
 YString FindInstallFolder();

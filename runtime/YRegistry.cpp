@@ -113,6 +113,13 @@ bool SetGlobalSlot(YRegistrySlot slot, void* pointer) {
     return true;
 }
 
+YString GetGlobalRegistryPath() {
+    if (!IsGlobalRegistryLoaded()) {
+        return YString();
+    }
+    return YPlatform::GetModulePath(reinterpret_cast<const void*>(g_Registry.getters[0]));
+}
+
 const char* GetGlobalSlotGetterName(YRegistrySlot slot) {
     return IsValidSlot(slot) ? kGetterNames[SlotIndex(slot)] : nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/YString.h"
+
 // Access to the SDK's module registry, the shared library YGlobal.so that keeps one pointer per
 // SDK module so that every module of the process finds the same objects.
 //
@@ -56,6 +58,10 @@ void* GetGlobalSlot(YRegistrySlot slot);
 // Stores `pointer` in `slot`, loading the registry first when needed. False when the registry
 // is unavailable.
 bool SetGlobalSlot(YRegistrySlot slot, void* pointer);
+
+// The full path of the registry library this module loaded, as the dynamic loader found it;
+// the empty text while it is not loaded.
+YString GetGlobalRegistryPath();
 
 // The exported name of a slot's getter or setter ("GetGlobalYRD", "SetGlobalCC", ...).
 const char* GetGlobalSlotGetterName(YRegistrySlot slot);

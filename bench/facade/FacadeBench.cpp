@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PairedBench.h"
+
 #include <ogr_spatialref.h>
 
 #include "facade/CCCoordinateTransformation.h"
@@ -90,5 +92,29 @@ void BM_GdalIsProjected(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GdalIsProjected);
+
+// The facade's call against the bare call of its table entry: the cost of keeping the reason
+// of each call (CC::GetLastErrorText) on a query that does almost nothing.
+void BM_FacadeIsProjectedVsTableEntry(benchmark::State& state) {
+    if (!DriverLoaded(state))
+        return;
+    constexpr int kCallsPerBatch = 1000;
+    CC::YSpatialReference sr;
+    sr.importFromEPSG(kUtm33NorthCode);
+    const YRDccGlobal* table = GetYRDccGlobal();
+    OGRSpatialReference* handle = sr.GetDriverObject();
+    yrdbench::RunPaired(
+        state,
+        [&sr] {
+            for (int i = 0; i < kCallsPerBatch; ++i)
+                benchmark::DoNotOptimize(sr.IsProjected());
+        },
+        [table, handle] {
+            for (int i = 0; i < kCallsPerBatch; ++i)
+                benchmark::DoNotOptimize(table->eYSRef_IsProjected(handle));
+        },
+        kCallsPerBatch);
+}
+BENCHMARK(BM_FacadeIsProjectedVsTableEntry)->UseManualTime();
 
 }  // namespace

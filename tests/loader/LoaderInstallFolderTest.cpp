@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // An installation holding the stand-in driver and the file that marks an install folder.
 class InstallFolder {
 public:
-    InstallFolder() : m_Root("yrd-install") {
+    InstallFolder() : m_Root("yrd install \xc3\xa9t\xc3\xa9") {
         fs::create_directories(m_Root.File("bin/CCDrivers"));
         fs::create_directories(m_Root.File("Config"));
         std::ofstream(m_Root.File("Config/YRDConfiguration.xml")).put('\n');

@@ -7,6 +7,7 @@
 
 #include "LoaderTestSupport.h"
 #include "facade/CCCoordinateTransformation.h"
+#include "facade/CCDiagnostics.h"
 #include "facade/CCSRSNode.h"
 #include "facade/CCSpatialReference.h"
 #include "facade/YRDccLoadStatus.h"
@@ -49,6 +50,11 @@ TEST(LoaderNoDriver, StatusNamesTheFileLookedFor) {
     const std::string text = status.Describe().c_str();
     EXPECT_NE(text.find(file), std::string::npos) << text;
     EXPECT_NE(text.find("YRD_HOME"), std::string::npos) << text;
+
+    // A facade call that fails for want of the driver gives the same reason.
+    CC::YSpatialReference sr;
+    EXPECT_EQ(sr.importFromEPSG(4326), -1);
+    EXPECT_EQ(std::string(CC::GetLastErrorText()), text);
 }
 
 TEST(LoaderNoDriver, SpatialReferenceAnswersWithFailureValues) {

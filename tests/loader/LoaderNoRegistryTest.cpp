@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "LoaderTestSupport.h"
+#include "facade/CCDiagnostics.h"
 #include "facade/CCSpatialReference.h"
 #include "facade/YRDccLoadStatus.h"
 
@@ -37,6 +40,11 @@ TEST(LoaderNoRegistry, FacadeAnswersWithFailureValues) {
     CC::YSpatialReference sr;
     EXPECT_EQ(sr.GetDriver(), nullptr);
     EXPECT_EQ(sr.importFromProj4("+proj=longlat"), -1);
+    // The program learns why, and what to do.
+    const std::string reason = CC::GetLastErrorText();
+    EXPECT_EQ(reason, GetYRDccLoadStatus().Describe().c_str());
+    EXPECT_NE(reason.find("YGlobal.so"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("LD_LIBRARY_PATH"), std::string::npos) << reason;
     EXPECT_STREQ(sr.GetDatumName().c_str(), "Error: YRDcc Ext driver not loaded");
     EXPECT_EQ(sr.SetWellKnownGeogCS("WGS84"), -1);
     ReleaseYRDccGlobal();  // nothing registered: does nothing

@@ -19,6 +19,7 @@
 #include "tools/yrdcc/commands/YProjDatabase.h"
 #include "tools/yrdcc/commands/YSuggestion.h"
 #include "tools/yrdcc/commands/YToolError.h"
+#include "tools/yrdcc/commands/YUserFolder.h"
 
 namespace yrdcc {
 
@@ -56,7 +57,11 @@ void PrintOverview(std::FILE* stream) {
         "'yrdcc --man-page' and 'yrdcc --bash-completion' write its manual page and its\n"
         "bash completion.\n"
         "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
-        "line, 3 an incomplete installation.\n",
+        "line, 3 an incomplete installation.\n"
+        "The catalogue and the user systems are kept in the installation's Resource/; when\n"
+        "the installation is read-only for you, in $XDG_DATA_HOME/yrdcc (by default\n"
+        "~/.local/share/yrdcc), made from it on first use. YRD_HOME names another\n"
+        "installation.\n",
         stream);
 }
 
@@ -132,6 +137,7 @@ int Run(int argc, char** argv) {
                      meant.empty() ? "" : ("did you mean '" + meant + "'? ").c_str());
         return kExitUsage;
     }
+    YUserFolder::UseWhenInstallationIsReadOnly();
     YDriverSession::CaptureGdalErrors();
     const std::vector<std::string> words(argv + 2, argv + argc);
     const int status = RunCommand(*command, words);
