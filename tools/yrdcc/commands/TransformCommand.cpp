@@ -29,6 +29,7 @@
 #include "tools/yrdcc/commands/YPointFormat.h"
 #include "tools/yrdcc/commands/YPointPipeline.h"
 #include "tools/yrdcc/commands/YProgressBar.h"
+#include "tools/yrdcc/commands/YTargetAxes.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -67,7 +68,7 @@ public:
     }
 
     void Add(std::string_view line, long long number) override {
-        if (YLineInput::IsPassThrough(line)) {
+        if (m_Format.IsPassThrough(line)) {
             AddText(Record::kPassThrough, line, number);
             return;
         }
@@ -139,21 +140,21 @@ private:
                 out.append(text);
                 break;
             case Record::kBadLine:
-                YPointFormat::AppendNotAPoint(out);
-                m_Failures.Report(record.line, YPointFormat::NotAPointMessage(text));
+                m_Format.AppendBadLine(out, text);
+                m_Failures.Report(record.line, m_Format.BadLineMessage(text));
                 ++m_nPoints;
                 break;
             case Record::kPoint: {
                 const std::size_t p = record.point;
                 const bool transformed =
                     YPointFormat::IsTransformed(m_Success[p], m_X[p], m_Y[p], m_Z[p]);
-                m_Format.AppendAnswer(out, transformed, m_X[p], m_Y[p], m_Z[p], record.hasZ);
+                m_Format.AppendPointLine(out, text, transformed, m_X[p], m_Y[p], m_Z[p],
+                                         record.hasZ);
                 if (!transformed) {
                     if (reason.empty())
                         reason = YDriverSession::TakeGdalError();
                     m_Failures.Report(record.line, YPointFormat::NotTransformedMessage(reason));
                 }
-                out.append(text);
                 break;
             }
             }
@@ -302,8 +303,9 @@ int RunTransform(const std::vector<std::string>& words) {
     const auto source = YDefinitionReader::ReadHorizontal(positionals[inverse ? 1 : 0]);
     const auto target = YDefinitionReader::ReadHorizontal(positionals[inverse ? 0 : 1]);
     YFacadeTransformation transformation(*source, *target);
-    const YPointFormat format =
-        ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());
+    const YTargetAxes targetAxes = YTargetAxes::Of(*target);
+    YPointFormat format = ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());
+    format.writeZ = targetAxes.HasThird();
 
     YFailureLog failures("transform");
     if (positionals.size() > 2) {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yrdcc {
+
+// The columns of a delimited file with a header line that transform reads and writes.
+//
+// Fields follow RFC 4180: a delimiter inside quotes belongs to the field, and "" inside quotes
+// is one quote. As in GDAL's CSV reader, every quote opens or closes quoting wherever it
+// stands, so a record goes on over the next line while an odd number of quotes is open.
+// A record of several lines comes with its inner line ends as kInnerLineEnd.
+struct YCsvLayout {
+    static constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+    // Stands for a line end inside a quoted field: a line never holds one.
+    static constexpr char kInnerLineEnd = '\r';
+    static constexpr char kQuote = '"';
+
+    char delimiter = ',';
+    std::vector<std::string> names;  // the header's fields, unquoted
+    std::size_t x = 0, y = 1, z = kNoColumn;
+    // Axes (0 x, 1 y, 2 z) whose answers are appended after the last column: [first, end).
+    std::size_t firstAppended = 0, appendedEnd = 0;
+    bool addColumns = false;  // x, y (and z) appended; no input column changes
+
+    // The axis whose answer replaces column `column` (0, 1, 2), or -1 for a column copied.
+    int AxisInPlace(std::size_t column) const {
+        if (addColumns)
+            return -1;
+        return column == x ? 0 : column == y ? 1 : column == z ? 2 : -1;
+    }
+    std::size_t Columns() const { return names.size(); }
+    // "'lat' (column 4)" for messages.
+    std::string ColumnName(std::size_t column) const;
+
+    // Calls visit(index, begin, end) with the raw span of every field of `record`; returns
+    // how many there are.
+    template <class Visit>
+    static std::size_t ForEachField(std::string_view record, char delimiter, Visit&& visit) {
+        std::size_t index = 0, begin = 0;
+        bool quoted = false;
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const char c = record[i];
+            if (c == kQuote)
+                quoted = !quoted;
+            else if (c == delimiter && !quoted) {
+                visit(index++, begin, i);
+                begin = i + 1;
+            }
+        }
+        visit(index++, begin, record.size());
+        return index;
+    }
+    // The raw fields of a record.
+    static void Split(std::string_view record, char delimiter, std::vector<std::string_view>& out);
+    // A field's text: quotes taken away ("" inside quotes is one quote), blanks around it
+    // trimmed.
+    static std::string Unquote(std::string_view raw);
+    // `text` as one field: quoted when it holds the delimiter, a quote or a line end.
+    static void AppendField(std::string& out, std::string_view text, char delimiter);
+    // True when the quotes of `text` leave quoting open (an odd number of them).
+    static bool OpensQuote(std::string_view text);
+};
+
+}  // namespace yrdcc
