@@ -18,6 +18,7 @@
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YArguments.h"
 #include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YCsvInput.h"
 #include "tools/yrdcc/commands/YDefinitionReader.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YFacadeTransformation.h"
@@ -230,6 +231,77 @@ void ReadLines(YLineInput& input, YPointSink& stream, YPointPipeline* pipeline) 
     }
 }
 
+// Hands every record of a delimited file to the stream, as ReadLines does with lines. Runs of
+// whole lines go to the threads' pipeline in one piece while they hold no quote, which alone
+// can make a record go on over the next line.
+void ReadRecords(YLineInput& input, YCsvRecords& records, YPointSink& stream,
+                 YPointPipeline* pipeline) {
+    constexpr auto kProgressLines = static_cast<long long>(YPointBatchLimits::kBatchPoints);
+    long long lines = 0;
+    std::string_view record;
+    auto take = [&](std::string_view line, long long number) {
+        if (records.Take(line, number, record))
+            stream.Add(record, records.Row());
+    };
+    for (;;) {
+        std::string_view run;
+        std::size_t count = 0;
+        if (pipeline != nullptr && !records.Open()) {
+            const YPointPipeline::Room room = pipeline->RunRoom();
+            const auto toProgress =
+                static_cast<std::size_t>(kProgressLines - lines % kProgressLines);
+            if (input.NextRun(std::min(room.lines, toProgress), room.bytes, run, count)) {
+                const long long first = input.LineNumber() - static_cast<long long>(count) + 1;
+                if (run.find(YCsvLayout::kQuote) == std::string_view::npos) {
+                    pipeline->AddRun(run, records.Row() + 1, count);
+                    records.TakeRows(count);
+                } else {
+                    std::size_t begin = 0;
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const std::size_t end = run.find('\n', begin);
+                        take(run.substr(begin, end - begin), first + static_cast<long long>(i));
+                        begin = end + 1;
+                    }
+                }
+                lines += static_cast<long long>(count);
+                if (lines % kProgressLines == 0)
+                    stream.Progress(input.BytesConsumed());
+                continue;
+            }
+        }
+        std::string_view line;
+        if (!input.Next(line)) {
+            records.End();
+            return;
+        }
+        take(line, input.LineNumber());
+        if (++lines % kProgressLines == 0)
+            stream.Progress(input.BytesConsumed());
+    }
+}
+
+// --csv and its options; CSV options without it are a usage error.
+bool ReadCsvOptions(const YArguments& args, YCsvOptions& options) {
+    const bool csv = args.Has("csv") || args.Has("delimiter");
+    for (const char* option : {"x-col", "y-col", "z-col", "add-columns"})
+        if (args.Has(option) && !csv)
+            throw YToolError::Usage(std::string("--") + option +
+                                    " applies to delimited text; give --csv as well");
+    if (!csv)
+        return false;
+    if (args.Has("latlon"))
+        throw YToolError::Usage(
+            "--latlon applies to plain text; with --csv the columns say which coordinate "
+            "is which (--x-col, --y-col)");
+    if (args.Has("delimiter"))
+        options.delimiter = YCsvOptions::ReadDelimiter(args.Value("delimiter"));
+    options.xColumn = args.Value("x-col");
+    options.yColumn = args.Value("y-col");
+    options.zColumn = args.Value("z-col");
+    options.addColumns = args.Has("add-columns");
+    return true;
+}
+
 bool WantsProgress(const YArguments& args, long long totalBytes) {
     if (args.Has("no-progress"))
         return false;
@@ -287,7 +359,13 @@ int RunTransform(const std::vector<std::string>& words) {
                                   {"inverse", 0, 'I'},
                                   {"latlon", 0},
                                   {"dms", 0},
-                                  {"threads", 1}});
+                                  {"threads", 1},
+                                  {"csv", 0},
+                                  {"delimiter", 1},
+                                  {"x-col", 1},
+                                  {"y-col", 1},
+                                  {"z-col", 1},
+                                  {"add-columns", 0}});
     args.RequireNotBoth("progress", "no-progress");
     const std::string usage = "yrdcc transform SRC DST [X Y [Z]]";
     args.RequirePositionals(2, 5, usage);
@@ -297,6 +375,12 @@ int RunTransform(const std::vector<std::string>& words) {
     if (positionals.size() > 2 && args.Has("input"))
         throw YToolError::Usage("give the points either on the command line or with --input");
     const std::size_t threads = ReadThreads(args);
+    YCsvOptions csvOptions;
+    const bool csv = ReadCsvOptions(args, csvOptions);
+    if (csv && positionals.size() > 2)
+        throw YToolError::Usage(
+            "--csv reads delimited text from standard input or --input; "
+            "give no point on the command line");
 
     // -I transforms the way back, from DST to SRC, as cs2cs does.
     const bool inverse = args.Has("inverse");
@@ -327,6 +411,12 @@ int RunTransform(const std::vector<std::string>& words) {
 
     const YInputFile file(args.Value("input"));
     YLineInput input(file.Stream());
+    YCsvRecords records(csvOptions.delimiter);
+    if (csv) {
+        format.csv = ReadCsvHeader(input, records, csvOptions, targetAxes);
+        records.NameColumns(format.csv);
+        failures.NameLines("row", "their coordinates are left empty");
+    }
     YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
     // One thread transforms on the calling thread; more each get a transformation of their own.
     std::unique_ptr<YPointSink> sink;
@@ -348,7 +438,10 @@ int RunTransform(const std::vector<std::string>& words) {
     input.SetIdleHandler([&stream] { stream.Finish(); });
     progress.Update(0, 0);
     try {
-        ReadLines(input, stream, pipeline);
+        if (csv)
+            ReadRecords(input, records, stream, pipeline);
+        else
+            ReadLines(input, stream, pipeline);
     } catch (const YToolError&) {
         // Input that cannot be read on: the lines before it are still answered.
         stream.Finish();
@@ -357,7 +450,7 @@ int RunTransform(const std::vector<std::string>& words) {
     }
     stream.Finish();
     progress.Finish(stream.Points());
-    return failures.Finish(stream.Points(), "points");
+    return failures.Finish(stream.Points(), csv ? "rows" : "points");
 }
 
 }  // namespace
@@ -366,10 +459,14 @@ const YCommand kTransformCommand = {
     "transform", "transform points between two coordinate systems (like cs2cs)",
     "usage: yrdcc transform [-I] [--latlon] [--dms] [--precision N] [--input FILE]\n"
     "                       [--threads N] [--progress | --no-progress] SRC DST [X Y [Z]]\n"
+    "       yrdcc transform --csv | --delimiter C [--x-col COL] [--y-col COL] [--z-col COL]\n"
+    "                       [--add-columns] [options above] SRC DST\n"
     "\n"
     "Transforms points from the coordinate system SRC to DST (definitions as for\n"
     "'yrdcc info'). X is the easting or longitude and Y the northing or latitude, whatever\n"
-    "axis order the EPSG database gives a system; Z is an optional height.\n"
+    "axis order the EPSG database gives a system; Z is an optional height. When DST has\n"
+    "three axes (geocentric, 3D geographic or compound), every answer has all three, and a\n"
+    "missing height is taken as 0, as cs2cs does.\n"
     "\n"
     "With a point on the command line, that point is transformed. Otherwise each line of\n"
     "standard input (or FILE) holds \"X Y [Z]\", optionally followed by text that is copied;\n"
@@ -378,6 +475,17 @@ const YCommand kTransformCommand = {
     "typed points and slow pipes are answered line by line. A point that does not transform\n"
     "is written as \"*<TAB>*\" and the tool ends with status 1 after the whole input. Lines\n"
     "end in LF, CRLF or CR and may be up to 1 MiB long.\n"
+    "\n"
+    "With --csv the input is delimited text (RFC 4180 quoting) whose first line names the\n"
+    "columns. The coordinates are read from the columns --x-col, --y-col and --z-col name\n"
+    "(a name in any case, or a number counting from 1); by default from the column named\n"
+    "lon, long, longitude, x or easting, the one named lat, latitude, y or northing, and a\n"
+    "height column named z, height, elevation or altitude if there is one. The answers\n"
+    "replace the coordinates in their columns and every other column is copied as it is;\n"
+    "a third DST value without a column is appended after the last one, named after DST's\n"
+    "axis. An empty height is a missing one. A row that cannot be read or transformed keeps\n"
+    "its other columns, gets empty coordinates and is counted at the end (status 1); a\n"
+    "quote that is never closed ends the run after the rows before it.\n"
     "\n"
     "  -I, --inverse    transform from DST to SRC instead\n"
     "  --latlon         geographic coordinates latitude first, in and out (projected ones\n"
@@ -392,8 +500,15 @@ const YCommand kTransformCommand = {
     "  --progress       show a progress bar on standard error; by default it is shown when\n"
     "                   standard error is a terminal and the input is a file of 1 MiB or more\n"
     "  --no-progress    never show it\n"
+    "  --csv            read and write delimited text with a header line, comma separated\n"
+    "  --delimiter C    as --csv, separated by C (one character, or 'tab')\n"
+    "  --x-col COL, --y-col COL, --z-col COL\n"
+    "                   the columns of the coordinates, by name or number (from 1)\n"
+    "  --add-columns    leave the input columns as they are and append the answers, named\n"
+    "                   after DST's axes\n"
     "\n"
-    "example: echo '15 52' | yrdcc transform EPSG:4326 EPSG:32633\n",
+    "examples: echo '15 52' | yrdcc transform EPSG:4326 EPSG:32633\n"
+    "          yrdcc transform --csv --input places.csv EPSG:4326 EPSG:32633\n",
     RunTransform};
 
 }  // namespace yrdcc

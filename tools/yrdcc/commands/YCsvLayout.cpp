@@ -68,8 +68,10 @@ void YCsvLayout::AppendField(std::string& out, std::string_view text, char delim
 
 bool YCsvLayout::OpensQuote(std::string_view text) {
     std::size_t quotes = 0;
-    for (const char* p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, kQuote, static_cast<std::size_t>(end - p)))) != nullptr; ++p)
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(
+              std::memchr(p, kQuote, static_cast<std::size_t>(end - p)))) != nullptr;
+         ++p)
         ++quotes;
     return quotes % 2 != 0;
 }

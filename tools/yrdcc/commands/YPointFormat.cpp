@@ -214,7 +214,8 @@ std::string YPointFormat::RecordMessage(std::string_view record) const {
     const std::size_t columns = csv.Columns();
     if (fields.size() != columns) {
         std::string message = "the row has " + std::to_string(fields.size()) +
-                              " fields where the header has " + std::to_string(columns);
+                              (fields.size() == 1 ? " field" : " fields") +
+                              " where the header has " + std::to_string(columns);
         for (const std::size_t column : {csv.x, csv.y, csv.z})
             if (column != YCsvLayout::kNoColumn && column >= fields.size())
                 return message + "; " + csv.ColumnName(column) + " is missing";
@@ -240,15 +241,17 @@ std::string YPointFormat::RecordMessage(std::string_view record) const {
 }
 
 std::string YPointFormat::NotAPointMessage(std::string_view line) {
-    std::string message = "'" + YOutput::Excerpt(line, kLineExcerpt) + "' is not a point \"x y [z]\"";
+    std::string message =
+        "'" + YOutput::Excerpt(line, kLineExcerpt) + "' is not a point \"x y [z]\"";
     std::vector<std::string_view> words;
     YLineInput::SplitWords(line, words);
     words.resize(std::min(words.size(), kPointWords));
     if (std::any_of(words.begin(), words.end(), YNumbers::IsNonFinite))
         return message + ": only finite numbers are read";
     if (line.find(',') != std::string_view::npos)
-        return message + ": the line holds commas; for delimited text with a header line "
-                         "naming its columns, give --csv (or --delimiter C)";
+        return message +
+               ": the line holds commas; for delimited text with a header line "
+               "naming its columns, give --csv (or --delimiter C)";
     return message;
 }
 

@@ -92,7 +92,8 @@ void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
             output.append(text, info.tailBegin, info.batchText);
             break;
         case Kind::kBadLine:
-            format.AppendBadLine(output, std::string_view(text).substr(info.tailBegin, info.batchText));
+            format.AppendBadLine(output,
+                                 std::string_view(text).substr(info.tailBegin, info.batchText));
             info.failed = true;
             break;
         case Kind::kPoint: {
