@@ -104,8 +104,8 @@ TEST(CsvTransform, AgreesWithOgr2ogr) {
     const struct {
         const char* name;
         std::string csv;
-        std::vector<std::string> options;     // yrdcc's, before SRC DST
-        std::vector<std::string> openOptions; // ogr2ogr's -oo
+        std::vector<std::string> options;      // yrdcc's, before SRC DST
+        std::vector<std::string> openOptions;  // ogr2ogr's -oo
         std::string source, target;
         std::size_t x, y;  // the coordinates' columns in the input
         double tolerance;
@@ -163,9 +163,12 @@ TEST(CsvTransform, AgreesWithOgr2ogr) {
             std::find(c.options.begin(), c.options.end(), "--add-columns") != c.options.end();
         ToolRun peer;
         peer.executable = ogr2ogr;
-        peer.args = {"-f", "CSV", "/vsistdout/", path, "-s_srs", c.source, "-t_srs", c.target,
-                     "-lco", "GEOMETRY=AS_XY", "-oo", added ? "KEEP_GEOM_COLUMNS=YES"
-                                                           : "KEEP_GEOM_COLUMNS=NO"};
+        peer.args = {"-f",          "CSV",
+                     "/vsistdout/", path,
+                     "-s_srs",      c.source,
+                     "-t_srs",      c.target,
+                     "-lco",        "GEOMETRY=AS_XY",
+                     "-oo",         added ? "KEEP_GEOM_COLUMNS=YES" : "KEEP_GEOM_COLUMNS=NO"};
         for (const std::string& option : c.openOptions)
             peer.args.insert(peer.args.end(), {"-oo", option});
         const ToolResult theirs = RunTool(peer);
@@ -220,7 +223,7 @@ TEST(CsvTransform, ThirdAxisAgreesWithCs2cs) {
         std::string csv;
         std::vector<std::string> options;
         std::string target;
-        std::string header;  // the header written
+        std::string header;   // the header written
         std::size_t x, y, z;  // the answers' columns
         bool hasHeight;
     } cases[] = {
@@ -332,12 +335,7 @@ TEST(CsvTransform, BadInput) {
          header + "1,a,500000.000,0.000\n",
          "row 3, 'name' (column 2): the quote opened on line 3 is not closed by the end of the "
          "input"},
-        {"a header only",
-         header,
-         {},
-         0,
-         header,
-         ""},
+        {"a header only", header, {}, 0, header, ""},
         {"an empty input", "", {}, 1, "", "the input is empty; --csv reads a header line"},
         {"a byte order mark, written back",
          bom + "lon,lat\r\n15,0\r\n",
@@ -444,7 +442,8 @@ TEST(CsvTransform, CommandLineErrors) {
     EXPECT_EQ(point.status, 2);
     EXPECT_NE(point.err.find("give no point on the command line"), std::string::npos);
     // A tab by name.
-    const ToolResult tab = Csv({"--delimiter", "tab", "EPSG:4326", "EPSG:32633"}, "lon\tlat\n15\t0\n");
+    const ToolResult tab =
+        Csv({"--delimiter", "tab", "EPSG:4326", "EPSG:32633"}, "lon\tlat\n15\t0\n");
     EXPECT_EQ(tab.out, "lon\tlat\n500000.000\t0.000\n") << tab.err;
 }
 
@@ -455,7 +454,7 @@ TEST(CsvTransform, ThreadsAnswerAsOneThreadDoes) {
     std::string text = "id,name,lon,lat,height\n";
     for (int i = 0; i < 30000; ++i) {
         const std::string lon = "15." + std::to_string(100000 + i);
-        const std::string name = i % 7 == 0   ? "\"n," + std::to_string(i) + "\""
+        const std::string name = i % 7 == 0      ? "\"n," + std::to_string(i) + "\""
                                  : i % 4999 == 3 ? "\"two\nlines\""
                                                  : "n" + std::to_string(i);
         if (i % 997 == 5)
@@ -474,7 +473,8 @@ TEST(CsvTransform, ThreadsAnswerAsOneThreadDoes) {
             "'" + yrdcc + "' transform --csv --threads " + threads + " EPSG:4326 EPSG:4978";
         ToolRun tool;
         tool.executable = "/bin/sh";
-        tool.args = {"-c", pipe ? "cat '" + path + "' | " + command : command + " < '" + path + "'"};
+        tool.args = {"-c",
+                     pipe ? "cat '" + path + "' | " + command : command + " < '" + path + "'"};
         return RunTool(tool);
     };
     for (const bool pipe : {false, true}) {

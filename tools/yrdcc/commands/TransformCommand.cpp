@@ -231,9 +231,25 @@ void ReadLines(YLineInput& input, YPointSink& stream, YPointPipeline* pipeline) 
     }
 }
 
+// The length of the lines at the front of `run` (whole lines, each ended by "\n") that are
+// records of one line each: up to the first line whose quotes stay open at its end.
+std::size_t WholeLineRecords(std::string_view run) {
+    std::size_t quote = 0;
+    while ((quote = run.find(YCsvLayout::kQuote, quote)) != std::string_view::npos) {
+        const std::size_t closing = run.find(YCsvLayout::kQuote, quote + 1);
+        const std::size_t lineEnd = run.find('\n', quote);
+        if (closing == std::string_view::npos || closing > lineEnd) {
+            const std::size_t lineStart = run.rfind('\n', quote);
+            return lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        }
+        quote = closing + 1;
+    }
+    return run.size();
+}
+
 // Hands every record of a delimited file to the stream, as ReadLines does with lines. Runs of
-// whole lines go to the threads' pipeline in one piece while they hold no quote, which alone
-// can make a record go on over the next line.
+// whole lines go to the threads' pipeline in one piece up to a quote left open at a line's
+// end, which alone makes a record go on over the next line.
 void ReadRecords(YLineInput& input, YCsvRecords& records, YPointSink& stream,
                  YPointPipeline* pipeline) {
     constexpr auto kProgressLines = static_cast<long long>(YPointBatchLimits::kBatchPoints);
@@ -252,16 +268,19 @@ void ReadRecords(YLineInput& input, YCsvRecords& records, YPointSink& stream,
                 static_cast<std::size_t>(kProgressLines - lines % kProgressLines);
             if (input.NextRun(std::min(room.lines, toProgress), room.bytes, run, count)) {
                 const long long first = input.LineNumber() - static_cast<long long>(count) + 1;
-                if (run.find(YCsvLayout::kQuote) == std::string_view::npos) {
-                    pipeline->AddRun(run, records.Row() + 1, count);
-                    records.TakeRows(count);
-                } else {
-                    std::size_t begin = 0;
-                    for (std::size_t i = 0; i < count; ++i) {
-                        const std::size_t end = run.find('\n', begin);
-                        take(run.substr(begin, end - begin), first + static_cast<long long>(i));
-                        begin = end + 1;
-                    }
+                // The records of one line go in one piece, the rest line by line.
+                const std::size_t whole = WholeLineRecords(run);
+                const auto wholeLines =
+                    static_cast<std::size_t>(std::count(run.begin(), run.begin() + whole, '\n'));
+                if (wholeLines > 0) {
+                    pipeline->AddRun(run.substr(0, whole), records.Row() + 1, wholeLines);
+                    records.TakeRows(wholeLines);
+                }
+                std::size_t begin = whole;
+                for (std::size_t i = wholeLines; i < count; ++i) {
+                    const std::size_t end = run.find('\n', begin);
+                    take(run.substr(begin, end - begin), first + static_cast<long long>(i));
+                    begin = end + 1;
                 }
                 lines += static_cast<long long>(count);
                 if (lines % kProgressLines == 0)

@@ -69,8 +69,8 @@ std::string DelimiterHint(const YCsvLayout& layout, std::string_view header) {
     for (const char c : kOtherDelimiters)
         if (c != layout.delimiter && header.find(c) != std::string_view::npos)
             return std::string("; the header holds '") + (c == '\t' ? "\\t" : std::string(1, c)) +
-                   "': is it the delimiter (--delimiter " + (c == '\t' ? "tab" : std::string(1, c)) +
-                   ")?";
+                   "': is it the delimiter (--delimiter " +
+                   (c == '\t' ? "tab" : std::string(1, c)) + ")?";
     return std::string();
 }
 
@@ -104,7 +104,8 @@ std::size_t FindColumn(const YCsvLayout& layout, std::string_view header, const 
     if (found.empty()) {
         if (optional && given.empty())
             return YCsvLayout::kNoColumn;
-        const std::string what = given.empty() ? UsualNames(usual) : "'" + YOutput::Excerpt(given) + "'";
+        const std::string what =
+            given.empty() ? UsualNames(usual) : "'" + YOutput::Excerpt(given) + "'";
         throw YToolError::Data("no column of the header is named " + what + "; its columns are " +
                                Listed(names) + DelimiterHint(layout, header) + ": name the " +
                                axis + " column with " + option + " NAME or N (N counts from 1)");
@@ -224,8 +225,7 @@ YCsvLayout ReadCsvHeader(YLineInput& input, YCsvRecords& records, const YCsvOpti
         for (std::size_t b = a + 1; b < 3; ++b)
             if (columns[a] == columns[b] && columns[a] != YCsvLayout::kNoColumn)
                 throw YToolError::Usage(std::string(optionNames[a]) + " and " + optionNames[b] +
-                                        " name the same column " +
-                                        layout.ColumnName(columns[a]));
+                                        " name the same column " + layout.ColumnName(columns[a]));
 
     // The answers go in the coordinates' columns; those that have none are appended.
     if (layout.addColumns) {

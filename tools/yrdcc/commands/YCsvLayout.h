@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace yrdcc {
 
 // The columns of a delimited file with a header line that transform reads and writes.
@@ -37,21 +41,42 @@ struct YCsvLayout {
     std::string ColumnName(std::size_t column) const;
 
     // Calls visit(index, begin, end) with the raw span of every field of `record`; returns
-    // how many there are.
+    // how many there are. `quotes` tells whether the record holds a quote.
     template <class Visit>
-    static std::size_t ForEachField(std::string_view record, char delimiter, Visit&& visit) {
+    static std::size_t ForEachField(std::string_view record, char delimiter, Visit&& visit,
+                                    bool* quotes = nullptr) {
         std::size_t index = 0, begin = 0;
-        bool quoted = false;
-        for (std::size_t i = 0; i < record.size(); ++i) {
-            const char c = record[i];
-            if (c == kQuote)
+        bool quoted = false, any = false;
+        auto at = [&](std::size_t i) {
+            if (record[i] == kQuote) {
                 quoted = !quoted;
-            else if (c == delimiter && !quoted) {
+                any = true;
+            } else if (!quoted) {
                 visit(index++, begin, i);
                 begin = i + 1;
             }
+        };
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // 16 bytes at a time: the delimiters and quotes among them, one after the other.
+        constexpr std::size_t kBlock = 16;
+        const __m128i delimiters = _mm_set1_epi8(delimiter);
+        const __m128i quoteBytes = _mm_set1_epi8(kQuote);
+        for (; i + kBlock <= record.size(); i += kBlock) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + i));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(bytes, delimiters), _mm_cmpeq_epi8(bytes, quoteBytes))));
+            for (; mask != 0; mask &= mask - 1)
+                at(i + static_cast<std::size_t>(__builtin_ctz(mask)));
         }
+#endif
+        for (; i < record.size(); ++i)
+            if (record[i] == kQuote || record[i] == delimiter)
+                at(i);
         visit(index++, begin, record.size());
+        if (quotes != nullptr)
+            *quotes = any;
         return index;
     }
     // The raw fields of a record.

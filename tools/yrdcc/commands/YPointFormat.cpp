@@ -161,8 +161,10 @@ void YPointFormat::AppendRecord(std::string& out, std::string_view record, bool 
                                 double x, double y, double z) const {
     const std::size_t start = out.size();
     std::size_t copied = 0;
+    bool quotes = false;
     const std::size_t count = YCsvLayout::ForEachField(
-        record, csv.delimiter, [&](std::size_t column, std::size_t begin, std::size_t end) {
+        record, csv.delimiter,
+        [&](std::size_t column, std::size_t begin, std::size_t end) {
             const int axis = csv.AxisInPlace(column);
             if (axis < 0)
                 return;
@@ -170,7 +172,8 @@ void YPointFormat::AppendRecord(std::string& out, std::string_view record, bool 
             if (transformed)
                 AppendField(out, static_cast<std::size_t>(axis), x, y, z);
             copied = end;
-        });
+        },
+        &quotes);
     out.append(record.substr(copied));
     if (csv.appendedEnd > csv.firstAppended) {
         // A short row gets its missing fields, so that the answers stand in their columns.
@@ -182,7 +185,8 @@ void YPointFormat::AppendRecord(std::string& out, std::string_view record, bool 
                 AppendField(out, axis, x, y, z);
         }
     }
-    if (record.find(YCsvLayout::kInnerLineEnd) != std::string_view::npos)
+    // Inner line ends stand inside quotes only.
+    if (quotes && record.find(YCsvLayout::kInnerLineEnd) != std::string_view::npos)
         std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
                      YCsvLayout::kInnerLineEnd, '\n');
 }
