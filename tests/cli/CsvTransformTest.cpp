@@ -419,7 +419,7 @@ TEST(CsvTransform, BadInput) {
         << summary.err;
 }
 
-TEST(CsvTransform, CommandLineErrors) {
+TEST(CsvTransform, OptionsAndTheirErrors) {
     const struct {
         std::vector<std::string> options;
         std::string message;
@@ -445,6 +445,30 @@ TEST(CsvTransform, CommandLineErrors) {
     const ToolResult tab =
         Csv({"--delimiter", "tab", "EPSG:4326", "EPSG:32633"}, "lon\tlat\n15\t0\n");
     EXPECT_EQ(tab.out, "lon\tlat\n500000.000\t0.000\n") << tab.err;
+    // Seconds are marked by a quote, so degrees, minutes and seconds are quoted fields.
+    const ToolResult dms = Csv({"--csv", "--dms", "EPSG:32633", "EPSG:4326"},
+                               "Easting,Northing\n601968.429,5340362.983\n");
+    EXPECT_EQ(dms.out, "Easting,Northing\n\"16d22'21.000\"\"E\",\"48d12'29.880\"\"N\"\n") << dms.err;
+}
+
+// The header and every row are answered while the input stays open, as typed rows are.
+TEST(CsvTransform, RowsAreAnsweredWhileTheInputIsOpen) {
+    ToolProcess tool({"transform", "--csv", "EPSG:4326", "EPSG:32633"});
+    std::string line;
+    tool.Write("name,lon,lat\n");
+    ASSERT_TRUE(tool.ReadLine(line, 20)) << "no header before the input closed";
+    EXPECT_EQ(line, "name,lon,lat");
+    tool.Write("a,15,0\n");
+    ASSERT_TRUE(tool.ReadLine(line, 20));
+    EXPECT_EQ(line, "a,500000.000,0.000");
+    // A row of two lines is answered once it is whole.
+    tool.Write("\"b\n");
+    tool.Write("c\",15,0\n");
+    ASSERT_TRUE(tool.ReadLine(line, 20));
+    EXPECT_EQ(line, "\"b");
+    ASSERT_TRUE(tool.ReadLine(line, 20));
+    EXPECT_EQ(line, "c\",500000.000,0.000");
+    EXPECT_EQ(tool.Finish(), 0);
 }
 
 // Every thread count answers byte for byte as one thread does, rows of several lines and rows
