@@ -448,7 +448,8 @@ TEST(CsvTransform, OptionsAndTheirErrors) {
     // Seconds are marked by a quote, so degrees, minutes and seconds are quoted fields.
     const ToolResult dms = Csv({"--csv", "--dms", "EPSG:32633", "EPSG:4326"},
                                "Easting,Northing\n601968.429,5340362.983\n");
-    EXPECT_EQ(dms.out, "Easting,Northing\n\"16d22'21.000\"\"E\",\"48d12'29.880\"\"N\"\n") << dms.err;
+    EXPECT_EQ(dms.out, "Easting,Northing\n\"16d22'21.000\"\"E\",\"48d12'29.880\"\"N\"\n")
+        << dms.err;
 }
 
 // The header and every row are answered while the input stays open, as typed rows are.
