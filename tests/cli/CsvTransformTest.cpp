@@ -361,7 +361,8 @@ TEST(CsvTransform, BadInput) {
          {},
          1,
          header + "1,a,500000.000,0.000\n",
-         "line 3 is longer than 1048576 bytes"},
+         "line 3 is longer than 1048576 bytes, the longest line accepted; a row of delimited "
+         "text, every field included, is at most that long"},
         {"a quoted field of several lines",
          "name,lon,lat\n\"a\nb\r\nc\",15,0\n",
          {},

@@ -432,6 +432,9 @@ int RunTransform(const std::vector<std::string>& words) {
     YLineInput input(file.Stream());
     YCsvRecords records(csvOptions.delimiter);
     if (csv) {
+        input.SetLongLineHint(
+            "a row of delimited text, every field included, is at most that "
+            "long");
         format.csv = ReadCsvHeader(input, records, csvOptions, targetAxes);
         records.NameColumns(format.csv);
         failures.NameLines("row", "their coordinates are left empty");
