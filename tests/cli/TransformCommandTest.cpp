@@ -148,11 +148,14 @@ TEST(TransformCommand, NotAPointSaysWhy) {
         EXPECT_EQ(r.out, "*\t*\n") << c.line;
         EXPECT_NE(r.err.find("line 1: " + c.message), std::string::npos) << r.err;
     }
-    const ToolResult point = Yrdcc({"transform", "EPSG:4326", "EPSG:32633", "15", "nan"});
-    EXPECT_EQ(point.status, 1);
-    EXPECT_NE(point.err.find("y 'nan' is not a finite number; only finite numbers are read"),
-              std::string::npos)
-        << point.err;
+    for (const char* value : {"nan", "-inf"}) {
+        const ToolResult point = Yrdcc({"transform", "EPSG:4326", "EPSG:32633", "15", value});
+        EXPECT_EQ(point.status, 1) << point.err;
+        EXPECT_NE(point.err.find("y '" + std::string(value) +
+                                 "' is not a finite number; only finite numbers are read"),
+                  std::string::npos)
+            << point.err;
+    }
 }
 
 TEST(TransformCommand, RoundTripThroughAFile) {
