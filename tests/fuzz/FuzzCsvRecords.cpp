@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     csv.y = 1 - csv.x;
     csv.z = (options & 8) != 0 && csv.Columns() > 2 ? 2 : YCsvLayout::kNoColumn;
     csv.addColumns = (options & 16) != 0;
+    csv.answersZ = (options & 128) != 0;
     if (csv.addColumns || ((options & 32) != 0 && csv.z == YCsvLayout::kNoColumn)) {
         csv.firstAppended = csv.addColumns ? 0 : 2;
         csv.appendedEnd = (options & 32) != 0 ? 3 : 2;

@@ -212,6 +212,7 @@ YCsvLayout ReadCsvHeader(YLineInput& input, YCsvRecords& records, const YCsvOpti
     YCsvLayout layout;
     layout.delimiter = options.delimiter;
     layout.addColumns = options.addColumns;
+    layout.answersZ = axes.HasThird();
     std::vector<std::string_view> fields;
     YCsvLayout::Split(header, options.delimiter, fields);
     for (const std::string_view field : fields)

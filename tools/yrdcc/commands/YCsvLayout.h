@@ -29,12 +29,15 @@ struct YCsvLayout {
     // Axes (0 x, 1 y, 2 z) whose answers are appended after the last column: [first, end).
     std::size_t firstAppended = 0, appendedEnd = 0;
     bool addColumns = false;  // x, y (and z) appended; no input column changes
+    // The target has a third axis, whose answers replace the heights. Without one, the heights
+    // are read and their column is copied as it is.
+    bool answersZ = false;
 
     // The axis whose answer replaces column `column` (0, 1, 2), or -1 for a column copied.
     int AxisInPlace(std::size_t column) const {
         if (addColumns)
             return -1;
-        return column == x ? 0 : column == y ? 1 : column == z ? 2 : -1;
+        return column == x ? 0 : column == y ? 1 : column == z && answersZ ? 2 : -1;
     }
     std::size_t Columns() const { return names.size(); }
     // "'lat' (column 4)" for messages.
