@@ -6,6 +6,11 @@
 //   Transform/Threads2VsThreads1  yrdcc --threads 2 against its own --threads 1, two cores
 //   Transform/Threads2VsThreads1BeyondStartup  the same, start-up (one point) taken off
 //   TransformFromPipe/VsCs2cs   the same points through a pipe, default threads, two cores
+//   TransformCsv/Threads1VsCs2cs  the same points as a CSV file (id,name,lon,lat, some names
+//                               quoted), yrdcc --csv --threads 1 against cs2cs, one core
+//   TransformCsv/Threads2VsCs2cs  yrdcc --csv --threads 2 against cs2cs, two cores
+//   TransformCsv/Threads1VsPlain  yrdcc --csv against yrdcc on the plain points, one thread
+//   TransformCsv/Threads2VsPlain  the same on two threads
 //   Startup/VsGdaltransform     one point: start-up, reading both definitions, one answer
 //   Startup/VsCs2cs
 //
@@ -56,6 +61,29 @@ const std::string& PointsFile() {
                          80.0 * std::rand() / RAND_MAX);
         std::fclose(out);
         std::atexit([] { std::remove(PointsFile().c_str()); });
+        return file;
+    }();
+    return path;
+}
+
+// The same points as a CSV file with a header, an id and a name; every 100th name is quoted
+// and holds the delimiter.
+const std::string& CsvFile() {
+    static const std::string path = [] {
+        const std::string file = TempFile("points-csv");
+        std::FILE* in = std::fopen(PointsFile().c_str(), "r");
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs("id,name,lon,lat\n", out);
+        char lon[64] = {}, lat[64] = {};
+        for (int i = 0; std::fscanf(in, "%63s %63s", lon, lat) == 2; ++i) {
+            if (i % 100 == 0)
+                std::fprintf(out, "%d,\"p, %d\",%s,%s\n", i, i, lon, lat);
+            else
+                std::fprintf(out, "%d,p%d,%s,%s\n", i, i, lon, lat);
+        }
+        std::fclose(in);
+        std::fclose(out);
+        std::atexit([] { std::remove(CsvFile().c_str()); });
         return file;
     }();
     return path;
@@ -220,6 +248,21 @@ void BM_Transform_Threads2VsThreads1BeyondStartup(benchmark::State& state) {
 void BM_TransformFromPipe_VsCs2cs(benchmark::State& state) {
     Pair(state, Points(Yrdcc({}), 2, true), Points(kCs2cs, 2, true), kPoints);
 }
+Program CsvRows(const std::string& threads, int cores) {
+    return {Yrdcc({"--csv", "--threads", threads}), CsvFile(), false, cores};
+}
+void BM_TransformCsv_Threads1VsCs2cs(benchmark::State& state) {
+    Pair(state, CsvRows("1", 1), Points(kCs2cs, 1), kPoints);
+}
+void BM_TransformCsv_Threads2VsCs2cs(benchmark::State& state) {
+    Pair(state, CsvRows("2", 2), Points(kCs2cs, 2), kPoints);
+}
+void BM_TransformCsv_Threads1VsPlain(benchmark::State& state) {
+    Pair(state, CsvRows("1", 1), Points(Yrdcc({"--threads", "1"}), 1), kPoints);
+}
+void BM_TransformCsv_Threads2VsPlain(benchmark::State& state) {
+    Pair(state, CsvRows("2", 2), Points(Yrdcc({"--threads", "2"}), 2), kPoints);
+}
 void BM_Startup_VsGdaltransform(benchmark::State& state) {
     Pair(state, {Yrdcc({}), OnePointFile(), false, 2}, {kGdaltransform, OnePointFile(), false, 2},
          1);
@@ -248,6 +291,22 @@ BENCHMARK(BM_TransformFromPipe_VsCs2cs)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4);
+BENCHMARK(BM_TransformCsv_Threads1VsCs2cs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
+BENCHMARK(BM_TransformCsv_Threads2VsCs2cs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
+BENCHMARK(BM_TransformCsv_Threads1VsPlain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
+BENCHMARK(BM_TransformCsv_Threads2VsPlain)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(6);
 BENCHMARK(BM_Startup_VsGdaltransform)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -330,6 +389,28 @@ void CheckAnswers() {
                      "--threads 2 writes %s bytes as --threads 1\n",
                      differing, kPoints, threadsDiffer ? "OTHER" : "the same");
     }
+    // --csv writes the same coordinates in the lon and lat columns.
+    const std::string csv = TempFile("csv");
+    if (Run({Yrdcc({"--csv", "--threads", "2"}), CsvFile(), false, 0}, csv) != 0) {
+        std::fprintf(stderr, "bench_cli: yrdcc --csv could not run\n");
+    } else {
+        std::FILE* a = std::fopen(ours.c_str(), "r");
+        std::FILE* c = std::fopen(csv.c_str(), "r");
+        char la[256] = {}, lc[256] = {};
+        int differing = 0;
+        std::fgets(lc, sizeof(lc), c);  // the header
+        while (std::fgets(la, sizeof(la), a) && std::fgets(lc, sizeof(lc), c)) {
+            std::string plain(la), row(lc);
+            plain[plain.find('\t')] = ',';
+            // lon and lat are the last two columns.
+            const std::size_t lon = row.rfind(',', row.rfind(',') - 1);
+            differing += row.substr(lon + 1) != plain ? 1 : 0;
+        }
+        std::fclose(a), std::fclose(c);
+        std::fprintf(stderr, "bench_cli: %d of %d --csv rows differ from the plain answers\n",
+                     differing, kPoints);
+    }
+    std::remove(csv.c_str());
     std::remove(ours.c_str());
     std::remove(two.c_str());
     std::remove(theirs.c_str());

@@ -45,6 +45,8 @@ TEST(TransformCommand, PointOnTheCommandLine) {
         {{"--dms", "--latlon", "--precision", "0", "EPSG:32633", "EPSG:4326", "601968.429",
           "5340362.983", "7"},
          "48d12'30\"N\t16d22'21\"E 7.000\n"},
+        // A target with three axes gets all three, a missing height taken as 0.
+        {{"EPSG:4326", "EPSG:4978", "2.3522", "48.8566"}, "4200914.796\t172559.776 4780081.342\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"transform"};
@@ -78,6 +80,82 @@ TEST(TransformCommand, BatchKeepsOrderAndMarksFailures) {
     EXPECT_NE(r.err.find("line 5: 'not a point' is not a point"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("line 6: the point could not be transformed"), std::string::npos);
     EXPECT_NE(r.err.find("2 of 5 points failed"), std::string::npos) << r.err;
+}
+
+// Geocentric, 3D geographic and compound targets against cs2cs on the same points, with and
+// without an input height; a failure marks all three.
+TEST(TransformCommand, ThreeAxisTargetsAgreeWithCs2cs) {
+    const std::string cs2cs = "/usr/bin/cs2cs";
+    if (!Exists(cs2cs))
+        GTEST_SKIP() << "cs2cs is not installed (Debian's proj-bin)";
+    const struct {
+        std::string source, target;
+        std::string point;      // as yrdcc reads it, x first
+        std::string peerPoint;  // as cs2cs reads it, in the EPSG axis order
+        bool swapPeerOutput;    // cs2cs writes the target latitude first
+    } cases[] = {
+        {"EPSG:4326", "EPSG:4978", "-0.1276 51.5072", "51.5072 -0.1276 0", false},
+        {"EPSG:4326", "EPSG:4978", "-0.1276 51.5072 35", "51.5072 -0.1276 35", false},
+        {"EPSG:32633", "EPSG:4978", "500000 5761038", "500000 5761038 0", false},
+        {"EPSG:4326", "EPSG:4979", "16.3725 48.2083", "48.2083 16.3725 0", true},
+        {"EPSG:4326", "EPSG:7405", "-1.2577 51.752 72.5", "51.752 -1.2577 72.5", false},
+        {"EPSG:4326", "EPSG:9705", "2.3522 48.8566", "48.8566 2.3522 0", true},
+    };
+    for (const auto& c : cases) {
+        const ToolResult ours =
+            Yrdcc({"transform", "--precision", "6", c.source, c.target}, c.point + "\n");
+        ASSERT_EQ(ours.status, 0) << c.target << ": " << ours.err;
+        ToolRun peer;
+        peer.executable = cs2cs;
+        peer.args = {"-f", "%.6f", c.source, c.target};
+        peer.input = c.peerPoint + "\n";
+        const ToolResult theirs = RunTool(peer);
+        ASSERT_EQ(theirs.status, 0) << theirs.err;
+        std::istringstream a(ours.out), b(theirs.out);
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        ASSERT_TRUE(a >> x0 >> y0 >> z0) << c.target << ": " << ours.out;
+        ASSERT_TRUE(b >> x1 >> y1 >> z1) << theirs.out;
+        if (c.swapPeerOutput)
+            std::swap(x1, y1);
+        EXPECT_NEAR(x0, x1, 2e-6) << c.target << " " << c.point;
+        EXPECT_NEAR(y0, y1, 2e-6) << c.target << " " << c.point;
+        EXPECT_NEAR(z0, z1, 2e-6) << c.target << " " << c.point;
+    }
+    const ToolResult failed = Yrdcc({"transform", "EPSG:4326", "EPSG:4978"}, "200 95 x\n");
+    EXPECT_EQ(failed.out, "*\t* * x\n");
+    EXPECT_NE(Yrdcc({"transform", "--help"}).out.find("missing height is taken as 0"),
+              std::string::npos);
+}
+
+// A line that is no point says why when the reason is plain: commas of delimited text, or a
+// number that is not finite (on the command line as well).
+TEST(TransformCommand, NotAPointSaysWhy) {
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"1,London,-0.1276,51.5072",
+         "'1,London,-0.1276,51.5072' is not a point \"x y [z]\": the line holds commas; for "
+         "delimited text with a header line naming its columns, give --csv"},
+        {"inf 52", "'inf 52' is not a point \"x y [z]\": only finite numbers are read"},
+        {"15 -nan", "'15 -nan' is not a point \"x y [z]\": only finite numbers are read"},
+        {"15 1e999", "'15 1e999' is not a point \"x y [z]\": only finite numbers are read"},
+        {"15 north", "'15 north' is not a point \"x y [z]\"\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolResult r = Yrdcc({"transform", "EPSG:4326", "EPSG:32633"}, c.line + "\n");
+        EXPECT_EQ(r.status, 1) << c.line;
+        EXPECT_EQ(r.out, "*\t*\n") << c.line;
+        EXPECT_NE(r.err.find("line 1: " + c.message), std::string::npos) << r.err;
+    }
+    for (const char* value : {"nan", "-inf"}) {
+        const ToolResult point = Yrdcc({"transform", "EPSG:4326", "EPSG:32633", "15", value});
+        EXPECT_EQ(point.status, 1) << point.err;
+        EXPECT_NE(point.err.find("y '" + std::string(value) +
+                                 "' is not a finite number; only finite numbers are read"),
+                  std::string::npos)
+            << point.err;
+    }
 }
 
 TEST(TransformCommand, RoundTripThroughAFile) {

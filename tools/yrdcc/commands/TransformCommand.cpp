@@ -18,6 +18,7 @@
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YArguments.h"
 #include "tools/yrdcc/commands/YCommand.h"
+#include "tools/yrdcc/commands/YCsvInput.h"
 #include "tools/yrdcc/commands/YDefinitionReader.h"
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YFacadeTransformation.h"
@@ -29,6 +30,7 @@
 #include "tools/yrdcc/commands/YPointFormat.h"
 #include "tools/yrdcc/commands/YPointPipeline.h"
 #include "tools/yrdcc/commands/YProgressBar.h"
+#include "tools/yrdcc/commands/YTargetAxes.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -67,7 +69,7 @@ public:
     }
 
     void Add(std::string_view line, long long number) override {
-        if (YLineInput::IsPassThrough(line)) {
+        if (m_Format.IsPassThrough(line)) {
             AddText(Record::kPassThrough, line, number);
             return;
         }
@@ -139,21 +141,21 @@ private:
                 out.append(text);
                 break;
             case Record::kBadLine:
-                YPointFormat::AppendNotAPoint(out);
-                m_Failures.Report(record.line, YPointFormat::NotAPointMessage(text));
+                m_Format.AppendBadLine(out, text);
+                m_Failures.Report(record.line, m_Format.BadLineMessage(text));
                 ++m_nPoints;
                 break;
             case Record::kPoint: {
                 const std::size_t p = record.point;
                 const bool transformed =
                     YPointFormat::IsTransformed(m_Success[p], m_X[p], m_Y[p], m_Z[p]);
-                m_Format.AppendAnswer(out, transformed, m_X[p], m_Y[p], m_Z[p], record.hasZ);
+                m_Format.AppendPointLine(out, text, transformed, m_X[p], m_Y[p], m_Z[p],
+                                         record.hasZ);
                 if (!transformed) {
                     if (reason.empty())
                         reason = YDriverSession::TakeGdalError();
                     m_Failures.Report(record.line, YPointFormat::NotTransformedMessage(reason));
                 }
-                out.append(text);
                 break;
             }
             }
@@ -229,6 +231,96 @@ void ReadLines(YLineInput& input, YPointSink& stream, YPointPipeline* pipeline) 
     }
 }
 
+// The length of the lines at the front of `run` (whole lines, each ended by "\n") that are
+// records of one line each: up to the first line whose quotes stay open at its end.
+std::size_t WholeLineRecords(std::string_view run) {
+    std::size_t quote = 0;
+    while ((quote = run.find(YCsvLayout::kQuote, quote)) != std::string_view::npos) {
+        const std::size_t closing = run.find(YCsvLayout::kQuote, quote + 1);
+        const std::size_t lineEnd = run.find('\n', quote);
+        if (closing == std::string_view::npos || closing > lineEnd) {
+            const std::size_t lineStart = run.rfind('\n', quote);
+            return lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        }
+        quote = closing + 1;
+    }
+    return run.size();
+}
+
+// Hands every record of a delimited file to the stream, as ReadLines does with lines. Runs of
+// whole lines go to the threads' pipeline in one piece up to a quote left open at a line's
+// end, which alone makes a record go on over the next line.
+void ReadRecords(YLineInput& input, YCsvRecords& records, YPointSink& stream,
+                 YPointPipeline* pipeline) {
+    constexpr auto kProgressLines = static_cast<long long>(YPointBatchLimits::kBatchPoints);
+    long long lines = 0;
+    std::string_view record;
+    auto take = [&](std::string_view line, long long number) {
+        if (records.Take(line, number, record))
+            stream.Add(record, records.Row());
+    };
+    for (;;) {
+        std::string_view run;
+        std::size_t count = 0;
+        if (pipeline != nullptr && !records.Open()) {
+            const YPointPipeline::Room room = pipeline->RunRoom();
+            const auto toProgress =
+                static_cast<std::size_t>(kProgressLines - lines % kProgressLines);
+            if (input.NextRun(std::min(room.lines, toProgress), room.bytes, run, count)) {
+                const long long first = input.LineNumber() - static_cast<long long>(count) + 1;
+                // The records of one line go in one piece, the rest line by line.
+                const std::size_t whole = WholeLineRecords(run);
+                const auto wholeLines =
+                    static_cast<std::size_t>(std::count(run.begin(), run.begin() + whole, '\n'));
+                if (wholeLines > 0) {
+                    pipeline->AddRun(run.substr(0, whole), records.Row() + 1, wholeLines);
+                    records.TakeRows(wholeLines);
+                }
+                std::size_t begin = whole;
+                for (std::size_t i = wholeLines; i < count; ++i) {
+                    const std::size_t end = run.find('\n', begin);
+                    take(run.substr(begin, end - begin), first + static_cast<long long>(i));
+                    begin = end + 1;
+                }
+                lines += static_cast<long long>(count);
+                if (lines % kProgressLines == 0)
+                    stream.Progress(input.BytesConsumed());
+                continue;
+            }
+        }
+        std::string_view line;
+        if (!input.Next(line)) {
+            records.End();
+            return;
+        }
+        take(line, input.LineNumber());
+        if (++lines % kProgressLines == 0)
+            stream.Progress(input.BytesConsumed());
+    }
+}
+
+// --csv and its options; CSV options without it are a usage error.
+bool ReadCsvOptions(const YArguments& args, YCsvOptions& options) {
+    const bool csv = args.Has("csv") || args.Has("delimiter");
+    for (const char* option : {"x-col", "y-col", "z-col", "add-columns"})
+        if (args.Has(option) && !csv)
+            throw YToolError::Usage(std::string("--") + option +
+                                    " applies to delimited text; give --csv as well");
+    if (!csv)
+        return false;
+    if (args.Has("latlon"))
+        throw YToolError::Usage(
+            "--latlon applies to plain text; with --csv the columns say which coordinate "
+            "is which (--x-col, --y-col)");
+    if (args.Has("delimiter"))
+        options.delimiter = YCsvOptions::ReadDelimiter(args.Value("delimiter"));
+    options.xColumn = args.Value("x-col");
+    options.yColumn = args.Value("y-col");
+    options.zColumn = args.Value("z-col");
+    options.addColumns = args.Has("add-columns");
+    return true;
+}
+
 bool WantsProgress(const YArguments& args, long long totalBytes) {
     if (args.Has("no-progress"))
         return false;
@@ -279,8 +371,9 @@ std::size_t ReadThreads(const YArguments& args) {
 }
 
 const std::vector<YOptionSpec> kTransformOptions = {
-    {"precision", 1},    {"input", 1},  {"progress", 0}, {"no-progress", 0},
-    {"inverse", 0, 'I'}, {"latlon", 0}, {"dms", 0},      {"threads", 1}};
+    {"precision", 1}, {"input", 1}, {"progress", 0}, {"no-progress", 0}, {"inverse", 0, 'I'},
+    {"latlon", 0},    {"dms", 0},   {"threads", 1},  {"csv", 0},         {"delimiter", 1},
+    {"x-col", 1},     {"y-col", 1}, {"z-col", 1},    {"add-columns", 0}};
 
 int RunTransform(const std::vector<std::string>& words) {
     const YArguments args(words, kTransformOptions);
@@ -293,14 +386,21 @@ int RunTransform(const std::vector<std::string>& words) {
     if (positionals.size() > 2 && args.Has("input"))
         throw YToolError::Usage("give the points either on the command line or with --input");
     const std::size_t threads = ReadThreads(args);
+    YCsvOptions csvOptions;
+    const bool csv = ReadCsvOptions(args, csvOptions);
+    if (csv && positionals.size() > 2)
+        throw YToolError::Usage(
+            "--csv reads delimited text from standard input or --input; "
+            "give no point on the command line");
 
     // -I transforms the way back, from DST to SRC, as cs2cs does.
     const bool inverse = args.Has("inverse");
     const auto source = YDefinitionReader::ReadHorizontal(positionals[inverse ? 1 : 0]);
     const auto target = YDefinitionReader::ReadHorizontal(positionals[inverse ? 0 : 1]);
     YFacadeTransformation transformation(*source, *target);
-    const YPointFormat format =
-        ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());
+    const YTargetAxes targetAxes = YTargetAxes::Of(*target);
+    YPointFormat format = ReadPointFormat(args, source->IsGeographic(), target->IsGeographic());
+    format.writeZ = targetAxes.HasThird();
 
     YFailureLog failures("transform");
     if (positionals.size() > 2) {
@@ -322,6 +422,15 @@ int RunTransform(const std::vector<std::string>& words) {
 
     const YInputFile file(args.Value("input"));
     YLineInput input(file.Stream());
+    YCsvRecords records(csvOptions.delimiter);
+    if (csv) {
+        input.SetLongLineHint(
+            "a row of delimited text, every field included, is at most that "
+            "long");
+        format.csv = ReadCsvHeader(input, records, csvOptions, targetAxes);
+        records.NameColumns(format.csv);
+        failures.NameLines("row", "their coordinates are left empty");
+    }
     YProgressBar progress(input.TotalBytes(), WantsProgress(args, input.TotalBytes()));
     // One thread transforms on the calling thread; more each get a transformation of their own.
     std::unique_ptr<YPointSink> sink;
@@ -343,7 +452,10 @@ int RunTransform(const std::vector<std::string>& words) {
     input.SetIdleHandler([&stream] { stream.Finish(); });
     progress.Update(0, 0);
     try {
-        ReadLines(input, stream, pipeline);
+        if (csv)
+            ReadRecords(input, records, stream, pipeline);
+        else
+            ReadLines(input, stream, pipeline);
     } catch (const YToolError&) {
         // Input that cannot be read on: the lines before it are still answered.
         stream.Finish();
@@ -352,7 +464,7 @@ int RunTransform(const std::vector<std::string>& words) {
     }
     stream.Finish();
     progress.Finish(stream.Points());
-    return failures.Finish(stream.Points(), "points");
+    return failures.Finish(stream.Points(), csv ? "rows" : "points");
 }
 
 }  // namespace
@@ -361,10 +473,14 @@ const YCommand kTransformCommand = {
     "transform", "transform points between two coordinate systems (like cs2cs)",
     "usage: yrdcc transform [-I] [--latlon] [--dms] [--precision N] [--input FILE]\n"
     "                       [--threads N] [--progress | --no-progress] SRC DST [X Y [Z]]\n"
+    "       yrdcc transform --csv | --delimiter C [--x-col COL] [--y-col COL] [--z-col COL]\n"
+    "                       [--add-columns] [options above] SRC DST\n"
     "\n"
     "Transforms points from the coordinate system SRC to DST (definitions as for\n"
     "'yrdcc info'). X is the easting or longitude and Y the northing or latitude, whatever\n"
-    "axis order the EPSG database gives a system; Z is an optional height.\n"
+    "axis order the EPSG database gives a system; Z is an optional height. When DST has\n"
+    "three axes (geocentric, 3D geographic or compound), every answer has all three, and a\n"
+    "missing height is taken as 0, as cs2cs does.\n"
     "\n"
     "With a point on the command line, that point is transformed. Otherwise each line of\n"
     "standard input (or FILE) holds \"X Y [Z]\", optionally followed by text that is copied;\n"
@@ -373,6 +489,18 @@ const YCommand kTransformCommand = {
     "typed points and slow pipes are answered line by line. A point that does not transform\n"
     "is written as \"*<TAB>*\" and the tool ends with status 1 after the whole input. Lines\n"
     "end in LF, CRLF or CR and may be up to 1 MiB long.\n"
+    "\n"
+    "With --csv the input is delimited text (RFC 4180 quoting) whose first line names the\n"
+    "columns. The coordinates are read from the columns --x-col, --y-col and --z-col name\n"
+    "(a name in any case, or a number counting from 1); by default from the column named\n"
+    "lon, long, longitude, x or easting, the one named lat, latitude, y or northing, and a\n"
+    "height column named z, height, elevation or altitude if there is one. The answers\n"
+    "replace the coordinates in their columns (the heights only when DST has a third axis)\n"
+    "and every other column is copied as it is; a third DST value without a column is\n"
+    "appended after the last one, named after DST's axis. An empty height is a missing one.\n"
+    "A row that cannot be read or transformed keeps its other columns, gets empty\n"
+    "coordinates and is counted at the end (status 1); a quote that is never closed ends\n"
+    "the run after the rows before it.\n"
     "\n"
     "  -I, --inverse    transform from DST to SRC instead\n"
     "  --latlon         geographic coordinates latitude first, in and out (projected ones\n"
@@ -387,8 +515,15 @@ const YCommand kTransformCommand = {
     "  --progress       show a progress bar on standard error; by default it is shown when\n"
     "                   standard error is a terminal and the input is a file of 1 MiB or more\n"
     "  --no-progress    never show it\n"
+    "  --csv            read and write delimited text with a header line, comma separated\n"
+    "  --delimiter C    as --csv, separated by C (one character, or 'tab')\n"
+    "  --x-col COL, --y-col COL, --z-col COL\n"
+    "                   the columns of the coordinates, by name or number (from 1)\n"
+    "  --add-columns    leave the input columns as they are and append the answers, named\n"
+    "                   after DST's axes\n"
     "\n"
-    "example: echo '15 52' | yrdcc transform EPSG:4326 EPSG:32633\n",
+    "examples: echo '15 52' | yrdcc transform EPSG:4326 EPSG:32633\n"
+    "          yrdcc transform --csv --input places.csv EPSG:4326 EPSG:32633\n",
     RunTransform, &kTransformOptions};
 
 }  // namespace yrdcc

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YSuggestion.h"
 #include "tools/yrdcc/commands/YToolError.h"
@@ -11,8 +12,10 @@ namespace yrdcc {
 namespace {
 
 bool LooksLikeNumber(const std::string& word) {
+    // "-inf" and "-nan" too, so that the command says that only finite numbers are read.
     return word.size() > 1 && word[0] == '-' &&
-           (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+           (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.' ||
+            YNumbers::IsNonFinite(word));
 }
 
 const YOptionSpec* FindSpec(const std::vector<YOptionSpec>& options, const std::string& name) {

@@ -13,7 +13,8 @@ void YFailureLog::Report(long long line, const std::string& message) {
         return;
     if (m_pProgress != nullptr)
         m_pProgress->Clear();
-    std::fprintf(stderr, "yrdcc %s: line %lld: %s\n", m_Command.c_str(), line, message.c_str());
+    std::fprintf(stderr, "yrdcc %s: %s %lld: %s\n", m_Command.c_str(), m_LineWord.c_str(), line,
+                 message.c_str());
     if (m_pProgress != nullptr)
         m_pProgress->Redraw();
 }
@@ -22,8 +23,8 @@ int YFailureLog::Finish(long long processed, const char* items) {
     if (m_nCount == 0)
         return kExitSuccess;
     std::fflush(stdout);
-    std::fprintf(stderr, "yrdcc %s: %lld of %lld %s failed (marked '*' in the output)%s\n",
-                 m_Command.c_str(), m_nCount, processed, items,
+    std::fprintf(stderr, "yrdcc %s: %lld of %lld %s failed (%s)%s\n", m_Command.c_str(), m_nCount,
+                 processed, items, m_Marked.c_str(),
                  m_nCount > kReportedLines ? "; only the first ones are listed above" : "");
     return kExitDataError;
 }

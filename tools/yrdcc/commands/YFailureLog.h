@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace yrdcc {
 
@@ -17,6 +18,12 @@ public:
 
     // The messages take the line of this bar, which is redrawn after them.
     void ShareLineWith(YProgressBar* progress) { m_pProgress = progress; }
+    // How messages name an input line ("line", "row") and how the summary says where the
+    // failures are in the output.
+    void NameLines(std::string word, std::string marked) {
+        m_LineWord = std::move(word);
+        m_Marked = std::move(marked);
+    }
 
     void Report(long long line, const std::string& message);
     long long Count() const { return m_nCount; }
@@ -25,6 +32,8 @@ public:
 
 private:
     std::string m_Command;
+    std::string m_LineWord = "line";
+    std::string m_Marked = "marked '*' in the output";
     long long m_nCount = 0;
     YProgressBar* m_pProgress = nullptr;
 };

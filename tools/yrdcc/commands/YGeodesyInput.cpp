@@ -23,6 +23,9 @@ double RequireNumber(std::string_view text, const std::string& what, const std::
                      YExitCode kind) {
     if (const auto value = YNumbers::ParseDouble(text))
         return *value;
+    if (YNumbers::IsNonFinite(text))
+        throw YToolError(kind, what + " " + Quoted(text) +
+                                   " is not a finite number; only finite numbers are read");
     throw YToolError(kind, what + " " + Quoted(text) + " is not a number; " + hint);
 }
 

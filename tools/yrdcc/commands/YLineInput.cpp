@@ -67,9 +67,8 @@ bool YLineInput::InputWaiting() const {
 
 void YLineInput::LineTooLong() const {
     throw YToolError::Data("line " + std::to_string(m_nLine + 1) + " is longer than " +
-                           std::to_string(kMaxLineBytes) +
-                           " bytes, the longest line accepted; is the input a text file with "
-                           "one point a line?");
+                           std::to_string(kMaxLineBytes) + " bytes, the longest line accepted; " +
+                           m_LongLineHint);
 }
 
 bool YLineInput::Refill() {

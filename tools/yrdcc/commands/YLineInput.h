@@ -26,6 +26,8 @@ public:
 
     // Called whenever the next read would wait for input.
     void SetIdleHandler(std::function<void()> handler) { m_Idle = std::move(handler); }
+    // What the message for an over-long line asks or advises after naming it.
+    void SetLongLineHint(std::string hint) { m_LongLineHint = std::move(hint); }
 
     // The next line; false at the end of the stream. A data error for an over-long line or a
     // read error.
@@ -71,6 +73,7 @@ private:
     static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
     std::size_t m_nNextCr = kUnknown;  // offset of the next '\r' in the buffer (or of its end)
     std::function<void()> m_Idle;
+    std::string m_LongLineHint = "is the input a text file with one point a line?";
     long long m_nLine = 0;
     long long m_nConsumed = 0;
     long long m_nTotal = -1;

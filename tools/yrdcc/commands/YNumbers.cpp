@@ -140,6 +140,22 @@ std::optional<double> YNumbers::ParseDouble(std::string_view text) {
     return value;
 }
 
+bool YNumbers::IsNonFinite(std::string_view text) {
+    text = WithoutPlus(text);
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ptr != end || text.empty())
+        return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large, not too small: an exponent that is not negative.
+        const std::size_t exponent = text.find_first_of("eE");
+        return exponent == std::string_view::npos || exponent + 1 >= text.size() ||
+               text[exponent + 1] != '-';
+    }
+    return result.ec == std::errc() && !std::isfinite(value);
+}
+
 std::optional<int> YNumbers::ParseInt(std::string_view text) {
     text = WithoutPlus(text);
     int value = 0;

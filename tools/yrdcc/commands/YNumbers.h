@@ -14,6 +14,8 @@ public:
     static std::optional<double> ParseDouble(std::string_view text);
     // A decimal integer that fits an int, or nothing.
     static std::optional<int> ParseInt(std::string_view text);
+    // True for text that reads as a number that is not finite ("inf", "-nan", "1e999").
+    static bool IsNonFinite(std::string_view text);
 
     // As ParseDouble / ParseInt; a usage error "<what> '<text>' is not a number; <hint>"
     // otherwise.

@@ -62,7 +62,7 @@ void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
             0, static_cast<std::uint32_t>(begin), length, 0, Kind::kBadLine, false, false, false};
         double px = 0.0, py = 0.0, pz = 0.0;
         std::size_t rest = 0;
-        if (YLineInput::IsPassThrough(line)) {
+        if (format.IsPassThrough(line)) {
             info.kind = Kind::kPassThrough;
         } else if (format.ParsePoint(line, px, py, pz, info.hasZ, rest)) {
             info.kind = Kind::kPoint;
@@ -92,16 +92,18 @@ void YPointChunk::Process(CC::YCoordinateTransformation& transformation,
             output.append(text, info.tailBegin, info.batchText);
             break;
         case Kind::kBadLine:
-            YPointFormat::AppendNotAPoint(output);
+            format.AppendBadLine(output,
+                                 std::string_view(text).substr(info.tailBegin, info.batchText));
             info.failed = true;
             break;
         case Kind::kPoint: {
             const std::size_t p = info.point;
             const bool transformed = YPointFormat::IsTransformed(success[p], tx[p], ty[p], tz[p]);
-            format.AppendAnswer(output, transformed, tx[p], ty[p], tz[p], info.hasZ);
+            format.AppendPointLine(output,
+                                   std::string_view(text).substr(info.tailBegin, info.batchText),
+                                   transformed, tx[p], ty[p], tz[p], info.hasZ);
             info.failed = !transformed;
             info.driverFailed = success[p] == 0;
-            output.append(text, info.tailBegin, info.batchText);
             break;
         }
         }
@@ -356,7 +358,7 @@ void YPointPipeline::Write(YPointChunk& chunk) {
                 YFailureLog::kReportedLines;
             const std::string_view text(chunk.text.data() + line.tailBegin, line.batchText);
             m_BatchFailures.push_back(
-                {number, true, listed ? YPointFormat::NotAPointMessage(text) : std::string()});
+                {number, true, listed ? m_Format.BadLineMessage(text) : std::string()});
         }
         if (saidSomething)
             m_bRepeat = m_bRepeat || m_bListing;
