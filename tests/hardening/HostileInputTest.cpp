@@ -159,7 +159,8 @@ TEST_F(HostileInputTest, CatalogueEntriesKeepTheTreeShape) {
 }
 
 // A folder's entries stay in it whatever its name. Names holding ']' or ':' are left out: the
-// section header and the path cannot carry them.
+// section header and the path cannot carry them. A name too long for the folder limits is
+// refused by the save, which leaves the file as it was.
 TEST_F(HostileInputTest, FolderNamesKeepTheirEntries) {
     for (const Hostile& hostile : HostileTexts()) {
         if (hostile.text.find_first_of("]:") != std::string::npos)
@@ -174,7 +175,14 @@ TEST_F(HostileInputTest, FolderNamesKeepTheirEntries) {
         folder->m_pParent = manager.m_pGeographic;
         manager.m_pGeographic->m_Children.AddTail(folder);
         manager.AddFile(folder, 4326, "WGS 84");
-        manager.SaveCSini();
+        const bool tooLong = CatalogueName(hostile.text).size() + 4 >
+                             static_cast<std::size_t>(YCSFileManager::kMaxFolderPathLength);
+        ASSERT_EQ(manager.SaveCatalogue(), tooLong ? YCSFileManager::SaveResult::kBeyondLimits
+                                                   : YCSFileManager::SaveResult::kSaved);
+        if (tooLong) {
+            EXPECT_FALSE(manager.LoadCSini()) << "nothing written";
+            continue;
+        }
 
         YCSFileManager loaded;
         ASSERT_TRUE(loaded.LoadCSini());
