@@ -172,8 +172,8 @@ private:
 // Adds the sub-folder or the entry that fields describe to folder, in file order; gives the
 // new node. A favourite given by an EPSG code takes the code's WKT; one whose import gives no
 // WKT keeps its code and definition, so that the next save does not lose them.
-YCoordNode* AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields,
-                        bool isFolder, bool favorites, EpsgWktSource& epsg) {
+YCoordNode* AppendEntry(YCoordFolder* folder, const catalogue::EntryFields& fields, bool isFolder,
+                        bool favorites, EpsgWktSource& epsg) {
     if (isFolder) {
         auto child = std::unique_ptr<YCoordFolder>(new YCoordFolder());
         child->m_pParent = folder;
@@ -452,8 +452,8 @@ bool YCSFileManager::LoadCSini() {
 }
 
 void YCSFileManager::ReadCatalogue(std::string_view content) {
-    CatalogueReader reader(m_pGeographic, m_pProjected, m_pFavorite, m_Kept.sections,
-                           m_Kept.stray, m_Kept.afterEnd, m_Kept.unplaced);
+    CatalogueReader reader(m_pGeographic, m_pProjected, m_pFavorite, m_Kept.sections, m_Kept.stray,
+                           m_Kept.afterEnd, m_Kept.unplaced);
     reader.Read(content);
 }
 

@@ -14,8 +14,8 @@ namespace {
 constexpr const char* kBlanks = " \t";
 
 struct Line {
-    std::string key;      // what must be found again
-    std::string wktKey;   // an entry's name, when it has code -2 or may have become a -2 entry
+    std::string key;     // what must be found again
+    std::string wktKey;  // an entry's name, when it has code -2 or may have become a -2 entry
     std::string text;
 };
 

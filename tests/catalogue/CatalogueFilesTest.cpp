@@ -172,8 +172,8 @@ TEST_F(FilesTest, HandEditedLinesTakeNoHeaderOrEntryWithThem) {
         {"comment first", "; my systems\n[GCS]\n4326,keep1,\n-1\n" + tail, both},
         {"entry before any header", "4326,stray,\n[GCS]\n4326,keep1,\n-1\n" + tail, both},
         {"blank line between sections", "[GCS]\n4326,keep1,\n-1\n\n" + tail, both},
-        {"comment and blanks inside a section",
-         "[GCS]\n\n# note\n  \t\n4326,keep1,\n\n-1\n" + tail, both},
+        {"comment and blanks inside a section", "[GCS]\n\n# note\n  \t\n4326,keep1,\n\n-1\n" + tail,
+         both},
         {"section end missing", "[GCS]\n4326,keep1,\n" + tail, both},
         {"indented header and codes", "  [GCS]\n 4326,keep1,\n -1\n" + tail, both},
         {"CR line ends", "[GCS]\r4326,keep1,\r-1\r[PCS]\r32633,keep2,\r-1\r[END]",
@@ -230,13 +230,30 @@ TEST_F(FilesTest, SeededHandEditedFilesLoseNothingOnSave) {
     std::mt19937 random(26);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     const std::vector<std::string> headers = {
-        "[GCS]",   "[PCS]",     "[Favorite]", "[GCS:A]", "[GCS:A:B]", "[PCS:B]", "[Favorite:A]",
-        "[Asia]",  "[]",        "  [GCS]",    "[GCS:x]", "[:PCS]",    "[GCS]junk", "[GCS",
+        "[GCS]",  "[PCS]", "[Favorite]", "[GCS:A]", "[GCS:A:B]", "[PCS:B]",   "[Favorite:A]",
+        "[Asia]", "[]",    "  [GCS]",    "[GCS:x]", "[:PCS]",    "[GCS]junk", "[GCS",
     };
     const std::vector<std::string> others = {
-        "0,A", "0,B", " 0,A", "0,", "0,A:B", "-1", " -1 ", "", "  \t", "; comment", "# note",
-        "stray words", "4326", "77x,,", "-2,x,GEOGCS[\"a,b\"]", "-01,minus,", "00,zero,",
-        "5\tTab\tdef,1", "999999,bogus,", "4326,wgs,",
+        "0,A",
+        "0,B",
+        " 0,A",
+        "0,",
+        "0,A:B",
+        "-1",
+        " -1 ",
+        "",
+        "  \t",
+        "; comment",
+        "# note",
+        "stray words",
+        "4326",
+        "77x,,",
+        "-2,x,GEOGCS[\"a,b\"]",
+        "-01,minus,",
+        "00,zero,",
+        "5\tTab\tdef,1",
+        "999999,bogus,",
+        "4326,wgs,",
     };
     const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
     for (int round = 0; round < 200; ++round) {
@@ -421,6 +438,62 @@ TEST_F(FilesTest, LongLinesSurviveLoadAndSave) {
     EXPECT_EQ(std::string(entry->m_Definition.c_str()), definition);
     EXPECT_EQ(m_Manager.m_pGeographic->m_Children.GetCount(), 1);
     EXPECT_EQ(Saved(), text);
+}
+
+// A file deeper than the folder limits, as a chain of nested folders: the tree takes the
+// folders within the limits, and the save writes the rest back as it was read.
+TEST_F(FilesTest, FoldersBeyondTheLimitsAreKeptOutOfTheTreeAndInTheFile) {
+    const int depth = YCSFileManager::kMaxFolderDepth + 20;
+    std::string text;
+    std::string path = "GCS";
+    for (int level = 1; level <= depth; ++level) {
+        text += "[" + path + "]\n0,a\n-2,e" + std::to_string(level) + ",D\n-1\n";
+        path += ":a";
+    }
+    text += "[END]";
+    ASSERT_TRUE(Load(text));
+
+    int levels = 1;
+    const YCoordFolder* folder = m_Manager.m_pGeographic;
+    for (;;) {
+        ASSERT_EQ(folder->m_Children.GetCount(), levels < YCSFileManager::kMaxFolderDepth ? 2 : 1);
+        auto* first = static_cast<CCPlugIns::YCoordNode*>(
+            folder->m_Children.GetAt(folder->m_Children.GetHeadPosition()));
+        if (!first->IsFolder())
+            break;
+        folder = static_cast<const YCoordFolder*>(first);
+        ++levels;
+    }
+    EXPECT_EQ(levels, YCSFileManager::kMaxFolderDepth);
+    const auto& unplaced = m_Manager.UnplacedSections();
+    ASSERT_EQ(unplaced.size(), 21u) << "one sub-folder line and 20 sections";
+    for (const auto& section : unplaced)
+        EXPECT_EQ(section.reason, YCSFileManager::Unplaced::kBeyondLimits);
+
+    const std::string saved = Saved();
+    EXPECT_EQ(cattest::FirstLostLine(text, saved), "");
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(Saved(), saved);
+}
+
+// Trees a program builds beyond the limits: a save refuses them and leaves the file as it was;
+// copying and destroying them takes no recursion (a chain this deep would exhaust the stack).
+TEST_F(FilesTest, TreesBeyondTheLimitsAreRefusedBySavesAndHandledWithoutRecursion) {
+    ASSERT_TRUE(Load("[GCS]\n4326,WGS 84,\n-1\n[END]"));
+    YCoordFolder* folder = m_Manager.m_pGeographic;
+    for (int level = 0; level < 200000; ++level)
+        folder = cattest::AddFolder(folder, "a");
+    EXPECT_EQ(m_Manager.FolderBeyondLimits().size(), 3u + 2u * YCSFileManager::kMaxFolderDepth);
+    {
+        QuietGdal quiet;
+        EXPECT_EQ(m_Manager.SaveCatalogue(), YCSFileManager::SaveResult::kBeyondLimits);
+    }
+    EXPECT_EQ(ReadFile(m_Resource.Catalogue()), "[GCS]\n4326,WGS 84,\n-1\n[END]");
+
+    const YCSFileManager copy(m_Manager);
+    EXPECT_EQ(copy.FolderBeyondLimits(), m_Manager.FolderBeyondLimits());
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(m_Manager.FolderBeyondLimits(), "");
 }
 
 TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces) {

@@ -42,11 +42,18 @@ TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
     ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4258", "Twin"}).status, 0);
     ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4230", "Twin"}).status, 0);
     const std::string before = ReadFile(file);
+    std::string deep = "GCS";
+    for (int i = 0; i < 64; ++i)
+        deep += ":a";
     struct Case {
         std::vector<std::string> args;
         std::string message;
     };
     const Case cases[] = {
+        // Folders beyond the limits, which the help states.
+        {{"mkdir", deep}, "has 65 names and 131 bytes; the catalogue holds folders of at most 64"},
+        {{"mkdir", "GCS:" + std::string(5000, 'x')}, "has 2 names and 5004 bytes"},
+        {{"add", deep, "--code", "4258", "ETRS89"}, "at most 64 names"},
         // The catalogue's own look-up passes over unknown folders; the tool does not.
         {{"add", "GCS:Europe", "--code", "4258", "ETRS89"}, "has no 'Europe' in GCS"},
         {{"add", "Nowhere", "--code", "4258", "ETRS89"},
@@ -73,6 +80,31 @@ TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
     EXPECT_EQ(install.Run({"catalogue", "remove", "GCS", "Twin", "--code", "4230"}).status, 0);
     EXPECT_NE(ReadFile(file).find("4258,Twin,"), std::string::npos);
     EXPECT_EQ(ReadFile(file).find("4230,Twin,"), std::string::npos);
+}
+
+// A file edited by hand: blank lines, comments and sections the tree cannot take are all
+// still there after a change, and show names the sections it leaves out.
+TEST(CatalogueCommand, ChangesKeepWhatAHandEditedFileHolds) {
+    const ScratchInstall install;
+    const std::string file = install.Resource() + "/CoordSystems.ini";
+    std::string deep = "GCS";
+    for (int i = 0; i < 70; ++i)
+        deep += ":a";
+    WriteFile(file, "\n[GCS]\n4326,keep1,\n-1\n\n; mine\n[PCS]\n32633,keep2,\n-1\n[" + deep +
+                        "]\n4258,keep3,\n-1\n[Favorite]\n-1\n[END]");
+    const ToolResult added = install.Run({"catalogue", "add", "GCS", "--code", "4326", "added"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const std::string after = ReadFile(file);
+    for (const char* kept : {"4326,keep1,", "32633,keep2,", "4258,keep3,", "; mine", "4326,added,"})
+        EXPECT_NE(after.find(kept), std::string::npos) << kept << " in\n" << after;
+
+    const ToolResult shown = install.Run({"catalogue", "show"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("EPSG:4326   keep1"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.err.find("71 names and 143 bytes lies beyond the folder limits; it stays in "
+                             "the file"),
+              std::string::npos)
+        << shown.err;
 }
 
 TEST(SavePcsCommand, AppendsUsableSystems) {
