@@ -126,6 +126,32 @@ TEST(SavePcsCommand, AppendsUsableSystems) {
               "500000.000\t0.000\n");
 }
 
+// One unclosed quote would hide every row after it: save-pcs refuses to append (it could
+// hand out a code already taken) and epsg says why a later code is not found.
+TEST(SavePcsCommand, ATableThatStopsShortIsNotAppendedTo) {
+    const ScratchInstall install;
+    const std::string table = install.Resource() + "/pcs.csv";
+    std::string text = ReadFile(table);
+    const std::size_t second = text.find('\n', text.find('\n') + 1) + 1;
+    const std::size_t comma = text.find(',', second);
+    text.insert(comma + 1, "\"");
+    WriteFile(table, text);
+    const std::string row = text.substr(second, comma - second);
+
+    const ToolResult saved = install.Run({"save-pcs", "My TM", "--unit", "9001", "--geogcs", "4326",
+                                          "--method", "9807", "--params", "0,15,0.9996,500000,0"});
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_NE(saved.err.find("pcs.csv: the row at line 3 (" + row + ") opens a quoted field"),
+              std::string::npos)
+        << saved.err;
+    EXPECT_EQ(saved.out, "");
+    EXPECT_EQ(ReadFile(table), text);
+
+    const ToolResult looked = install.Run({"epsg", "32633"});
+    EXPECT_EQ(looked.status, 1);
+    EXPECT_NE(looked.err.find("the row at line 3"), std::string::npos) << looked.err;
+}
+
 TEST(SavePcsCommand, RefusedRecordsAreNotWritten) {
     const ScratchInstall install;
     const std::string table = install.Resource() + "/pcs.csv";

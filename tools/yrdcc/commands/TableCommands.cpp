@@ -118,8 +118,15 @@ int RunEpsg(const std::vector<std::string>& words) {
     args.RequirePositionals(1, 1, "yrdcc epsg CODE");
     const int code = EpsgCode(args.Positionals()[0]);
     const std::string folder = YDriverSession::RequireResources();
+    YDriverSession::TakeGdalError();
     const std::string name = Ycc::GetPcsEPSGString(code).c_str();
     if (name.empty()) {
+        // A table that stops short of its end may hide the code.
+        const std::string stopped = YDriverSession::TakeGdalError();
+        if (!stopped.empty())
+            throw YToolError::Data(
+                "EPSG code " + std::to_string(code) +
+                " is not in the part of the tables that could be read: " + stopped);
         const std::string known = KindInProjDatabase(code);
         if (!known.empty())
             throw YToolError::Data("EPSG:" + std::to_string(code) + " (" + known +
@@ -323,11 +330,17 @@ int RunSavePcs(const std::vector<std::string>& words) {
     RequireUsable(unit, geogcs, *method, p);
     const std::vector<std::string> namesakes = CodesNamed(name);
 
+    YDriverSession::TakeGdalError();
     const int code = Ycc::SavePCSRecord(YString(name.c_str()), unit, geogcs, methodCode, p[0], p[1],
                                         p[2], p[3], p[4], p[5], p[6]);
-    if (code == 0)
-        throw YToolError::Data("cannot append to " + folder +
-                               "/pcs.csv; check that the file is writable");
+    if (code == 0) {
+        // The driver says why: a lock held too long, a row that stops the table, a full disk.
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("the system was not saved: " +
+                               (reason.empty() ? "cannot append to " + folder +
+                                                     "/pcs.csv; check that the file is writable"
+                                               : reason));
+    }
     std::printf("%d\n", code);
     if (!namesakes.empty()) {
         std::string list;
