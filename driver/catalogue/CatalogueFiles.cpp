@@ -28,7 +28,6 @@
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
 #include "driver/catalogue/YFileReplacement.h"
-#include "driver/catalogue/YLineReader.h"
 #include "driver/sref/YSpatialReference.h"
 #include "runtime/YFileLock.h"
 #include "runtime/YLinkedPath.h"
@@ -651,9 +650,18 @@ void YCSFileManager::SaveProj4(int code, YString proj4) {
         const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(path, true, kLockWait);
         if (!lock)
             return;
-        const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+        // Not blocking, and only into a regular file: a FIFO or a device would swallow the
+        // record or hold the writer for ever.
+        const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             return;
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            CPLError(CE_Failure, CPLE_FileIO, "%s is not a regular file; the record is not saved",
+                     path.c_str());
+            close(fd);
+            return;
+        }
         const off_t size = lseek(fd, 0, SEEK_END);
         std::string record = LacksFinalLineEnd(fd, size) ? "\r\n" : "";
         record += std::to_string(code);
@@ -671,19 +679,20 @@ void YCSFileManager::SaveProj4(int code, YString proj4) {
 
 bool YCSFileManager::IsExist(YString proj4, int& code) {
     try {
-        FileHandle file(std::fopen(Proj4FilePath().c_str(), "r"));
-        if (!file)
+        // Read whole without blocking: a FIFO or a device at the path is no record file.
+        const FileSnapshot snapshot = catalogue::ReadSnapshot(Proj4FilePath().c_str());
+        if (snapshot.kind != FileSnapshot::Kind::kRead)
             return false;
         // Records are stored on one line each, so a text with line breaks was stored flattened.
         const std::string wanted = catalogue::FlattenLineBreaks(View(proj4));
-        YLineReader reader(file.get());
-        while (reader.Next()) {
-            const std::string_view line = reader.Line();
+        catalogue::LineSplitter lines(snapshot.content);
+        for (std::string_view line; lines.Next(line);) {
+            // A NUL byte ends the line's text, as it would for any C string.
+            line = line.substr(0, line.find('\0'));
             const std::size_t comma = line.find(',');
             if (comma == std::string_view::npos)
                 continue;
-            std::string_view text = line.substr(comma + 1);
-            text = text.substr(0, text.find_first_of("\r\n"));
+            const std::string_view text = line.substr(comma + 1);
             if (!text.empty() && text == wanted) {
                 code = catalogue::ParseCode(line.substr(0, comma));
                 return true;
