@@ -395,6 +395,14 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
             return 0;
         }
     }
+    // Without the code column no record could be found again, and every save would give the
+    // first user code.
+    if (table->FieldIndex(kCrsCodeColumn) < 0) {
+        CPLError(CE_Failure, CPLE_AppDefined,
+                 "%s has no %s column in its first line; no record is added", path.c_str(),
+                 kCrsCodeColumn);
+        return 0;
+    }
     YArray<YString> codes;
     GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
     const int code = NextUserCode(codes);

@@ -93,33 +93,41 @@ void YCsvTable::CheckLastRow(VSILFILE* file, std::uint64_t offset) {
     std::vector<char> block(kBlock);
     if (VSIFSeekL(file, offset, SEEK_SET) != 0)
         return;
-    // GDAL's rule: a row goes on to the next line while it holds an odd number of quotes.
+    // GDAL's rule: a row goes on to the next line while it holds an odd number of quotes. GDAL
+    // reads each line as a C string, so a NUL byte hides the rest of its line.
     std::size_t quotes = 0;
+    bool hidden = false;
     std::string firstLine;
     bool firstLineDone = false;
     for (std::size_t n; (n = VSIFReadL(block.data(), 1, block.size(), file)) > 0;) {
         for (std::size_t i = 0; i < n; ++i) {
             const char c = block[i];
-            quotes += c == '"' ? 1 : 0;
-            if (c == '\n' || c == '\r')
-                firstLineDone = true;
-            else if (!firstLineDone && firstLine.size() < kUnreadRowExcerpt)
+            const bool lineEnd = c == '\n' || c == '\r';
+            hidden = !lineEnd && (hidden || c == '\0');
+            if (!hidden)
+                quotes += c == '"' ? 1 : 0;
+            firstLineDone = firstLineDone || lineEnd || hidden;
+            if (!firstLineDone && firstLine.size() < kUnreadRowExcerpt)
                 firstLine += c;
         }
     }
     if (quotes % 2 == 0)
         return;
-    // The row's line: one more than the line ends before it.
+    // The row's line: one more than the line ends (LF, CR LF or a lone CR) before it.
     int line = 1;
     if (VSIFSeekL(file, 0, SEEK_SET) != 0)
         return;
+    char previous = '\0';
     for (std::uint64_t left = offset; left > 0;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock));
         const std::size_t n = VSIFReadL(block.data(), 1, want, file);
         if (n == 0)
             break;
-        for (std::size_t i = 0; i < n; ++i)
-            line += block[i] == '\n' ? 1 : 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = block[i];
+            line += (c == '\r' || (c == '\n' && previous != '\r')) ? 1 : 0;
+            previous = c;
+        }
         left -= n;
     }
     m_nUnreadFromLine = line;

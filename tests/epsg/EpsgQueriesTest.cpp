@@ -237,6 +237,15 @@ TEST_F(EpsgQueries, NoRecordIsAddedToATableThatCannotBeReadWhole) {
             << c.name;
     }
 
+    // Found by fuzzing: a first line without the code column (here hidden by a NUL byte) would
+    // give every record the first user code.
+    epsgtest::WriteFile(m_folder.File("pcs.csv"), std::string("\0COORD_REF_SYS_CODE,NAME\n", 25));
+    testsupport::WaitUntilEditsShow();
+    EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
+    EXPECT_NE(std::string(CPLGetLastErrorMsg()).find("has no COORD_REF_SYS_CODE column"),
+              std::string::npos)
+        << CPLGetLastErrorMsg();
+
     std::remove(m_folder.File("pcs.csv").c_str());
     ASSERT_EQ(mkfifo(m_folder.File("pcs.csv").c_str(), 0644), 0);
     testsupport::WaitUntilEditsShow();
