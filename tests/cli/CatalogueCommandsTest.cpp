@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "CliTestSupport.h"
 
 using namespace clitest;
@@ -105,6 +109,24 @@ TEST(CatalogueCommand, ChangesKeepWhatAHandEditedFileHolds) {
                              "the file"),
               std::string::npos)
         << shown.err;
+}
+
+// A FIFO in the catalogue's place is neither waited on nor replaced.
+TEST(CatalogueCommand, AFifoInPlaceOfTheCatalogueIsAClearFailure) {
+    const ScratchInstall install;
+    const std::string file = install.Resource() + "/CoordSystems.ini";
+    std::remove(file.c_str());
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"catalogue", "show"},
+          std::vector<std::string>{"catalogue", "add", "GCS", "--code", "4326", "WGS 84"}}) {
+        const ToolResult r = install.Run(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_NE(r.err.find("readable regular file, not a FIFO"), std::string::npos) << r.err;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(SavePcsCommand, AppendsUsableSystems) {
