@@ -46,7 +46,8 @@ std::string EntryLine(int root, int serial) {
 
 // How the entries of a catalogue are spread over folders. Each root holds its share of the
 // entries (4, 4 and 2 tenths) in `folders` folders of the same share: side by side below the
-// root, or each inside the one before when nested; none puts them in the root itself.
+// root, or each inside the one before when nested; none puts them in the root itself. Nested
+// shapes stay within the catalogue's folder limits (150 folders: chains 60 deep).
 struct Shape {
     int entries;
     int folders;
@@ -241,7 +242,7 @@ BENCHMARK(BM_LoadCSini_Shape)
     ->Args({0, 0})
     ->Args({1000, 0})
     ->Args({20000, 0})
-    ->Args({1000, 1})
+    ->Args({150, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -273,7 +274,7 @@ void BM_SaveCSini_Shape(benchmark::State& state) {
 BENCHMARK(BM_SaveCSini_Shape)
     ->ArgNames({"folders", "nested"})
     ->Args({20000, 0})
-    ->Args({1000, 1})
+    ->Args({150, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

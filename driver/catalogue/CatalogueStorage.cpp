@@ -52,9 +52,9 @@ bool ReadAll(int fd, std::string& content) {
 }
 
 bool IsRecognisedHeader(std::string_view line) {
-    if (line.empty() || line.front() != '[')
+    if (KindOfLine(line) != LineKind::kHeader)
         return false;
-    const std::string_view token = SectionToken(line);
+    const std::string_view token = SectionToken(TrimBlanks(line));
     for (std::string_view section : kRecognisedSections)
         if (token == section)
             return true;
@@ -85,17 +85,14 @@ FileSnapshot ReadSnapshot(const std::string& path) {
 bool LooksLikeCatalogue(std::string_view content) {
     if (content.find('\0') != std::string_view::npos)
         return false;
+    if (content.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        content.remove_prefix(kUtf8Bom.size());
     if (content.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return true;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = content.size();
-        if (IsRecognisedHeader(content.substr(start, end - start)))
+    LineSplitter lines(content);
+    for (std::string_view line; lines.Next(line);)
+        if (IsRecognisedHeader(line))
             return true;
-        start = end + 1;
-    }
     return false;
 }
 

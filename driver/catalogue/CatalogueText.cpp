@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kCodeOrNameEnd = ",\t\r\n";
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kSectionDelimiters = "[]";
+constexpr const char* kBlanks = " \t";
 
 bool IsFieldSeparator(char c) { return c == ',' || c == '\t'; }
 
@@ -26,6 +27,44 @@ std::string_view TakeField(std::string_view line, std::size_t start, const char*
 }
 
 }  // namespace
+
+LineKind KindOfLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return LineKind::kBlank;
+    switch (line[first]) {
+    case '[':
+        return LineKind::kHeader;
+    case ';':
+    case '#':
+        return LineKind::kComment;
+    default:
+        return LineKind::kOther;
+    }
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool LineSplitter::Next(std::string_view& line) {
+    if (m_nPos >= m_Text.size())
+        return false;
+    const std::size_t end = m_Text.find_first_of(kLineEnd, m_nPos);
+    if (end == std::string_view::npos) {
+        line = m_Text.substr(m_nPos);
+        m_nPos = m_Text.size();
+        return true;
+    }
+    line = m_Text.substr(m_nPos, end - m_nPos);
+    m_nPos = end + 1;
+    if (m_Text[end] == '\r' && m_nPos < m_Text.size() && m_Text[m_nPos] == '\n')
+        ++m_nPos;
+    return true;
+}
 
 EntryFields SplitEntry(std::string_view line) {
     EntryFields fields;

@@ -101,6 +101,7 @@ YCSFileManager::YCSFileManager(const YCSFileManager& other) : YCSFileManager() {
         m_pFavorite = CopyOfRoot(other.m_pFavorite);
         m_eLoadedFile = other.m_eLoadedFile;
         m_nLoadedDigest = other.m_nLoadedDigest;
+        m_Kept = other.m_Kept;
     } catch (...) {
         DestroyRoots();
         throw;
@@ -116,6 +117,7 @@ YCSFileManager& YCSFileManager::operator=(const YCSFileManager& other) {
         std::swap(m_pFavorite, copy.m_pFavorite);
         m_eLoadedFile = copy.m_eLoadedFile;
         m_nLoadedDigest = copy.m_nLoadedDigest;
+        std::swap(m_Kept, copy.m_Kept);
     }
     return *this;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/YExport.h"
 #include "runtime/YString.h"
@@ -39,6 +41,19 @@ public:
 
     // Separates the folder names of a path.
     static constexpr char kPathSeparator = ':';
+
+    // The bounds of a folder, far above any real tree. The file repeats each folder's whole
+    // path in its section header, so together they keep a file small whatever its tree:
+    // - the deepest folder: a path of at most this many names, the root's included
+    //   (GCS:Europe:Nordic has 3);
+    static constexpr int kMaxFolderDepth = 64;
+    // - the longest folder path, in bytes, the separators included.
+    static constexpr int kMaxFolderPathLength = 4096;
+    // True when a folder path of that many names and bytes lies within the bounds.
+    static constexpr bool IsWithinFolderLimits(std::size_t depth, std::size_t length) {
+        return depth <= static_cast<std::size_t>(kMaxFolderDepth) &&
+               length <= static_cast<std::size_t>(kMaxFolderPathLength);
+    }
 
     // No roots until LoadCSini.
     YCSFileManager();
@@ -79,14 +94,35 @@ public:
         kChangedOnDisk,  // another program saved the file since it was loaded: kept
         kLockTimeout,    // another program held the catalogue's lock for too long
         kWriteFailed,    // the new file could not be written (the old one stays)
+        kBeyondLimits,   // a folder of the tree lies beyond the folder limits: nothing written
+    };
+
+    // Why a section of the loaded file is not in the tree.
+    enum class Unplaced {
+        kNoFolder,      // its header names no folder (no root, an entry, or nothing)
+        kBeyondLimits,  // the folder would lie beyond the folder limits
+    };
+    // A section of the loaded file that the tree does not hold. Such a section is kept as it
+    // was read, and every save writes it back after the tree's own sections.
+    struct UnplacedSection {
+        std::string path;  // the path its header gives
+        Unplaced reason;
     };
 
     // Replaces the roots by the catalogue file's tree. False (with three empty roots) when the
     // file cannot be opened or is not a regular file. Favourites given by an EPSG code become
-    // entries with code -2 and the code's WKT. What was found is kept for the next save
-    // (LoadedFileKind).
+    // entries with code -2 and the code's WKT (one whose import fails keeps its code). What
+    // was found is kept for the next save (LoadedFileKind).
+    //
+    // Nothing that the file holds is lost by the next save. Blank lines and a UTF-8 byte order
+    // mark are passed over; comment lines (';' or '#') and stray lines outside any section
+    // are kept and written back after the end marker, as is the text after it; a line that
+    // starts with '[' always starts a section, even where the section before lacks its end.
+    // Sections that the tree cannot take (UnplacedSections) are kept as they were read, and
+    // so is the sub-folder line of a folder that would lie beyond the folder limits.
     bool LoadCSini();
     LoadedFile LoadedFileKind() const { return m_eLoadedFile; }
+    const std::vector<UnplacedSection>& UnplacedSections() const { return m_Kept.unplaced; }
 
     // Writes the whole tree to the catalogue file (SaveCatalogue without its result).
     void SaveCSini();
@@ -105,6 +141,9 @@ public:
     static constexpr int kLockWaitMs = 10000;
     // Writes one folder's section, then those of its sub-folders, depth first.
     void SaveFolder(FILE* file, YCoordFolder* folder);
+    // The path of the first folder of the tree (depth first) that lies beyond the folder
+    // limits; empty when there is none. A save refuses such a tree (kBeyondLimits).
+    std::string FolderBeyondLimits() const;
 
     // Appends the record "code,proj4" to "proj4.dat"; a record is written whole or not at all,
     // holding the file's lock.
@@ -125,8 +164,11 @@ private:
     void CreateRoots();
     // The root whose name is exactly name, or null.
     YCoordFolder* RootNamed(const char* name) const;
-    bool ReadCatalogue(FILE* file);
+    void ReadCatalogue(std::string_view content);
     bool WriteCatalogue(FILE* file);
+    // Writes folder's section and those below it; false when memory ran out.
+    static bool WriteFolders(FILE* file, YCoordFolder* folder);
+    static void WriteSection(FILE* file, YCoordFolder* folder);
     SaveResult SaveTree();
     // Replaces the file by text under the file's lock, when the file is as it was loaded.
     SaveResult ReplaceFileWith(const std::string& text) const;
@@ -136,6 +178,15 @@ private:
     // What the last load (or save) found in the file, to tell whether it changed since.
     LoadedFile m_eLoadedFile = LoadedFile::kNotLoaded;
     std::uint64_t m_nLoadedDigest = 0;
+
+    // What the last load read but the tree does not hold, written back by every save.
+    struct KeptText {
+        std::string sections;  // whole sections, each ending with its "-1" line
+        std::string stray;     // lines outside any section, and comment lines
+        std::string afterEnd;  // the text after the end marker's line
+        std::vector<UnplacedSection> unplaced;
+    };
+    KeptText m_Kept;
 };
 
 }  // namespace CCPlugIns

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "driver/catalogue/YCoordNode.h"
 #include "runtime/YExport.h"
 #include "runtime/YList.h"
@@ -27,6 +29,11 @@ public:
     YList<void*> m_Children;
 
 private:
+    struct NodeOnly {};
+    // A folder with node's name, caption and parent, and no children.
+    YCoordFolder(const YCoordNode& node, NodeOnly);
+    // Moves folder's children, in list order, to the end of into.
+    static void TakeChildren(YCoordFolder& folder, std::vector<YCoordNode*>& into);
     // Appends copies of source's children, each with this folder as its parent.
     void AppendCopiesOf(const YCoordFolder& source);
     void DestroyChildren();

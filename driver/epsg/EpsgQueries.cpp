@@ -2,6 +2,7 @@
 // projected systems appended to pcs.csv.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -140,15 +141,16 @@ std::string ResourceFile(const char* name) {
 
 // The first user code after every user code of the column: codes are handed out in order,
 // so this is the last one plus one, and a code is never given twice even when rows were
-// added out of order by hand.
+// added out of order by hand. 0 when the column holds the largest code there is.
 int NextUserCode(const YArray<YString>& codes) {
-    int next = kFirstUserCode;
+    long long next = kFirstUserCode;
     for (int row = 0; row < codes.GetSize(); ++row) {
-        const int code = std::atoi(codes[row].c_str());
-        if (code >= next && code < INT_MAX)
+        // Numbers beyond the range of codes cannot be one.
+        const long long code = std::atoll(codes[row].c_str());
+        if (code >= next && code <= INT_MAX)
             next = code + 1;
     }
-    return next;
+    return next <= INT_MAX ? static_cast<int>(next) : 0;
 }
 
 // True when the table's last byte is not a line end, so an appended line must start one.
@@ -369,26 +371,65 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
     // off the other threads of this process and the other processes that save records.
     const std::unique_ptr<YFileLock> lock = YFileLock::Acquire(path, false);
     if (!lock) {
-        CPLError(CE_Failure, CPLE_FileIO, "%s could not be locked for a new record: %s",
-                 path.c_str(),
-                 errno == ETIMEDOUT ? "another program held it too long" : std::strerror(errno));
+        CPLError(
+            CE_Failure, CPLE_FileIO, "%s could not be locked for a new record: %s", path.c_str(),
+            errno == ETIMEDOUT ? "another program held its lock too long" : std::strerror(errno));
+        return 0;
+    }
+    // The new code must follow every code of the tables, so both must be read to their ends.
+    YCsvTableCache& cache = YCsvTableCache::ForThisThread();
+    std::shared_ptr<const YCsvTable> table = cache.Open(path);
+    if (!table) {
+        CPLError(CE_Failure, CPLE_FileIO, "%s is not a readable regular file; no record is added",
+                 path.c_str());
+        return 0;
+    }
+    for (const std::shared_ptr<const YCsvTable>& read :
+         {cache.Open(std::string(CSVFilename(epsg::kPcsOverrideTable))), table}) {
+        if (read && read->UnreadFromLine() > 0) {
+            CPLError(CE_Failure, CPLE_AppDefined,
+                     "%s: the row at line %d (%s) opens a quoted field that no later line "
+                     "closes, so the table's codes cannot all be read; no record is added "
+                     "until the row is mended",
+                     read->Path().c_str(), read->UnreadFromLine(), read->UnreadRow().c_str());
+            return 0;
+        }
+    }
+    // Without the code column no record could be found again, and every save would give the
+    // first user code.
+    if (table->FieldIndex(kCrsCodeColumn) < 0) {
+        CPLError(CE_Failure, CPLE_AppDefined,
+                 "%s has no %s column in its first line; no record is added", path.c_str(),
+                 kCrsCodeColumn);
         return 0;
     }
     YArray<YString> codes;
     GetColomnCSV(kPcsTable, kCrsCodeColumn, codes);
     const int code = NextUserCode(codes);
-
-    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
+    if (code == 0) {
+        CPLError(CE_Failure, CPLE_AppDefined, "%s holds the last user code; no record is added",
+                 path.c_str());
         return 0;
+    }
+
+    // Not blocking, and only a regular file: a FIFO or a device in the table's place would
+    // swallow the record or hold the writer for ever.
+    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CPLError(CE_Failure, CPLE_FileIO, "%s cannot be opened for a new record: %s", path.c_str(),
+                 fd < 0 ? std::strerror(errno) : "it is not a regular file");
+        if (fd >= 0)
+            close(fd);
+        return 0;
+    }
 
     std::string line = LacksFinalLineEnd(fd) ? "\n" : "";
     line += Printed("%d,", code);
     line += CsvNameField(name.c_str());
     line += Printed(",%d,%d,%d,%d,%d,%d", unitCode, geogCode, 0, methodCode, 1, 0);
     // A table with the coordinate-system code column gets an empty field for it.
-    std::shared_ptr<const YCsvTable> table = YCsvTableCache::ForThisThread().Open(path);
-    if (table && table->FieldIndex(kCoordSysCodeColumn) == kCoordSysColumnIndex)
+    if (table->FieldIndex(kCoordSysCodeColumn) == kCoordSysColumnIndex)
         line += ",";
 
     const tabProjection& method = MethodRow(methodCode);
@@ -408,9 +449,13 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
     // that swallows every record appended after it.
     const off_t size = lseek(fd, 0, SEEK_END);
     const bool written = WriteAll(fd, line);
+    const int writeError = errno;
     if (!written && size >= 0)
         static_cast<void>(ftruncate(fd, size) == 0);
     close(fd);
+    if (!written)
+        CPLError(CE_Failure, CPLE_FileIO, "%s: the new record could not be written: %s",
+                 path.c_str(), std::strerror(writeError));
     // GDAL's own copy of the table no longer matches the file.
     CSVDeaccess(path.c_str());
     return written ? code : 0;

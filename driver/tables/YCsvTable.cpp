@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <strings.h>
 
 #include <cpl_csv.h>
@@ -67,9 +69,69 @@ std::shared_ptr<YCsvTable> YCsvTable::Load(const std::string& path) {
     if (!header)
         return table;
     table->m_header = MakeRow(header.get());
-    while (StringList line{CSVReadParseLineL(file.get())})
+    // Only the last row read can run to the end of the file: a row whose quotes are open
+    // takes every line after it.
+    vsi_l_offset lastStart = 0;
+    vsi_l_offset next = VSIFTellL(file.get());
+    while (StringList line{CSVReadParseLineL(file.get())}) {
         table->m_rows.push_back(MakeRow(line.get()));
+        lastStart = next;
+        next = VSIFTellL(file.get());
+    }
+    table->CheckLastRow(file.get(), lastStart);
+    if (table->m_nUnreadFromLine > 0) {
+        if (table->m_rows.empty())
+            table->m_header = Row();
+        else
+            table->m_rows.pop_back();
+    }
     return table;
+}
+
+void YCsvTable::CheckLastRow(VSILFILE* file, std::uint64_t offset) {
+    constexpr std::size_t kBlock = 65536;
+    std::vector<char> block(kBlock);
+    if (VSIFSeekL(file, offset, SEEK_SET) != 0)
+        return;
+    // GDAL's rule: a row goes on to the next line while it holds an odd number of quotes. GDAL
+    // reads each line as a C string, so a NUL byte hides the rest of its line.
+    std::size_t quotes = 0;
+    bool hidden = false;
+    std::string firstLine;
+    bool firstLineDone = false;
+    for (std::size_t n; (n = VSIFReadL(block.data(), 1, block.size(), file)) > 0;) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = block[i];
+            const bool lineEnd = c == '\n' || c == '\r';
+            hidden = !lineEnd && (hidden || c == '\0');
+            if (!hidden)
+                quotes += c == '"' ? 1 : 0;
+            firstLineDone = firstLineDone || lineEnd || hidden;
+            if (!firstLineDone && firstLine.size() < kUnreadRowExcerpt)
+                firstLine += c;
+        }
+    }
+    if (quotes % 2 == 0)
+        return;
+    // The row's line: one more than the line ends (LF, CR LF or a lone CR) before it.
+    int line = 1;
+    if (VSIFSeekL(file, 0, SEEK_SET) != 0)
+        return;
+    char previous = '\0';
+    for (std::uint64_t left = offset; left > 0;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBlock));
+        const std::size_t n = VSIFReadL(block.data(), 1, want, file);
+        if (n == 0)
+            break;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = block[i];
+            line += (c == '\r' || (c == '\n' && previous != '\r')) ? 1 : 0;
+            previous = c;
+        }
+        left -= n;
+    }
+    m_nUnreadFromLine = line;
+    m_UnreadRow = firstLine.substr(0, firstLine.find(','));
 }
 
 int YCsvTable::FieldIndex(const char* column) const {

@@ -2,6 +2,9 @@
 
 #include <sys/types.h>
 
+#include <cpl_vsi.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -30,6 +33,15 @@ public:
     static bool StateOf(const std::string& path, FileState& state);
     // Reads the table at path; null when it cannot be opened.
     static std::shared_ptr<YCsvTable> Load(const std::string& path);
+
+    // Where the table stops short of its file's end: the line (counted from 1) at which a row
+    // starts that opens a quoted field and no later line closes it, so that GDAL's CSV rules
+    // would make one field of the rest of the file. That row and everything after it are left
+    // out of the table. 0 when the table was read to its end.
+    int UnreadFromLine() const { return m_nUnreadFromLine; }
+    // The first field of that row as far as its line goes (at most kUnreadRowExcerpt bytes).
+    const std::string& UnreadRow() const { return m_UnreadRow; }
+    static constexpr std::size_t kUnreadRowExcerpt = 40;
 
     const std::string& Path() const { return m_path; }
     const FileState& State() const { return m_state; }
@@ -61,8 +73,13 @@ private:
     };
     static Row MakeRow(char** fields);
 
+    // Sets the unread line and row when the row starting at offset never closes its quotes.
+    void CheckLastRow(VSILFILE* file, std::uint64_t offset);
+
     std::string m_path;
     FileState m_state;
+    int m_nUnreadFromLine = 0;
+    std::string m_UnreadRow;
     Row m_header;
     std::vector<Row> m_rows;
     // Per column, built on first use: each value's first row.

@@ -2,10 +2,19 @@
 
 #include <strings.h>
 
+#include <cpl_error.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace CCPlugIns {
+
+void YCsvTableCache::ReportUnreadRows(const YCsvTable& table) {
+    CPLError(CE_Failure, CPLE_AppDefined,
+             "%s: the row at line %d (%s) opens a quoted field that no later line closes; the "
+             "table is read only up to the line before it",
+             table.Path().c_str(), table.UnreadFromLine(), table.UnreadRow().c_str());
+}
 
 YCsvTableCache& YCsvTableCache::ForThisThread() {
     static thread_local YCsvTableCache cache;
@@ -36,6 +45,8 @@ std::shared_ptr<const YCsvTable> YCsvTableCache::Open(const char* path) {
     const bool regular = YCsvTable::StateOf(fresh.path, state);
     if (regular)
         fresh.table = YCsvTable::Load(fresh.path);
+    if (fresh.table && fresh.table->UnreadFromLine() > 0)
+        ReportUnreadRows(*fresh.table);
     // A file that is there but could not be read is tried again on the next call.
     std::shared_ptr<const YCsvTable> table = fresh.table;
     if (table || !regular)

@@ -20,13 +20,18 @@ public:
     // The cache of the calling thread; it is freed when the thread ends.
     static YCsvTableCache& ForThisThread();
 
-    // The table at path as the file is now, or null when it cannot be read.
+    // The table at path as the file is now, or null when it cannot be read. A table that stops
+    // short of its file's end (YCsvTable::UnreadFromLine) is reported through CPLError, with
+    // the line that stopped it, each time it is read.
     std::shared_ptr<const YCsvTable> Open(const char* path);
     std::shared_ptr<const YCsvTable> Open(const std::string& path) { return Open(path.c_str()); }
     // Forgets the table at path (compared ignoring case).
     void Forget(const std::string& path);
     // Forgets every table.
     void Clear();
+
+    // Reports through CPLError where the table stopped short of its file's end.
+    static void ReportUnreadRows(const YCsvTable& table);
 
 private:
     struct Entry {

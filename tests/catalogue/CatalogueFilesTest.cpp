@@ -17,6 +17,7 @@
 
 #include <cpl_error.h>
 
+#include "CatalogueContent.h"
 #include "CatalogueTestSupport.h"
 #include "driver/Ycc.h"
 #include "driver/catalogue/YCSFileManager.h"
@@ -118,11 +119,11 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules) {
          "GCS{4326|WGS 84|} PCS{-2|Grid|PROJCS[]} Favorite{}"},
         {"lines after the end marker", "[GCS]\n4326,A,\n-1\n[END]\n[PCS]\n1,B,\n-1\n",
          "GCS{4326|A|} PCS{} Favorite{}"},
-        {"unknown root drops its section", "[Asia]\n4326,A,\n-1\n[GCS]\n4258,B,\n-1\n",
+        {"unknown root: section not in the tree", "[Asia]\n4326,A,\n-1\n[GCS]\n4258,B,\n-1\n",
          "GCS{4258|B|} PCS{} Favorite{}"},
         {"unknown sub-folder falls back to what the path reaches",
          "[GCS]\n-1\n[GCS:Asia]\n4326,A,\n-1\n", "GCS{4326|A|} PCS{} Favorite{}"},
-        {"section naming an entry drops its section", "[GCS]\n4326,A,\n-1\n[GCS:A]\n4258,B,\n-1\n",
+        {"section naming an entry: not in the tree", "[GCS]\n4326,A,\n-1\n[GCS:A]\n4258,B,\n-1\n",
          "GCS{4326|A|} PCS{} Favorite{}"},
         {"the last child of a name takes the section",
          "[GCS]\n0,A\n0,A\n-1\n[GCS:A]\n1,X,\n-1\n[GCS]\n2,A,\n-1\n[GCS:A]\n3,Y,\n-1\n",
@@ -144,14 +145,138 @@ TEST_F(FilesTest, MalformedCataloguesLoadByTheLineRules) {
          "[GCS]\r\n0,Europe\r\n4326,WGS 84,\r\n-1\r\n[GCS:Europe]\r\n"
          "4258,ETRS89,\r\n-1\r\n[END]\r\n",
          "GCS{Europe{4258|ETRS89|};4326|WGS 84|} PCS{} Favorite{}"},
-        {"favourites: folder, own definition, unknown code",
+        {"favourites: folder, own definition, unknown code (kept)",
          "[Favorite]\n0,Mine\n-2,Own,GEOGCS[]\n999999,Bogus,\n-1\n[Favorite:Mine]\n-2,Deep,X\n-1\n",
-         "GCS{} PCS{} Favorite{Mine{-2|Deep|X};-2|Own|GEOGCS[];-2|Bogus|}"},
+         "GCS{} PCS{} Favorite{Mine{-2|Deep|X};-2|Own|GEOGCS[];999999|Bogus|}"},
         {"an empty file", "", "GCS{} PCS{} Favorite{}"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Load(c.text)) << c.name;
         EXPECT_EQ(Dump(m_Manager), c.tree) << c.name;
+    }
+}
+
+// Lines a person's editor leaves in the file: none of them takes a header or an entry with
+// it, and the save keeps every entry and folder.
+TEST_F(FilesTest, HandEditedLinesTakeNoHeaderOrEntryWithThem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string tree;
+    };
+    const std::string tail = "[PCS]\n32633,keep2,\n-1\n[Favorite]\n-1\n[END]";
+    const std::string both = "GCS{4326|keep1|} PCS{32633|keep2|} Favorite{}";
+    const std::vector<Case> cases = {
+        {"blank line first", "\n[GCS]\n4326,keep1,\n-1\n" + tail, both},
+        {"byte order mark", "\xEF\xBB\xBF[GCS]\n4326,keep1,\n-1\n" + tail, both},
+        {"comment first", "; my systems\n[GCS]\n4326,keep1,\n-1\n" + tail, both},
+        {"entry before any header", "4326,stray,\n[GCS]\n4326,keep1,\n-1\n" + tail, both},
+        {"blank line between sections", "[GCS]\n4326,keep1,\n-1\n\n" + tail, both},
+        {"comment and blanks inside a section", "[GCS]\n\n# note\n  \t\n4326,keep1,\n\n-1\n" + tail,
+         both},
+        {"section end missing", "[GCS]\n4326,keep1,\n" + tail, both},
+        {"indented header and codes", "  [GCS]\n 4326,keep1,\n -1\n" + tail, both},
+        {"CR line ends", "[GCS]\r4326,keep1,\r-1\r[PCS]\r32633,keep2,\r-1\r[END]",
+         "GCS{4326|keep1|} PCS{32633|keep2|} Favorite{}"},
+        {"stray line after a section end", "[GCS]\n4326,keep1,\n-1\nstray\n-1\n" + tail, both},
+        {"favourites before other sections keep their codes",
+         "[Favorite]\n-1\n[GCS]\n4326,keep1,\n-1\n[PCS]\n32633,keep2,\n-1\n[END]", both},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Load(c.text)) << c.name;
+        EXPECT_EQ(Dump(m_Manager), c.tree) << c.name;
+        const std::string saved = Saved();
+        EXPECT_EQ(cattest::FirstLostLine(c.text, saved), "") << c.name << "\n" << saved;
+    }
+}
+
+// Sections and lines the tree cannot hold are kept as they were read, and the next load meets
+// them again.
+TEST_F(FilesTest, WhatTheTreeCannotTakeIsKeptAsItWasRead) {
+    using Unplaced = YCSFileManager::Unplaced;
+    const std::string text =
+        "; my systems\n"
+        "[GCS]\n4326,A,\n-1\n"
+        "[Asia]\n4326,kept1,\n0,Sub\n-1\n"
+        "[]\n4258,kept2,\n"
+        "[GCS:A]\n4230,kept3,\n-1\n"
+        "[END]\n[PCS]\n32633,after,\n-1\n";
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(Dump(m_Manager), "GCS{4326|A|} PCS{} Favorite{}");
+    const auto& unplaced = m_Manager.UnplacedSections();
+    ASSERT_EQ(unplaced.size(), 3u);
+    EXPECT_EQ(unplaced[0].path, "Asia");
+    EXPECT_EQ(unplaced[1].path, "");
+    EXPECT_EQ(unplaced[2].path, "GCS:A");
+    for (const auto& section : unplaced)
+        EXPECT_EQ(section.reason, Unplaced::kNoFolder);
+
+    m_Manager.AddFile(m_Manager.m_pProjected, 2000, "new");
+    const std::string saved = Saved();
+    EXPECT_EQ(saved,
+              "[GCS]\n4326,A,\n-1\n[PCS]\n2000,new,\n-1\n[Favorite]\n-1\n"
+              "[Asia]\n4326,kept1,\n0,Sub\n-1\n[]\n4258,kept2,\n-1\n[GCS:A]\n4230,kept3,\n-1\n"
+              "[END]\n; my systems\n[PCS]\n32633,after,\n-1\n");
+    EXPECT_EQ(cattest::FirstLostLine(text, saved), "");
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(m_Manager.UnplacedSections().size(), 3u);
+    EXPECT_EQ(Saved(), saved);
+}
+
+// A hand-edited file of seeded random lines: whatever it holds, loading and saving it keeps
+// every entry and folder line, and so does a second round.
+TEST_F(FilesTest, SeededHandEditedFilesLoseNothingOnSave) {
+    QuietGdal quiet;
+    std::mt19937 random(26);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const std::vector<std::string> headers = {
+        "[GCS]",  "[PCS]", "[Favorite]", "[GCS:A]", "[GCS:A:B]", "[PCS:B]",   "[Favorite:A]",
+        "[Asia]", "[]",    "  [GCS]",    "[GCS:x]", "[:PCS]",    "[GCS]junk", "[GCS",
+    };
+    const std::vector<std::string> others = {
+        "0,A",
+        "0,B",
+        " 0,A",
+        "0,",
+        "0,A:B",
+        "-1",
+        " -1 ",
+        "",
+        "  \t",
+        "; comment",
+        "# note",
+        "stray words",
+        "4326",
+        "77x,,",
+        "-2,x,GEOGCS[\"a,b\"]",
+        "-01,minus,",
+        "00,zero,",
+        "5\tTab\tdef,1",
+        "999999,bogus,",
+        "4326,wgs,",
+    };
+    const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text = pick(8) == 0 ? "\xEF\xBB\xBF" : "";
+        int serial = 0;
+        for (int n = 5 + static_cast<int>(pick(40)); n > 0; --n) {
+            const std::size_t form = pick(10);
+            if (form < 2)
+                text += headers[pick(headers.size())];
+            else if (form < 4)
+                text += "-2,E" + std::to_string(serial++) + ",D" + std::to_string(round);
+            else if (form == 4 && pick(10) == 0)
+                text += "[END]";
+            else
+                text += others[pick(others.size())];
+            text += ends[pick(ends.size())];
+        }
+        ASSERT_TRUE(Load(text)) << text;
+        const std::string saved = Saved();
+        ASSERT_EQ(cattest::FirstLostLine(text, saved), "") << text << "\n---\n" << saved;
+        ASSERT_TRUE(m_Manager.LoadCSini());
+        const std::string again = Saved();
+        ASSERT_EQ(cattest::FirstLostLine(saved, again), "") << saved << "\n---\n" << again;
     }
 }
 
@@ -237,7 +362,8 @@ private:
 };
 
 // A favourite code that comes again gets what importing it afresh gives, byte for byte: a
-// deprecated code stays the code asked for, and a code that fails is reported each time.
+// deprecated code stays the code asked for, and a code that fails is reported each time (and
+// keeps its code).
 TEST_F(FilesTest, RepeatedFavouriteCodesGiveWhatAFreshImportGives) {
     const int codes[] = {4326, 32633, 4326, 999999, 4326, 2037, 32633, 999999, 2037, 4326};
     std::vector<std::string> wkts;
@@ -265,9 +391,11 @@ TEST_F(FilesTest, RepeatedFavouriteCodesGiveWhatAFreshImportGives) {
     EXPECT_EQ(errors.Lines(), freshErrors);
     std::vector<std::string> loaded;
     const YList<void*>& favourites = m_Manager.m_pFavorite->m_Children;
-    for (auto pos = favourites.GetHeadPosition(); pos != nullptr;) {
+    std::size_t i = 0;
+    for (auto pos = favourites.GetHeadPosition(); pos != nullptr; ++i) {
         auto* entry = static_cast<YCoordFile*>(favourites.GetNext(pos));
-        EXPECT_EQ(entry->m_nCode, -2);
+        ASSERT_LT(i, wkts.size());
+        EXPECT_EQ(entry->m_nCode, wkts[i].empty() ? codes[i] : -2);
         loaded.push_back(entry->m_Definition.c_str());
     }
     EXPECT_EQ(loaded, wkts);
@@ -310,6 +438,62 @@ TEST_F(FilesTest, LongLinesSurviveLoadAndSave) {
     EXPECT_EQ(std::string(entry->m_Definition.c_str()), definition);
     EXPECT_EQ(m_Manager.m_pGeographic->m_Children.GetCount(), 1);
     EXPECT_EQ(Saved(), text);
+}
+
+// A file deeper than the folder limits, as a chain of nested folders: the tree takes the
+// folders within the limits, and the save writes the rest back as it was read.
+TEST_F(FilesTest, FoldersBeyondTheLimitsAreKeptOutOfTheTreeAndInTheFile) {
+    const int depth = YCSFileManager::kMaxFolderDepth + 20;
+    std::string text;
+    std::string path = "GCS";
+    for (int level = 1; level <= depth; ++level) {
+        text += "[" + path + "]\n0,a\n-2,e" + std::to_string(level) + ",D\n-1\n";
+        path += ":a";
+    }
+    text += "[END]";
+    ASSERT_TRUE(Load(text));
+
+    int levels = 1;
+    const YCoordFolder* folder = m_Manager.m_pGeographic;
+    for (;;) {
+        ASSERT_EQ(folder->m_Children.GetCount(), levels < YCSFileManager::kMaxFolderDepth ? 2 : 1);
+        auto* first = static_cast<CCPlugIns::YCoordNode*>(
+            folder->m_Children.GetAt(folder->m_Children.GetHeadPosition()));
+        if (!first->IsFolder())
+            break;
+        folder = static_cast<const YCoordFolder*>(first);
+        ++levels;
+    }
+    EXPECT_EQ(levels, YCSFileManager::kMaxFolderDepth);
+    const auto& unplaced = m_Manager.UnplacedSections();
+    ASSERT_EQ(unplaced.size(), 21u) << "one sub-folder line and 20 sections";
+    for (const auto& section : unplaced)
+        EXPECT_EQ(section.reason, YCSFileManager::Unplaced::kBeyondLimits);
+
+    const std::string saved = Saved();
+    EXPECT_EQ(cattest::FirstLostLine(text, saved), "");
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(Saved(), saved);
+}
+
+// Trees a program builds beyond the limits: a save refuses them and leaves the file as it was;
+// copying and destroying them takes no recursion (a chain this deep would exhaust the stack).
+TEST_F(FilesTest, TreesBeyondTheLimitsAreRefusedBySavesAndHandledWithoutRecursion) {
+    ASSERT_TRUE(Load("[GCS]\n4326,WGS 84,\n-1\n[END]"));
+    YCoordFolder* folder = m_Manager.m_pGeographic;
+    for (int level = 0; level < 200000; ++level)
+        folder = cattest::AddFolder(folder, "a");
+    EXPECT_EQ(m_Manager.FolderBeyondLimits().size(), 3u + 2u * YCSFileManager::kMaxFolderDepth);
+    {
+        QuietGdal quiet;
+        EXPECT_EQ(m_Manager.SaveCatalogue(), YCSFileManager::SaveResult::kBeyondLimits);
+    }
+    EXPECT_EQ(ReadFile(m_Resource.Catalogue()), "[GCS]\n4326,WGS 84,\n-1\n[END]");
+
+    const YCSFileManager copy(m_Manager);
+    EXPECT_EQ(copy.FolderBeyondLimits(), m_Manager.FolderBeyondLimits());
+    ASSERT_TRUE(m_Manager.LoadCSini());
+    EXPECT_EQ(m_Manager.FolderBeyondLimits(), "");
 }
 
 TEST_F(FilesTest, LineBreaksInNamesAndDefinitionsAreSavedAsSpaces) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "CliTestSupport.h"
 
 using namespace clitest;
@@ -42,11 +46,18 @@ TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
     ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4258", "Twin"}).status, 0);
     ASSERT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4230", "Twin"}).status, 0);
     const std::string before = ReadFile(file);
+    std::string deep = "GCS";
+    for (int i = 0; i < 64; ++i)
+        deep += ":a";
     struct Case {
         std::vector<std::string> args;
         std::string message;
     };
     const Case cases[] = {
+        // Folders beyond the limits, which the help states.
+        {{"mkdir", deep}, "has 65 names and 131 bytes; the catalogue holds folders of at most 64"},
+        {{"mkdir", "GCS:" + std::string(5000, 'x')}, "has 2 names and 5004 bytes"},
+        {{"add", deep, "--code", "4258", "ETRS89"}, "at most 64 names"},
         // The catalogue's own look-up passes over unknown folders; the tool does not.
         {{"add", "GCS:Europe", "--code", "4258", "ETRS89"}, "has no 'Europe' in GCS"},
         {{"add", "Nowhere", "--code", "4258", "ETRS89"},
@@ -75,6 +86,49 @@ TEST(CatalogueCommand, RefusedChangesLeaveTheFileAsItWas) {
     EXPECT_EQ(ReadFile(file).find("4230,Twin,"), std::string::npos);
 }
 
+// A file edited by hand: blank lines, comments and sections the tree cannot take are all
+// still there after a change, and show names the sections it leaves out.
+TEST(CatalogueCommand, ChangesKeepWhatAHandEditedFileHolds) {
+    const ScratchInstall install;
+    const std::string file = install.Resource() + "/CoordSystems.ini";
+    std::string deep = "GCS";
+    for (int i = 0; i < 70; ++i)
+        deep += ":a";
+    WriteFile(file, "\n[GCS]\n4326,keep1,\n-1\n\n; mine\n[PCS]\n32633,keep2,\n-1\n[" + deep +
+                        "]\n4258,keep3,\n-1\n[Favorite]\n-1\n[END]");
+    const ToolResult added = install.Run({"catalogue", "add", "GCS", "--code", "4326", "added"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const std::string after = ReadFile(file);
+    for (const char* kept : {"4326,keep1,", "32633,keep2,", "4258,keep3,", "; mine", "4326,added,"})
+        EXPECT_NE(after.find(kept), std::string::npos) << kept << " in\n" << after;
+
+    const ToolResult shown = install.Run({"catalogue", "show"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("EPSG:4326   keep1"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.err.find("71 names and 143 bytes lies beyond the folder limits; it stays in "
+                             "the file"),
+              std::string::npos)
+        << shown.err;
+}
+
+// A FIFO in the catalogue's place is neither waited on nor replaced.
+TEST(CatalogueCommand, AFifoInPlaceOfTheCatalogueIsAClearFailure) {
+    const ScratchInstall install;
+    const std::string file = install.Resource() + "/CoordSystems.ini";
+    std::remove(file.c_str());
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"catalogue", "show"},
+          std::vector<std::string>{"catalogue", "add", "GCS", "--code", "4326", "WGS 84"}}) {
+        const ToolResult r = install.Run(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_NE(r.err.find("readable regular file, not a FIFO"), std::string::npos) << r.err;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(SavePcsCommand, AppendsUsableSystems) {
     const ScratchInstall install;
     const std::vector<std::string> tm = {
@@ -92,6 +146,32 @@ TEST(SavePcsCommand, AppendsUsableSystems) {
     EXPECT_NE(info.out.find("Projection:        My TM\n"), std::string::npos) << info.out;
     EXPECT_EQ(install.Run({"transform", "EPSG:4326", "EPSG:60000", "15", "0"}).out,
               "500000.000\t0.000\n");
+}
+
+// One unclosed quote would hide every row after it: save-pcs refuses to append (it could
+// hand out a code already taken) and epsg says why a later code is not found.
+TEST(SavePcsCommand, ATableThatStopsShortIsNotAppendedTo) {
+    const ScratchInstall install;
+    const std::string table = install.Resource() + "/pcs.csv";
+    std::string text = ReadFile(table);
+    const std::size_t second = text.find('\n', text.find('\n') + 1) + 1;
+    const std::size_t comma = text.find(',', second);
+    text.insert(comma + 1, "\"");
+    WriteFile(table, text);
+    const std::string row = text.substr(second, comma - second);
+
+    const ToolResult saved = install.Run({"save-pcs", "My TM", "--unit", "9001", "--geogcs", "4326",
+                                          "--method", "9807", "--params", "0,15,0.9996,500000,0"});
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_NE(saved.err.find("pcs.csv: the row at line 3 (" + row + ") opens a quoted field"),
+              std::string::npos)
+        << saved.err;
+    EXPECT_EQ(saved.out, "");
+    EXPECT_EQ(ReadFile(table), text);
+
+    const ToolResult looked = install.Run({"epsg", "32633"});
+    EXPECT_EQ(looked.status, 1);
+    EXPECT_NE(looked.err.find("the row at line 3"), std::string::npos) << looked.err;
 }
 
 TEST(SavePcsCommand, RefusedRecordsAreNotWritten) {

@@ -92,6 +92,24 @@ TEST(SharedCatalogue, LockHeldTooLongIsAClearFailure) {
     EXPECT_EQ(install.Run({"catalogue", "add", "GCS", "--code", "4258", "ETRS89"}).status, 0);
 }
 
+TEST(SharedCatalogue, SavePcsNamesALockHeldTooLong) {
+    const ScratchInstall install;
+    const std::string table = install.Resource() + "/pcs.csv";
+    const std::string before = ReadFile(table);
+    testsupport::ForeignLock holder(table);
+    ASSERT_TRUE(holder.Held());
+    const ToolResult r = install.Run({"save-pcs", "Locked", "--unit", "9001", "--geogcs", "4326",
+                                      "--method", "9807", "--params", "0,15,0.9996,500000,0"});
+    holder.Release();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("could not be locked for a new record: another program held its lock "
+                         "too long"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("writable"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(table), before);
+}
+
 TEST(SharedCatalogue, ConcurrentSavePcsGetDistinctCodes) {
     const ScratchInstall install;
     std::vector<std::vector<std::string>> runs;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <cpl_error.h>
 #include <gtest/gtest.h>
 
 #include "EpsgTestSupport.h"
@@ -182,7 +183,6 @@ TEST_F(CsvAccess, ALinkedTableIsSeenWhenItsFileChanges) {
 
 TEST_F(CsvAccess, BadTablesGiveEmptyResults) {
     const std::string megabyteName(1 << 20, 'x');
-    epsgtest::WriteFile(File("unterminated.csv"), "CODE,NAME\n1,\"open quote\n2,second\n3,third\n");
     epsgtest::WriteFile(File("long.csv"), "CODE,NAME\n1," + megabyteName + "\n2,short\n");
     epsgtest::WriteFile(File("empty.csv"), "");
     epsgtest::WriteFile(File("numbers.csv"), "CODE\nabc\n12x\n 7\n");
@@ -202,12 +202,6 @@ TEST_F(CsvAccess, BadTablesGiveEmptyResults) {
     EXPECT_EQ(Ycc::GetIndexCSV("numbers.csv", "CODE", 12), 1);
     EXPECT_EQ(Ycc::GetIndexCSV("numbers.csv", "CODE", 7), 2);
 
-    // An unterminated quote swallows the rest of the table into one field.
-    const Strings unterminated = Column("unterminated.csv", "CODE");
-    EXPECT_EQ(unterminated, (Strings{"1"}));
-    EXPECT_EQ(Record("unterminated.csv", "CODE", "1").size(), 2u);
-    EXPECT_TRUE(Record("unterminated.csv", "CODE", "2").empty());
-
     // A line of a megabyte is read whole.
     EXPECT_EQ(Record("long.csv", "CODE", "1"), (Strings{"1", megabyteName}));
     EXPECT_EQ(Column("long.csv", "NAME").size(), 2u);
@@ -217,6 +211,54 @@ TEST_F(CsvAccess, BadTablesGiveEmptyResults) {
     testsupport::WaitUntilEditsShow();
     EXPECT_EQ(Column("gcs.csv", "COORD_REF_SYS_CODE").size(), 11u);
     EXPECT_EQ(Record("gcs.csv", "COORD_REF_SYS_CODE", "4326")[1], "WGS 84");
+}
+
+// A quote that no later line closes would make one field of the rest of the file: the table
+// ends before that row, and the readers say at which line, each time the file is read.
+TEST_F(CsvAccess, TablesThatStopShortOfTheirEndSayWhere) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Strings codes;
+        int unreadLine;  // 0: read to the end
+    };
+    const std::vector<Case> cases = {
+        {"unclosed quote", "CODE,NAME\n1,one\n2,\"open\n3,three\n4,four\n", {"1"}, 3},
+        {"unclosed in the last row", "CODE,NAME\n1,one\n2,\"open", {"1"}, 3},
+        {"unclosed after a quoted line break",
+         "CODE,NAME\r\n1,\"two\r\nlines\"\r\n2,x\"y\r\n3,z\r\n",
+         {"1"},
+         4},
+        {"unclosed in the header", "CODE,\"NAME\n1,one\n", {}, 1},
+        {"CR line ends", "CODE,NAME\r1,one\r2,\"open\r3,three\r", {"1"}, 3},
+        {"a NUL byte hides the closing quote",
+         std::string("CODE,NAME\n1,\"a\0\"\n2,x\n", 21),
+         {},
+         2},
+        {"closed quotes, doubled quotes and quoted line breaks",
+         "CODE,NAME\n1,\"a \"\"b\"\"\"\n2,\"x\ny\"\n3,\"\"\n",
+         {"1", "2", "3"},
+         0},
+    };
+    for (const Case& c : cases) {
+        epsgtest::WriteFile(File("stop.csv"), c.text);
+        testsupport::WaitUntilEditsShow();
+        CPLErrorReset();
+        const Strings codes = Column("stop.csv", "CODE");
+        EXPECT_EQ(codes, c.codes) << c.name;
+        const std::string message = CPLGetLastErrorMsg();
+        if (c.unreadLine == 0) {
+            EXPECT_EQ(message, "") << c.name;
+            continue;
+        }
+        EXPECT_NE(message.find("stop.csv: the row at line " + std::to_string(c.unreadLine) + " ("),
+                  std::string::npos)
+            << c.name << ": " << message;
+        EXPECT_NE(message.find("opens a quoted field that no later line closes"), std::string::npos)
+            << message;
+        // Rows after the stop are not found, and the row itself is not handed out.
+        EXPECT_TRUE(Record("stop.csv", "CODE", "3").empty()) << c.name;
+    }
 }
 
 TEST_F(CsvAccess, ThreadsReadWithCachesOfTheirOwn) {

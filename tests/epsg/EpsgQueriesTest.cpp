@@ -11,9 +11,11 @@
 #include <vector>
 
 #include <cpl_conv.h>
+#include <cpl_error.h>
 #include <gtest/gtest.h>
 
 #include "EpsgTestSupport.h"
+#include "tests/support/ResourceFolder.h"
 #include "driver/Ycc.h"
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/tables/KVTTables.h"
@@ -194,6 +196,73 @@ TEST_F(EpsgQueries, NothingIsWrittenWithoutAWritableTable) {
         EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
         EXPECT_EQ(PcsText(), before);
     }
+}
+
+// A table whose codes cannot all be read could hand out a code already taken: nothing is
+// appended until it is mended, and the error names the row. What stands in the table's place
+// must be a regular file; a FIFO neither takes the record nor holds the writer.
+TEST_F(EpsgQueries, NoRecordIsAddedToATableThatCannotBeReadWhole) {
+    const std::string row = ",9001,4326,16099,9807,1,0,4400,8805,2,9202,,,,,,,,,,,,,,,,,,\n";
+    struct Case {
+        const char* name;
+        const char* table;
+        std::string appended;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"unclosed quote in pcs.csv", "pcs.csv", "60000,\"Open" + row + "60007,Later" + row,
+         "pcs.csv: the row at line 8 (60000) opens"},
+        {"unclosed quote in the override", "pcs.override.csv", "60009,\"Open" + row,
+         "pcs.override.csv: the row at line 3 (60009) opens"},
+    };
+    for (const Case& c : cases) {
+        epsgtest::FixtureTables folder;
+        const std::string table = folder.File(c.table);
+        epsgtest::AppendToFile(table, c.appended);
+        const std::string before = epsgtest::ReadFile(folder.File("pcs.csv"));
+        CPLErrorReset();
+        EXPECT_EQ(Ycc::SavePCSRecord("New", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0)
+            << c.name;
+        EXPECT_NE(std::string(CPLGetLastErrorMsg()).find(c.message), std::string::npos)
+            << c.name << ": " << CPLGetLastErrorMsg();
+        EXPECT_EQ(epsgtest::ReadFile(folder.File("pcs.csv")), before) << c.name;
+
+        // Mended, the table gives a code after all of its codes.
+        std::string text = epsgtest::ReadFile(table);
+        text.erase(text.find("\"Open"), 1);
+        epsgtest::WriteFile(table, text);
+        testsupport::WaitUntilEditsShow();
+        EXPECT_EQ(Ycc::SavePCSRecord("New", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent),
+                  c.table == std::string("pcs.csv") ? 60008 : 60010)
+            << c.name;
+    }
+
+    // Found by fuzzing: a first line without the code column (here hidden by a NUL byte) would
+    // give every record the first user code.
+    epsgtest::WriteFile(m_folder.File("pcs.csv"), std::string("\0COORD_REF_SYS_CODE,NAME\n", 25));
+    testsupport::WaitUntilEditsShow();
+    EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
+    EXPECT_NE(std::string(CPLGetLastErrorMsg()).find("has no COORD_REF_SYS_CODE column"),
+              std::string::npos)
+        << CPLGetLastErrorMsg();
+
+    std::remove(m_folder.File("pcs.csv").c_str());
+    ASSERT_EQ(mkfifo(m_folder.File("pcs.csv").c_str(), 0644), 0);
+    testsupport::WaitUntilEditsShow();
+    EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
+    EXPECT_NE(std::string(CPLGetLastErrorMsg()).find("is not a readable regular file"),
+              std::string::npos)
+        << CPLGetLastErrorMsg();
+}
+
+TEST_F(EpsgQueries, NoCodeIsHandedOutTwice) {
+    const std::string row = ",9001,4326,16099,9807,1,0,4400,8805,2,9202,,,,,,,,,,,,,,,,,,\n";
+    // Rows added by hand out of order: the new code follows the largest.
+    epsgtest::AppendToFile(m_folder.File("pcs.csv"), "60004,A" + row + "60001,B" + row);
+    EXPECT_EQ(Ycc::SavePCSRecord("C", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 60005);
+    // No code is left after the largest there is.
+    epsgtest::AppendToFile(m_folder.File("pcs.csv"), "2147483647,Last" + row);
+    EXPECT_EQ(Ycc::SavePCSRecord("D", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
 }
 
 TEST_F(EpsgQueries, RecordStartsOnItsOwnLineAfterAnUnterminatedLastLine) {

@@ -1,8 +1,10 @@
 // The catalogue loader and the proj4.dat look-up on arbitrary file content. The first input
 // byte picks the file (even: "CoordSystems.ini", odd: "proj4.dat"); the rest is its content.
-//   - A loaded tree is consistent (every child names its folder as parent), and saving it and
-//     loading it again gives a tree that saves to the same bytes, as long as the file can carry
-//     the tree (see CheckTree).
+//   - A loaded tree is consistent (every child names its folder as parent) and within the
+//     folder limits, and saving it and loading it again gives a tree that saves to the same
+//     bytes, as long as the file can carry the tree (see CheckTree).
+//   - A save loses nothing: every entry and sub-folder line of a file the loader accepts is
+//     in the saved file, and again in the file a second load and save give.
 //   - A record appended to any proj4.dat is found again by IsExist.
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "tests/catalogue/CatalogueContent.h"
 #include "driver/catalogue/YCSFileManager.h"
 #include "driver/catalogue/YCoordFile.h"
 #include "driver/catalogue/YCoordFolder.h"
@@ -27,12 +30,11 @@ constexpr int kAppendedCode = 424242;
 constexpr char kAppendedProj4[] = "+proj=fuzz +appended";
 
 // Checks the parent links below folder; false when the tree holds what the file cannot carry:
-// a folder name with '[', ']' or ':', a folder sharing its name with a sibling (a section
-// path names the last child of that name), or a favourite still given by its EPSG code. Such
-// a favourite comes from a section that reached the favourites through another spelling
-// ("[:Favorite]", "[Favorite:missing]") before "[Favorite]" set the favourites flag; the saved
-// file lists it under "[Favorite]", where the next load turns it into a code -2 entry.
-bool CheckTree(const YCoordFolder* folder, bool inFavorites) {
+// a folder name with '[', ']' or ':', or a folder sharing its name with a sibling (a section
+// path names the last child of that name, and a section kept because its path named an entry
+// may find a folder of that name on the next load).
+bool CheckTree(const YCoordFolder* folder, int depth) {
+    Check(depth <= YCSFileManager::kMaxFolderDepth);
     bool representable = true;
     std::set<std::string> names;
     std::set<std::string> folderNames;
@@ -43,15 +45,12 @@ bool CheckTree(const YCoordFolder* folder, bool inFavorites) {
         if (folderNames.count(name) != 0 || (child->IsFolder() && names.count(name) != 0))
             representable = false;
         names.insert(name);
-        if (inFavorites && !child->IsFolder() &&
-            static_cast<const YCoordFile*>(child)->m_nCode != -2)
-            representable = false;
         if (child->IsFolder()) {
             folderNames.insert(name);
             if (name.find_first_of("[]:") != std::string::npos)
                 representable = false;
             representable =
-                CheckTree(static_cast<const YCoordFolder*>(child), inFavorites) && representable;
+                CheckTree(static_cast<const YCoordFolder*>(child), depth + 1) && representable;
         }
     }
     return representable;
@@ -62,26 +61,33 @@ bool CheckRoots(const YCSFileManager& manager) {
     for (const YCoordFolder* root :
          {manager.m_pGeographic, manager.m_pProjected, manager.m_pFavorite}) {
         Check(root != nullptr && root->m_pParent == nullptr);
-        representable = CheckTree(root, root == manager.m_pFavorite) && representable;
+        representable = CheckTree(root, 1) && representable;
     }
     return representable;
 }
 
-void FuzzCatalogue(const std::string& catalogue) {
+void FuzzCatalogue(const std::string& catalogue, const std::string& content) {
     YCSFileManager manager;
     manager.LoadCSini();
     const bool representable = CheckRoots(manager);
     manager.Find("GCS:a:b");
     manager.Find("Favorite");
 
-    manager.SaveCSini();
+    const bool accepted = manager.LoadedFileKind() == YCSFileManager::LoadedFile::kCatalogue;
+    Check(manager.SaveCatalogue() == (accepted ? YCSFileManager::SaveResult::kSaved
+                                               : YCSFileManager::SaveResult::kNotCatalogue));
+    if (!accepted)
+        return;
     const std::string saved = yrdfuzz::ReadFile(catalogue);
+    Check(cattest::FirstLostLine(content, saved).empty());
     YCSFileManager again;
     Check(again.LoadCSini());
     CheckRoots(again);
     again.SaveCSini();
+    const std::string savedAgain = yrdfuzz::ReadFile(catalogue);
+    Check(cattest::FirstLostLine(saved, savedAgain).empty());
     if (representable)
-        Check(yrdfuzz::ReadFile(catalogue) == saved);
+        Check(savedAgain == saved);
 }
 
 void FuzzProj4(const std::string& content) {
@@ -108,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (catalogue ? YCSFileManager::kCatalogueFileName : YCSFileManager::kProj4FileName);
     yrdfuzz::WriteFile(path, content);
     if (catalogue)
-        FuzzCatalogue(path);
+        FuzzCatalogue(path, content);
     else
         FuzzProj4(content);
     yrdfuzz::RemoveFile(path);

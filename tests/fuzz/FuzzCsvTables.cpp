@@ -1,7 +1,8 @@
 // The CSV layer and the EPSG look-ups on arbitrary table content. The resource folder holds a
 // small set of good tables; the first input byte picks the table the rest of the input
 // replaces for one run. Every query that reads that table is then asked about the code its
-// first data row starts with, and the good table is put back.
+// first data row starts with, and the good table is put back. A user system saved into any
+// pcs.csv is found again as a row of its own, under a code no other row has.
 
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ constexpr Table kTables[] = {
 constexpr int kTableCount = sizeof kTables / sizeof *kTables;
 constexpr int kFallbackCode = 4326;
 constexpr int kAbsent = -999999;
+constexpr const char kUserSystemName[] = "fuzz, \"user\" system";
 
 // The folder with the good tables, filled once.
 const std::string& ResourceFolder() {
@@ -75,6 +77,8 @@ std::string FirstColumn(const std::string& contents) {
     return contents.substr(0, contents.find_first_of(",\r\n"));
 }
 
+void SaveUserSystem();
+
 void Query(const Table& table, const std::string& contents) {
     const int code = FirstCode(contents);
     const std::string codeText = std::to_string(code);
@@ -101,8 +105,28 @@ void Query(const Table& table, const std::string& contents) {
     srs.GetUnitName();
 
     if (table.name == kTables[0].name)
-        Ycc::SavePCSRecord("fuzz, \"user\" system", 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0,
-                           kAbsent, kAbsent);
+        SaveUserSystem();
+}
+
+// A record appended to pcs.csv must be a row of its own that no other row shares the code of,
+// whatever the table held: a table whose rows cannot all be read is not appended to.
+void SaveUserSystem() {
+    const char* const key = kTables[0].key;
+    YArray<YString> before;
+    Ycc::GetColomnCSV(kTables[0].name, key, before);
+    const int code = Ycc::SavePCSRecord(kUserSystemName, 9001, 4326, 9807, 0, 15, 0.9996, 500000, 0,
+                                        kAbsent, kAbsent);
+    if (code == 0 || before.GetSize() == 0)
+        return;
+    YArray<YString> after;
+    Ycc::GetColomnCSV(kTables[0].name, key, after);
+    int uses = 0;
+    for (int i = 0; i < after.GetSize(); ++i)
+        uses += std::atoi(after[i].c_str()) == code ? 1 : 0;
+    yrdfuzz::Check(uses == 1);
+    YArray<YString> record;
+    Ycc::GetRecordCSV(kTables[0].name, key, std::to_string(code).c_str(), record);
+    yrdfuzz::Check(record.GetSize() > 1 && record[1] == kUserSystemName);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
 
 #include <cpl_error.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -159,7 +164,8 @@ TEST_F(HostileInputTest, CatalogueEntriesKeepTheTreeShape) {
 }
 
 // A folder's entries stay in it whatever its name. Names holding ']' or ':' are left out: the
-// section header and the path cannot carry them.
+// section header and the path cannot carry them. A name too long for the folder limits is
+// refused by the save, which leaves the file as it was.
 TEST_F(HostileInputTest, FolderNamesKeepTheirEntries) {
     for (const Hostile& hostile : HostileTexts()) {
         if (hostile.text.find_first_of("]:") != std::string::npos)
@@ -174,7 +180,14 @@ TEST_F(HostileInputTest, FolderNamesKeepTheirEntries) {
         folder->m_pParent = manager.m_pGeographic;
         manager.m_pGeographic->m_Children.AddTail(folder);
         manager.AddFile(folder, 4326, "WGS 84");
-        manager.SaveCSini();
+        const bool tooLong = CatalogueName(hostile.text).size() + 4 >
+                             static_cast<std::size_t>(YCSFileManager::kMaxFolderPathLength);
+        ASSERT_EQ(manager.SaveCatalogue(), tooLong ? YCSFileManager::SaveResult::kBeyondLimits
+                                                   : YCSFileManager::SaveResult::kSaved);
+        if (tooLong) {
+            EXPECT_FALSE(manager.LoadCSini()) << "nothing written";
+            continue;
+        }
 
         YCSFileManager loaded;
         ASSERT_TRUE(loaded.LoadCSini());
@@ -184,6 +197,45 @@ TEST_F(HostileInputTest, FolderNamesKeepTheirEntries) {
         ASSERT_TRUE(child->IsFolder());
         EXPECT_TRUE(child->m_Name.c_str() == CatalogueName(hostile.text));
         EXPECT_EQ(static_cast<YCoordFolder*>(child)->m_Children.GetCount(), 1);
+    }
+}
+
+// A FIFO, a device or a folder where the catalogue, proj4.dat or pcs.csv should be: every
+// reader and writer returns at once (an alarm ends the test should one wait), nothing is
+// written into it, and the save leaves it in place.
+TEST_F(HostileInputTest, FifosDevicesAndFoldersInPlaceOfTheFilesNeitherHangNorTakeWrites) {
+    enum class Kind { kFifo, kDevice, kFolder };
+    for (const Kind kind : {Kind::kFifo, Kind::kDevice, Kind::kFolder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        hardening::ResourceFolder resource;
+        for (const char* name : {"CoordSystems.ini", "proj4.dat", "pcs.csv"}) {
+            const std::string path = resource.File(name);
+            std::remove(path.c_str());
+            const int made = kind == Kind::kFifo     ? mkfifo(path.c_str(), 0644)
+                             : kind == Kind::kDevice ? symlink("/dev/null", path.c_str())
+                                                     : mkdir(path.c_str(), 0755);
+            ASSERT_EQ(made, 0) << name;
+        }
+        hardening::ForgetCsvTables();
+        alarm(20);
+        YCSFileManager manager;
+        EXPECT_FALSE(manager.LoadCSini());
+        EXPECT_EQ(manager.LoadedFileKind(), YCSFileManager::LoadedFile::kUnreadable);
+        manager.AddFile(manager.m_pGeographic, 4326, "WGS 84");
+        EXPECT_EQ(manager.SaveCatalogue(), YCSFileManager::SaveResult::kNotCatalogue);
+        int code = 0;
+        manager.SaveProj4(7, "+proj=longlat");
+        EXPECT_FALSE(manager.IsExist("+proj=longlat", code));
+        EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, kTransverseMercator, 0, 15, 0.9996, 500000,
+                                     0, kAbsent, kAbsent),
+                  0);
+        YArray<YString> codes;
+        Ycc::GetColomnCSV("pcs.csv", "COORD_REF_SYS_CODE", codes);
+        EXPECT_EQ(codes.GetSize(), 0);
+        alarm(0);
+        struct stat st;
+        ASSERT_EQ(stat(resource.File("CoordSystems.ini").c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
     }
 }
 

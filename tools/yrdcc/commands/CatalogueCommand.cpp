@@ -52,6 +52,10 @@ YToolError SaveError(const std::string& path, YCSFileManager::SaveResult result,
                                 "program kept it locked for " +
                                 std::to_string(YCSFileManager::kLockWaitMs / 1000) +
                                 " s; try again");
+    if (result == YCSFileManager::SaveResult::kBeyondLimits)
+        return YToolError::Data("the catalogue " + path +
+                                " could not be written (it is unchanged): a folder lies beyond "
+                                "the folder limits");
     if (result == YCSFileManager::SaveResult::kChangedOnDisk)
         return YToolError::Data("the catalogue " + path +
                                 " could not be written (it is unchanged): other programs kept "
@@ -90,12 +94,28 @@ std::string EntryLabel(const YCoordFile& entry) {
     return "EPSG:" + std::to_string(entry.m_nCode);
 }
 
+// The folder's contents, indented by depth, then each sub-folder's below it. Without
+// recursion, so that no depth of tree exhausts the stack.
 void PrintFolder(YOutput& out, YCoordFolder& folder, int depth) {
-    const std::string indent(static_cast<std::size_t>(depth * kIndent), ' ');
-    for (YCoordNode* child : ChildrenOf(folder)) {
+    struct Level {
+        std::vector<YCoordNode*> children;
+        std::size_t next;
+    };
+    std::vector<Level> levels;
+    levels.push_back({ChildrenOf(folder), 0});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.children.size()) {
+            levels.pop_back();
+            continue;
+        }
+        YCoordNode* child = level.children[level.next++];
+        const std::size_t indentWidth = (static_cast<std::size_t>(depth) + levels.size() - 1) *
+                                        static_cast<std::size_t>(kIndent);
+        const std::string indent(indentWidth, ' ');
         if (child->IsFolder()) {
             out.Append(indent + child->m_Name.c_str() + "/\n");
-            PrintFolder(out, *static_cast<YCoordFolder*>(child), depth + 1);
+            levels.push_back({ChildrenOf(*static_cast<YCoordFolder*>(child)), 0});
         } else {
             const auto& entry = *static_cast<YCoordFile*>(child);
             std::string label = EntryLabel(entry);
@@ -103,6 +123,27 @@ void PrintFolder(YOutput& out, YCoordFolder& folder, int depth) {
             out.Append(indent + label + entry.m_Name.c_str() + "\n");
         }
     }
+}
+
+// Tells which sections of the file the tree does not hold (they stay in the file as they are).
+void WarnAboutUnplacedSections(const YCSFileManager& manager) {
+    constexpr std::size_t kNamed = 5;
+    const auto& unplaced = manager.UnplacedSections();
+    for (std::size_t i = 0; i < unplaced.size() && i < kNamed; ++i) {
+        const std::string& path = unplaced[i].path;
+        const std::string reason = unplaced[i].reason == YCSFileManager::Unplaced::kBeyondLimits
+                                       ? "its path of " + std::to_string(Components(path).size()) +
+                                             " names and " + std::to_string(path.size()) +
+                                             " bytes lies beyond the folder limits"
+                                       : std::string("it names no folder");
+        std::fprintf(stderr,
+                     "yrdcc catalogue: warning: the section [%s] is not shown: %s; it stays in "
+                     "the file as it is\n",
+                     YOutput::Excerpt(path).c_str(), reason.c_str());
+    }
+    if (unplaced.size() > kNamed)
+        std::fprintf(stderr, "yrdcc catalogue: warning: and %zu more such sections\n",
+                     unplaced.size() - kNamed);
 }
 
 void PrintRoot(YOutput& out, YCoordFolder* root) {
@@ -121,6 +162,7 @@ int Show(const YArguments& args) {
     PrintRoot(out, manager.m_pProjected);
     PrintRoot(out, manager.m_pFavorite);
     out.Flush();
+    WarnAboutUnplacedSections(manager);
     return kExitSuccess;
 }
 
@@ -141,6 +183,18 @@ int Find(const YArguments& args) {
     }
     out.Flush();
     return kExitSuccess;
+}
+
+// A folder path, given as its names, must lie within the catalogue's folder limits.
+void CheckFolderLimits(const std::vector<std::string>& parts, const std::string& path) {
+    const std::string joined = Join(parts, parts.size());
+    if (YCSFileManager::IsWithinFolderLimits(parts.size(), joined.size()))
+        return;
+    throw YToolError::Usage(
+        "the folder path '" + YOutput::Excerpt(path) + "' has " + std::to_string(parts.size()) +
+        " names and " + std::to_string(joined.size()) + " bytes; the catalogue holds folders of " +
+        "at most " + std::to_string(YCSFileManager::kMaxFolderDepth) + " names (GCS:Europe has " +
+        "2) and " + std::to_string(YCSFileManager::kMaxFolderPathLength) + " bytes");
 }
 
 // An entry's name goes into one field of a catalogue line.
@@ -185,6 +239,7 @@ int Add(const YArguments& args) {
     if (!args.Has("code") && !args.Has("definition"))
         throw YToolError::Usage("give the entry's system with --code N or --definition TEXT");
     const std::string folderPath = args.Positionals()[1];
+    CheckFolderLimits(Components(folderPath), folderPath);
     const std::string name = CheckedName(args.Positionals()[2]);
     YDriverSession::RequireResources();
     int code = 0;
@@ -371,6 +426,7 @@ int Mkdir(const YArguments& args) {
     const std::vector<std::string> parts = Components(path);
     if (parts.size() < 2)
         throw YToolError::Usage("give the new folder below a root, like GCS:Europe");
+    CheckFolderLimits(parts, path);
     for (const std::string& part : parts)
         CheckFolderName(part, path);
     Edit([&](YCSFileManager& manager) {
@@ -424,6 +480,9 @@ int RunCatalogue(const std::vector<std::string>& words) {
 
 }  // namespace
 
+static_assert(YCSFileManager::kMaxFolderDepth == 64 && YCSFileManager::kMaxFolderPathLength == 4096,
+              "the help text states the folder limits");
+
 const YCommand kCatalogueCommand = {
     "catalogue", "show and edit the user's catalogue of coordinate systems",
     "usage: yrdcc catalogue show\n"
@@ -452,6 +511,11 @@ const YCommand kCatalogueCommand = {
     "                   (GCS:Europe); names hold no comma, tab, bracket or line end\n"
     "  rmdir PATH       removes the empty folder PATH; with --recursive also a folder that\n"
     "                   holds entries and folders, and says how many went with it\n"
+    "\n"
+    "A folder path holds at most 64 names, the root's included, and 4096 bytes: the file\n"
+    "repeats each folder's path, and these bounds keep it small. A section of the file that\n"
+    "the tree cannot take (beyond these bounds, or naming no folder) is not shown, and stays\n"
+    "in the file as it is; so do comment lines and lines outside any section.\n"
     "\n"
     "Changes are written whole: the file is replaced only once the new catalogue is\n"
     "completely on disk. Programs that change the catalogue at the same time keep each\n"

@@ -122,8 +122,15 @@ int RunEpsg(const std::vector<std::string>& words) {
     args.RequirePositionals(1, 1, "yrdcc epsg CODE");
     const int code = EpsgCode(args.Positionals()[0]);
     const std::string folder = YDriverSession::RequireResources();
+    YDriverSession::TakeGdalError();
     const std::string name = Ycc::GetPcsEPSGString(code).c_str();
     if (name.empty()) {
+        // A table that stops short of its end may hide the code.
+        const std::string stopped = YDriverSession::TakeGdalError();
+        if (!stopped.empty())
+            throw YToolError::Data(
+                "EPSG code " + std::to_string(code) +
+                " is not in the part of the tables that could be read: " + stopped);
         const std::string known = KindInProjDatabase(code);
         if (!known.empty())
             throw YToolError::Data("EPSG:" + std::to_string(code) + " (" + known +
@@ -330,11 +337,17 @@ int RunSavePcs(const std::vector<std::string>& words) {
     RequireUsable(unit, geogcs, *method, p);
     const std::vector<std::string> namesakes = CodesNamed(name);
 
+    YDriverSession::TakeGdalError();
     const int code = Ycc::SavePCSRecord(YString(name.c_str()), unit, geogcs, methodCode, p[0], p[1],
                                         p[2], p[3], p[4], p[5], p[6]);
-    if (code == 0)
-        throw YToolError::Data("cannot append to " + folder +
-                               "/pcs.csv; check that the file is writable");
+    if (code == 0) {
+        // The driver says why: a lock held too long, a row that stops the table, a full disk.
+        const std::string reason = YDriverSession::TakeGdalError();
+        throw YToolError::Data("the system was not saved: " +
+                               (reason.empty() ? "cannot append to " + folder +
+                                                     "/pcs.csv; check that the file is writable"
+                                               : reason));
+    }
     std::printf("%d\n", code);
     if (!namesakes.empty()) {
         std::string list;
@@ -386,7 +399,8 @@ const YCommand kSavePcsCommand = {
     "code it was given (60000 upwards). It can then be used as EPSG:CODE. The system is built\n"
     "first, as the tables will give it back, and a point at its origin is transformed to it\n"
     "and back: a system PROJ cannot use is not saved. A name that pcs.csv already holds is\n"
-    "saved with a warning.\n"
+    "saved with a warning. A table that does not parse to its end (a quote that no later\n"
+    "line closes) is not appended to; the error names the row to mend.\n"
     "\n"
     "  NAME             the system's name (no commas, quotes or line ends)\n"
     "  --unit N         its EPSG linear unit code (9001 metre)\n"

@@ -77,8 +77,10 @@ void Load(YCSFileManager& manager) {
     const std::string path = CataloguePath();
     switch (manager.LoadedFileKind()) {
     case YCSFileManager::LoadedFile::kUnreadable:
-        throw YToolError::Data("cannot read the catalogue " + path +
-                               " (it is left as it is); check that it is a readable file");
+        throw YToolError::Data(
+            "cannot read the catalogue " + path +
+            " (it is left as it is); check that it is a readable regular file, not a "
+            "FIFO, a device or a folder");
     case YCSFileManager::LoadedFile::kNotCatalogue:
         throw YToolError::Data("the file " + path +
                                " is not a catalogue (it holds binary data, or no [GCS], [PCS], "
