@@ -18,11 +18,13 @@ constexpr double kReducibleLongitudeLimit = 540.0;
 // with `reduced` untouched. std::remainder is exact, so the reduced value is the same meridian
 // to the bit; 180 and -180 both give -180.
 inline bool ReduceLongitude(double lonDeg, double& reduced) {
-  if (!(std::fabs(lonDeg) <= kReducibleLongitudeLimit)) return false;  // NaN too
-  double r = std::remainder(lonDeg, 360.0);
-  if (r >= 180.0) r -= 360.0;
-  reduced = r;
-  return true;
+    if (!(std::fabs(lonDeg) <= kReducibleLongitudeLimit))
+        return false;  // NaN too
+    double r = std::remainder(lonDeg, 360.0);
+    if (r >= 180.0)
+        r -= 360.0;
+    reduced = r;
+    return true;
 }
 
 }  // namespace geodesy

@@ -21,6 +21,7 @@
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -166,13 +167,13 @@ void PrintFolder(YOutput& out, YCoordFolder& folder, int depth) {
     const std::string indent(static_cast<std::size_t>(depth * kIndent), ' ');
     for (YCoordNode* child : ChildrenOf(folder)) {
         if (child->IsFolder()) {
-            out.Append(indent + child->m_Name.c_str() + "/\n");
+            out.Append(indent + YOutput::Field(child->m_Name.c_str()) + "/\n");
             PrintFolder(out, *static_cast<YCoordFolder*>(child), depth + 1);
         } else {
             const auto& entry = *static_cast<YCoordFile*>(child);
             std::string label = EntryLabel(entry);
             label.resize(std::max<std::size_t>(label.size() + 2, 12), ' ');
-            out.Append(indent + label + entry.m_Name.c_str() + "\n");
+            out.Append(indent + label + YOutput::Field(entry.m_Name.c_str()) + "\n");
         }
     }
 }
@@ -180,7 +181,8 @@ void PrintFolder(YOutput& out, YCoordFolder& folder, int depth) {
 void PrintRoot(YOutput& out, YCoordFolder* root) {
     if (root == nullptr)
         return;
-    out.Append(std::string(root->m_Name.c_str()) + ": " + root->m_Caption.c_str() + "\n");
+    out.Append(YOutput::Field(root->m_Name.c_str()) + ": " +
+               YOutput::Field(root->m_Caption.c_str()) + "\n");
     PrintFolder(out, *root, 1);
 }
 
@@ -203,13 +205,13 @@ int Find(const YArguments& args) {
     YCoordNode& node = Resolve(manager, args.Positionals()[1]);
     YOutput out;
     if (node.IsFolder()) {
-        out.Append(std::string(node.m_Caption.c_str()) + "/\n");
+        out.Append(YOutput::Field(node.m_Caption.c_str()) + "/\n");
         PrintFolder(out, static_cast<YCoordFolder&>(node), 1);
     } else {
         const auto& entry = static_cast<YCoordFile&>(node);
-        out.Append(EntryLabel(entry) + "\t" + entry.m_Name.c_str() + "\n");
+        out.Append(EntryLabel(entry) + "\t" + YOutput::Field(entry.m_Name.c_str()) + "\n");
         if (!entry.m_Definition.IsEmpty())
-            out.Append(std::string(entry.m_Definition.c_str()) + "\n");
+            out.Append(YOutput::Field(entry.m_Definition.c_str()) + "\n");
     }
     out.Flush();
     return kExitSuccess;
@@ -219,10 +221,11 @@ int Find(const YArguments& args) {
 std::string CheckedName(const std::string& name) {
     if (name.empty())
         throw YToolError::Usage("the entry's name is empty");
-    if (name.find_first_of(",\t\r\n") != std::string::npos)
-        throw YToolError::Usage("the name '" + name +
-                                "' holds a comma, a tab or a line end, which the catalogue "
-                                "file cannot store in an entry's name");
+    if (name.find_first_of(",\t\r\n") != std::string::npos || YUtf8::HasControl(name))
+        throw YToolError::Usage("the name '" + YOutput::Field(name) +
+                                "' holds a comma, a tab, a line end or another control "
+                                "character, which the catalogue file cannot store in an "
+                                "entry's name");
     return name;
 }
 
@@ -310,10 +313,12 @@ int Remove(const YArguments& args) {
 
 // A folder's name is a path component and a section name of the catalogue file.
 void CheckFolderName(const std::string& name, const std::string& path) {
-    if (name.find_first_of(",\t\r\n[]") != std::string::npos)
-        throw YToolError::Usage("the folder name '" + name + "' in '" + path +
-                                "' holds a comma, a tab, a bracket or a line end, which the "
-                                "catalogue file cannot store in a folder's name");
+    if (name.find_first_of(",\t\r\n[]") != std::string::npos || YUtf8::HasControl(name))
+        throw YToolError::Usage("the folder name '" + YOutput::Field(name) + "' in '" +
+                                YOutput::Field(path) +
+                                "' holds a comma, a tab, a bracket, a line end or another "
+                                "control character, which the catalogue file cannot store in "
+                                "a folder's name");
     if (name.find_first_not_of(' ') == std::string::npos || name.front() == ' ' ||
         name.back() == ' ')
         throw YToolError::Usage("the folder name '" + name + "' in '" + path +

@@ -24,6 +24,7 @@
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 
 namespace yrdcc {
 
@@ -167,10 +168,10 @@ int RequiredCode(const YArguments& args, const std::string& name, const std::str
 std::string CheckedName(const std::string& name) {
     if (name.empty() || name.find_first_not_of(" \t") == std::string::npos)
         throw YToolError::Usage("the name is empty");
-    if (name.find_first_of(",\"\r\n") != std::string::npos)
-        throw YToolError::Usage("the name '" + name +
-                                "' holds a comma, a quote or a line end, which the projected "
-                                "system table cannot store");
+    if (name.find_first_of(",\"\r\n") != std::string::npos || YUtf8::HasControl(name))
+        throw YToolError::Usage("the name '" + YOutput::Field(name) +
+                                "' holds a comma, a quote, a line end or another control "
+                                "character, which the projected system table cannot store");
     return name;
 }
 
