@@ -136,8 +136,10 @@ bool MayOpen(const char* name, bool creates) {
 
 // PROJ reports a file it could not open by name; this says why, for those who debug.
 void ReportRefused(const char* name) {
-    CPLDebug("YRDcc", "PROJ may not open %s: definitions reach only PROJ's data folders unless %s "
-             "is YES", name, kAllowFilesOption);
+    CPLDebug("YRDcc",
+             "PROJ may not open %s: definitions reach only PROJ's data folders unless %s "
+             "is YES",
+             name, kAllowFilesOption);
 }
 
 PROJ_FILE_HANDLE* OpenFile(PJ_CONTEXT* /*context*/, const char* name, PROJ_OPEN_ACCESS access,
@@ -213,8 +215,8 @@ int RenameFile(PJ_CONTEXT*, const char* from, const char* to, void*) {
     return MayOpen(from, false) && MayOpen(to, true) && std::rename(from, to) == 0 ? TRUE : FALSE;
 }
 
-const PROJ_FILE_API kGuardedFileApi = {1,         OpenFile,   ReadFile,   WriteFile,
-                                       SeekFile,  TellFile,   CloseFile,  FileExists,
+const PROJ_FILE_API kGuardedFileApi = {1,          OpenFile,   ReadFile,  WriteFile,
+                                       SeekFile,   TellFile,   CloseFile, FileExists,
                                        MakeFolder, UnlinkFile, RenameFile};
 
 // PROJ copies the default context's file finder, not its file access, into every context it

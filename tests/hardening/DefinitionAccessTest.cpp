@@ -87,7 +87,8 @@ std::string Replaced(std::string text, const std::string& marker, const std::str
 enum class Importer { kProj4, kWkt, kUserInput };
 
 // Imports the definition and uses it as callers do: exports and a transformation of a point to
-// WGS 84 (2D, or the given EPSG code) and back. Returns the point's longitude in WGS 84, NaN when nothing came through.
+// WGS 84 (2D, or the given EPSG code) and back. Returns the point's longitude in WGS 84, NaN when
+// nothing came through.
 double ImportAndUse(Importer importer, const std::string& text, int target = 4326) {
     const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);
     OGRSpatialReference* srs = eYSRef_Create(nullptr);
@@ -108,8 +109,8 @@ double ImportAndUse(Importer importer, const std::string& text, int target = 432
         OGRSpatialReference* wgs84 = eYSRef_Create(nullptr);
         eYSRef_importFromEPSG(wgs84, target);
         for (const bool forward : {true, false}) {
-            OGRCoordinateTransformation* ct = forward ? eYRDccCreateCoordTrans(srs, wgs84)
-                                                      : eYRDccCreateCoordTrans(wgs84, srs);
+            OGRCoordinateTransformation* ct =
+                forward ? eYRDccCreateCoordTrans(srs, wgs84) : eYRDccCreateCoordTrans(wgs84, srs);
             if (ct == nullptr)
                 continue;
             double x = 10.0, y = 50.0, z = 0.0;
@@ -140,7 +141,7 @@ TEST_F(DefinitionAccessTest, FilesNamedByDefinitionsOpenOnlyWhenAllowed) {
     struct Route {
         const char* label;
         Importer importer;
-        const char* content;  // null: a copy of the grid
+        const char* content;     // null: a copy of the grid
         std::string definition;  // CANARY stands for the canary's path
         int target = 4326;       // the system transformed to
     };
@@ -160,7 +161,8 @@ TEST_F(DefinitionAccessTest, FilesNamedByDefinitionsOpenOnlyWhenAllowed) {
          "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433],"
          "EXTENSION[\"PROJ4\",\"+init=CANARY:mine\"]]"},
         {"+nadgrids=@", Importer::kProj4, nullptr, "+proj=longlat +ellps=bessel +nadgrids=@CANARY"},
-        {"+nadgrids=", Importer::kUserInput, nullptr, "+proj=longlat +ellps=bessel +nadgrids=CANARY"},
+        {"+nadgrids=", Importer::kUserInput, nullptr,
+         "+proj=longlat +ellps=bessel +nadgrids=CANARY"},
         {"+geoidgrids=", Importer::kProj4, nullptr,
          "+proj=longlat +ellps=bessel +geoidgrids=CANARY +vunits=m", 4979},
         {"WKT 2 PARAMETERFILE", Importer::kWkt, nullptr,
@@ -232,9 +234,8 @@ TEST_F(DefinitionAccessTest, FifosAndDevicesNeverBlock) {
         CPLSetConfigOption(kAllowFilesOption, allowed ? "YES" : "NO");
         for (const std::string& definition : definitions) {
             for (const Importer importer : {Importer::kProj4, Importer::kUserInput}) {
-                auto done = std::async(std::launch::async, [&] {
-                    return ImportAndUse(importer, definition);
-                });
+                auto done = std::async(std::launch::async,
+                                       [&] { return ImportAndUse(importer, definition); });
                 if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
                     // Let the blocked open go, so that the process can end.
                     const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -289,8 +290,9 @@ TEST_F(DefinitionAccessTest, DictionariesComeFromGdalsDataUnlessFilesAreAllowed)
     const std::string own = "own.wkt";
     const std::string ownPath = m_Folder.Path() + "/" + own;
     ASSERT_EQ(chdir(m_Folder.Path().c_str()), 0);
-    WriteFile(ownPath, "4326,GEOGCS[\"own\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
-                   "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]\n");
+    WriteFile(ownPath,
+              "4326,GEOGCS[\"own\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
+              "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]\n");
     const std::string fifo = m_Folder.Path() + "/dict-fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const CPLErrorHandlerPusher quiet(CPLQuietErrorHandler);

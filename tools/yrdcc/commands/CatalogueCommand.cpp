@@ -223,8 +223,8 @@ std::string CheckedName(const std::string& name) {
         throw YToolError::Usage("the entry's name is empty");
     if (name.find_first_of(",\t\r\n") != std::string::npos || YUtf8::HasControl(name))
         throw YToolError::Usage("the name '" + YOutput::Field(name) +
-                                "' holds a comma, a tab, a line end or another control "
-                                "character, which the catalogue file cannot store in an "
+                                "' holds a comma, a tab or a line end (or another control "
+                                "character), which the catalogue file cannot store in an "
                                 "entry's name");
     return name;
 }
@@ -316,8 +316,8 @@ void CheckFolderName(const std::string& name, const std::string& path) {
     if (name.find_first_of(",\t\r\n[]") != std::string::npos || YUtf8::HasControl(name))
         throw YToolError::Usage("the folder name '" + YOutput::Field(name) + "' in '" +
                                 YOutput::Field(path) +
-                                "' holds a comma, a tab, a bracket, a line end or another "
-                                "control character, which the catalogue file cannot store in "
+                                "' holds a comma, a tab, a bracket or a line end (or another "
+                                "control character), which the catalogue file cannot store in "
                                 "a folder's name");
     if (name.find_first_not_of(' ') == std::string::npos || name.front() == ' ' ||
         name.back() == ' ')

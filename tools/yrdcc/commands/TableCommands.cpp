@@ -170,8 +170,8 @@ std::string CheckedName(const std::string& name) {
         throw YToolError::Usage("the name is empty");
     if (name.find_first_of(",\"\r\n") != std::string::npos || YUtf8::HasControl(name))
         throw YToolError::Usage("the name '" + YOutput::Field(name) +
-                                "' holds a comma, a quote, a line end or another control "
-                                "character, which the projected system table cannot store");
+                                "' holds a comma, a quote or a line end (or another control "
+                                "character), which the projected system table cannot store");
     return name;
 }
 
