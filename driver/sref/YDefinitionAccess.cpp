@@ -73,12 +73,15 @@ public:
         std::string joined;
         for (char** path = paths; path != nullptr && *path != nullptr; ++path)
             joined.append(*path).push_back('\n');
+        CSLDestroy(paths);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (joined == m_gdalJoined)
+                return;
+        }
         std::vector<std::string> folders;
         AddList(folders, joined, '\n');
-        CSLDestroy(paths);
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (joined == m_gdalJoined)
-            return;
         m_gdalJoined = joined;
         m_gdalFolders = std::move(folders);
     }

@@ -124,8 +124,8 @@ TEST(OutsideAccess, StoredNamesRefuseControlBytes) {
         {"catalogue", "add", "GCS", "--code", "4326", "bell\x07"},
         {"catalogue", "add", "GCS", "--code", "4326", "c1\xc2\x9b"},
         {"catalogue", "mkdir", "GCS:fold\x1b"},
-        {"save-pcs", "x\x1by", "--unit", "9001", "--geogcs", "4326", "--method", "9807",
-         "--params", "0,15,0.9996,500000,0"},
+        {"save-pcs", "x\x1by", "--unit", "9001", "--geogcs", "4326", "--method", "9807", "--params",
+         "0,15,0.9996,500000,0"},
     };
     for (const auto& command : commands) {
         const ToolResult r = install.Run(command);

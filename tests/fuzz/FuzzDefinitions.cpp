@@ -1,8 +1,11 @@
 // The definition parsers reached through the driver's plain entry points, on arbitrary text,
-// without PROJ's searches for operations (no transformation, no PROJ.4 export, no look-up of
-// matching systems), so that a run covers many inputs. The first input byte picks the parser,
-// the rest is the text. A definition that imports is written back out in the forms that need
-// no search, read back, and queried.
+// without PROJ's searches (no transformation, no PROJ.4 export, no look-up of matching systems,
+// no search of the database by name), so that a run covers many inputs. The first input byte
+// picks the parser, the rest is the text. PROJ takes text that is no PROJ.4 text, PROJJSON or
+// WKT for a name to search its database for, and GDAL hands it any URN, so the PROJ.4 and
+// user-input parsers get their text after the start of their form ("+proj=", '{'), and URNs are
+// left to the spatial-reference target. A definition that imports is written back out in the
+// forms that need no search, read back, and queried.
 //
 // Texts that name files or URLs are fed as they come: the driver keeps definitions from any
 // file outside PROJ's data folders and from the network.
@@ -22,17 +25,7 @@ namespace {
 
 using yrdfuzz::Check;
 
-enum Parser : std::uint8_t {
-    kWkt,
-    kProj4,
-    kEsri,
-    kUserInput,
-    kXml,
-    kUrn,
-    kCrsUrl,
-    kNodeWkt,
-    kParserCount
-};
+enum Parser : std::uint8_t { kWkt, kProj4, kEsri, kUserInput, kXml, kNodeWkt, kParserCount };
 
 constexpr int kSuccess = 0;
 
@@ -99,17 +92,14 @@ int Import(Parser parser, OGRSpatialReference* srs, std::string& text) {
         return code;
     }
     case kProj4:
-        return eYSRef_importFromProj4(srs, text.c_str());
+        return eYSRef_importFromProj4(srs, ("+proj=" + text).c_str());
     case kEsri:
         return eYSRef_importFromESRI(srs, &cursor);
     case kXml:
         return eYSRef_importFromXML(srs, text.c_str());
-    case kUrn:
-        return eYSRef_importFromURN(srs, text.c_str());
-    case kCrsUrl:
-        return eYSRef_importFromCRSURL(srs, text.c_str());
     default:
-        return eYSRef_SetFromUserInput(srs, text.c_str());
+        // PROJJSON, the form of user input that only this reader takes.
+        return eYSRef_SetFromUserInput(srs, ("{" + text).c_str());
     }
 }
 
