@@ -283,8 +283,8 @@ int YSpatialReference::SetFromUserInput(YString definition) {
     return YDefinitionAccess::SetFromUserInput(*this, definition.c_str());
 }
 
-int YSpatialReference::importFromUrl(const char* url) {
-    return YDefinitionAccess::ImportFromUrl(*this, url);
+int YSpatialReference::importFromUrl(YString url) {
+    return YDefinitionAccess::ImportFromUrl(*this, url.c_str());
 }
 
 void YSpatialReference::Clear() { OGRSpatialReference::Clear(); }

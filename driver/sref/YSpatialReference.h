@@ -128,7 +128,7 @@ public:
     // Editing operations: the coordinate type is left alone.
     // The definition reaches files and URLs only as YDefinitionAccess allows.
     int SetFromUserInput(YString definition);
-    int importFromUrl(const char* url);
+    int importFromUrl(YString url);
     void Clear() override;
     int SetLocalCS(YString name);
     int SetProjCS(YString name);

@@ -48,7 +48,7 @@ int ListProjections() {
     Ycc::GetProjectionArray(&names, &datums);
     YOutput out;
     for (int code = 0; code < names.GetSize(); ++code)
-        out.Append(std::to_string(code) + "\t" + names[code].c_str() + "\t" +
+        out.Append(std::to_string(code) + "\t" + YOutput::Field(names[code].c_str()) + "\t" +
                    std::to_string(datums[code]) + "\n");
     out.Flush();
     return kExitSuccess;
@@ -60,7 +60,8 @@ int ListDatums() {
     YOutput out;
     for (int code = 0; code < names.GetSize(); ++code) {
         const std::string name = names[code].c_str();
-        out.Append(std::to_string(code) + "\t" + (name.empty() ? "(none)" : name) + "\n");
+        out.Append(std::to_string(code) + "\t" + (name.empty() ? "(none)" : YOutput::Field(name)) +
+                   "\n");
     }
     out.Flush();
     return kExitSuccess;
@@ -135,7 +136,8 @@ int RunEpsg(const std::vector<std::string>& words) {
     }
     const bool geographic = !Ycc::GetDatumEPSGString(code).IsEmpty() &&
                             Ycc::GetIndexCSV(epsg::kPcsTable, "COORD_REF_SYS_CODE", code) == 0;
-    std::printf("%d\t%s\t%s\n", code, name.c_str(), geographic ? "geographic" : "projected");
+    std::printf("%d\t%s\t%s\n", code, YOutput::Field(name).c_str(),
+                geographic ? "geographic" : "projected");
     return kExitSuccess;
 }
 
@@ -338,7 +340,7 @@ int RunSavePcs(const std::vector<std::string>& words) {
         std::fprintf(stderr,
                      "yrdcc save-pcs: warning: '%s' is also the name of %s; tell them apart by "
                      "their codes\n",
-                     name.c_str(), list.c_str());
+                     YOutput::Field(name).c_str(), YOutput::Field(list).c_str());
     }
     return kExitSuccess;
 }
