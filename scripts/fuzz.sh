@@ -50,6 +50,7 @@ for target in $targets; do
   # a relative file name finds nothing of the tree's. The time limit per input leaves room for
   # PROJ's operation searches, which take over a second for some valid definitions (a WGS 84
   # datum code without a system code, say) and many times that under the sanitizers.
+  started=$(date +%s.%N)
   if (cd "$scratch" && "$exe" "$work" "$root/tests/fuzz/corpus/$target" \
         "${limit[@]}" -timeout=120 -rss_limit_mb=3072 -max_len=4096 -print_final_stats=1 \
         -artifact_prefix="$artifacts/$target-" "$@") >"$log" 2>&1; then
@@ -59,10 +60,14 @@ for target in $targets; do
     failed=1
     tail -60 "$log"
   fi
-  # With -jobs, each job logs to fuzz-<n>.log in its working directory.
-  runs=$({ cat "$log" "$scratch"/fuzz-*.log 2>/dev/null || true; } |
-    awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}')
-  summary+=("$target: $status, $runs inputs")
+  elapsed=$(echo "$(date +%s.%N) $started" | awk '{ printf "%.1f", $1 - $2 }')
+  # With -jobs, each job logs to fuzz-<n>.log in its working directory, and the main log
+  # repeats each job's log when the job ends: the jobs' logs alone are counted then.
+  job_logs=("$scratch"/fuzz-*.log)
+  if [ -e "${job_logs[0]}" ]; then counted=("${job_logs[@]}"); else counted=("$log"); fi
+  runs=$(awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}' "${counted[@]}")
+  rate=$(echo "$runs $elapsed" | awk '{ printf "%.0f", ($2 > 0 ? $1 / $2 : 0) }')
+  summary+=("$target: $status, $runs inputs in ${elapsed}s, $rate inputs/s")
 done
 
 printf 'fuzz: %s\n' "${summary[@]}"

@@ -186,7 +186,10 @@ done < <(cat "$logs"/threads-[0-9]* 2>/dev/null | grep -a '^catalogue ' || true)
 table=$resource/pcs.csv
 codes=$home/codes
 awk -F, 'NR > 1 && $1 >= 60000 { print $1 }' "$table" | sort >"$codes"
-duplicates=$(uniq -d "$codes" | head -5 | tr '\n' ' ')
+# The first few of a list come from awk, which reads to the end: with pipefail, head would end
+# the pipe early and the writer's SIGPIPE would end the script (status 141).
+first() { awk -v n="$1" 'NR <= n'; }
+duplicates=$(uniq -d "$codes" | first 5 | tr '\n' ' ')
 [ -z "$duplicates" ] || problem "codes in pcs.csv more than once: $duplicates"
 fields=$(awk -F, 'NR > 1 && $1 >= 60000 { print NF }' "$table" | sort -u | wc -l)
 [ "$fields" -le 1 ] || problem "user rows of pcs.csv differ in their number of fields"
@@ -197,7 +200,7 @@ while read -r _ code name; do
   [ "$rows" -eq 1 ] || problem "reported system $name ($code) is in pcs.csv $rows times"
 done < <(cat "$logs"/pcs-[0-9]* "$logs"/threads-[0-9]* 2>/dev/null | grep -a '^pcs ' || true)
 reported_twice=$(cat "$logs"/pcs-[0-9]* "$logs"/threads-[0-9]* 2>/dev/null | grep -a '^pcs ' |
-  awk '{ print $2 }' | sort | uniq -d | head -5 | tr '\n' ' ')
+  awk '{ print $2 }' | sort | uniq -d | first 5 | tr '\n' ' ')
 [ -z "$reported_twice" ] || problem "codes reported to two processes: $reported_twice"
 last=$(tail -1 "$codes" 2>/dev/null || true)
 if [ -n "$last" ]; then
@@ -210,7 +213,9 @@ echo "stress: $adds additions and $dels removals by processes, $thread_adds by t
   "$systems user systems saved"
 if [ -s "$problems" ]; then
   echo "stress: FAILED; the folder $home is kept" >&2
-  sort "$problems" | uniq -c | sort -rn | head -40 >&2
+  sort "$problems" | uniq -c | sort -rn | first 40 >&2
+  kinds=$(sort -u "$problems" | wc -l)
+  [ "$kinds" -le 40 ] || echo "stress: ... and $((kinds - 40)) more kinds of problem" >&2
   exit 1
 fi
 rm -rf "$home"

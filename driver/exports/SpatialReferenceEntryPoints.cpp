@@ -17,6 +17,7 @@
 #include "driver/exports/EntryPointGuard.h"
 #include "driver/sref/EpsgBeyondProj.h"
 #include "driver/sref/SrsNodeOps.h"
+#include "driver/sref/YDefinitionAccess.h"
 #include "driver/sref/YSpatialReference.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
@@ -240,7 +241,8 @@ int eYSRef_importFromXML(OGRSpatialReference* hSRS, const char* pszXML) {
 
 int eYSRef_importFromDict(OGRSpatialReference* hSRS, const char* pszDictFile, const char* pszCode) {
     return Guarded(__func__, kFailure, [&] {
-        return hSRS->importFromDict(TextOrEmpty(pszDictFile), TextOrEmpty(pszCode));
+        return CCPlugIns::YDefinitionAccess::ImportFromDict(*hSRS, TextOrEmpty(pszDictFile),
+                                                            TextOrEmpty(pszCode));
     });
 }
 
@@ -261,7 +263,9 @@ int eYSRef_importFromERM(OGRSpatialReference* hSRS, const char* pszProj, const c
 }
 
 int eYSRef_importFromUrl(OGRSpatialReference* hSRS, const char* pszURL) {
-    return Guarded(__func__, kFailure, [&] { return hSRS->importFromUrl(TextOrEmpty(pszURL)); });
+    return Guarded(__func__, kFailure, [&] {
+        return CCPlugIns::YDefinitionAccess::ImportFromUrl(*hSRS, TextOrEmpty(pszURL));
+    });
 }
 
 int eYSRef_importFromMICoordSys(OGRSpatialReference* hSRS, const char* pszCoordSys) {

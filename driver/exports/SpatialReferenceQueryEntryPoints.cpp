@@ -9,6 +9,7 @@
 #include "ogr_spatialref.h"
 
 #include "driver/exports/EntryPointGuard.h"
+#include "driver/sref/YDefinitionAccess.h"
 
 YRD_CC_DECLARE_ENTRY_POINTS()
 
@@ -180,8 +181,9 @@ int eYSRef_SetCompoundCS(OGRSpatialReference* hSRS, const char* pszName,
 }
 
 int eYSRef_SetFromUserInput(OGRSpatialReference* hSRS, const char* pszDefinition) {
-    return Guarded(__func__, kFailure,
-                   [&] { return hSRS->SetFromUserInput(TextOrEmpty(pszDefinition)); });
+    return Guarded(__func__, kFailure, [&] {
+        return CCPlugIns::YDefinitionAccess::SetFromUserInput(*hSRS, TextOrEmpty(pszDefinition));
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "driver/Ycc.h"
+#include "driver/sref/YDefinitionAccess.h"
 #include "driver/sref/YProjSafeReference.h"
 #include "driver/sref/YSpatialReference.h"
 
@@ -22,6 +23,8 @@ void MarkAllFailed(int count, int* success) {
 
 OGRCoordinateTransformation* CreateGdalTransformation(const OGRSpatialReference* source,
                                                       const OGRSpatialReference* target) {
+    // Grids the definitions name are opened here, as far as they are allowed.
+    YDefinitionAccess::Apply();
     const YProjSafeReference safeSource(source);
     const YProjSafeReference safeTarget(target);
     if ((source != nullptr && safeSource.Get() == nullptr) ||

@@ -6,6 +6,7 @@
 #include <ogr_srs_api.h>
 
 #include "driver/sref/EpsgBeyondProj.h"
+#include "driver/sref/YDefinitionAccess.h"
 #include "driver/sref/SrsNodeOps.h"
 #include "driver/sref/YProjSafeReference.h"
 #include "driver/sref/YSRSNode.h"
@@ -151,6 +152,7 @@ int YSpatialReference::StripCTParms(YSRSNode* node) {
 // --- Importers ------------------------------------------------------------------------------
 
 int YSpatialReference::importFromWkt(YString wkt) {
+    YDefinitionAccess::Apply();
     return KeepTypeAfterImportMayEmpty(OGRSpatialReference::importFromWkt(wkt.c_str()));
 }
 
@@ -159,11 +161,13 @@ int YSpatialReference::importFromEPSG(int code) {
 }
 
 int YSpatialReference::importFromESRI(YString text) {
+    YDefinitionAccess::Apply();
     char* lines[] = {text.GetBuffer(), nullptr};
     return KeepTypeOnSuccess(OGRSpatialReference::importFromESRI(lines));
 }
 
 int YSpatialReference::importFromProj4(YString proj4) {
+    YDefinitionAccess::Apply();
     return KeepTypeOnSuccess(OGRSpatialReference::importFromProj4(proj4.c_str()));
 }
 
@@ -193,7 +197,8 @@ int YSpatialReference::importFromXML(YString xml) {
 }
 
 int YSpatialReference::importFromDict(YString dictFile, YString code) {
-    return KeepTypeOnSuccess(OGRSpatialReference::importFromDict(dictFile.c_str(), code.c_str()));
+    return KeepTypeOnSuccess(
+        YDefinitionAccess::ImportFromDict(*this, dictFile.c_str(), code.c_str()));
 }
 
 // --- Setters that overwrite the coordinate type ----------------------------------------------
@@ -275,7 +280,11 @@ int YSpatialReference::exportToPanorama(long* projSys, long* datum, long* ellips
 // --- Editing --------------------------------------------------------------------------------
 
 int YSpatialReference::SetFromUserInput(YString definition) {
-    return OGRSpatialReference::SetFromUserInput(definition.c_str());
+    return YDefinitionAccess::SetFromUserInput(*this, definition.c_str());
+}
+
+int YSpatialReference::importFromUrl(YString url) {
+    return YDefinitionAccess::ImportFromUrl(*this, url.c_str());
 }
 
 void YSpatialReference::Clear() { OGRSpatialReference::Clear(); }

@@ -126,7 +126,9 @@ public:
     using OGRSpatialReference::exportToPCI;
 
     // Editing operations: the coordinate type is left alone.
+    // The definition reaches files and URLs only as YDefinitionAccess allows.
     int SetFromUserInput(YString definition);
+    int importFromUrl(YString url);
     void Clear() override;
     int SetLocalCS(YString name);
     int SetProjCS(YString name);
@@ -200,7 +202,6 @@ public:
     using OGRSpatialReference::importFromURN;
     using OGRSpatialReference::importFromCRSURL;
     using OGRSpatialReference::importFromERM;
-    using OGRSpatialReference::importFromUrl;
     using OGRSpatialReference::importFromMICoordSys;
     using OGRSpatialReference::StripVertical;
     using OGRSpatialReference::EPSGTreatsAsLatLong;

@@ -22,6 +22,7 @@
 #include "tools/yrdcc/commands/YDriverSession.h"
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 #include "tools/yrdcc/commands/YToolError.h"
 
 namespace yrdcc {
@@ -114,13 +115,13 @@ void PrintFolder(YOutput& out, YCoordFolder& folder, int depth) {
                                         static_cast<std::size_t>(kIndent);
         const std::string indent(indentWidth, ' ');
         if (child->IsFolder()) {
-            out.Append(indent + child->m_Name.c_str() + "/\n");
+            out.Append(indent + YOutput::Field(child->m_Name.c_str()) + "/\n");
             levels.push_back({ChildrenOf(*static_cast<YCoordFolder*>(child)), 0});
         } else {
             const auto& entry = *static_cast<YCoordFile*>(child);
             std::string label = EntryLabel(entry);
             label.resize(std::max<std::size_t>(label.size() + 2, 12), ' ');
-            out.Append(indent + label + entry.m_Name.c_str() + "\n");
+            out.Append(indent + label + YOutput::Field(entry.m_Name.c_str()) + "\n");
         }
     }
 }
@@ -149,7 +150,8 @@ void WarnAboutUnplacedSections(const YCSFileManager& manager) {
 void PrintRoot(YOutput& out, YCoordFolder* root) {
     if (root == nullptr)
         return;
-    out.Append(std::string(root->m_Name.c_str()) + ": " + root->m_Caption.c_str() + "\n");
+    out.Append(YOutput::Field(root->m_Name.c_str()) + ": " +
+               YOutput::Field(root->m_Caption.c_str()) + "\n");
     PrintFolder(out, *root, 1);
 }
 
@@ -173,13 +175,13 @@ int Find(const YArguments& args) {
     YCoordNode& node = Resolve(manager, args.Positionals()[1]);
     YOutput out;
     if (node.IsFolder()) {
-        out.Append(std::string(node.m_Caption.c_str()) + "/\n");
+        out.Append(YOutput::Field(node.m_Caption.c_str()) + "/\n");
         PrintFolder(out, static_cast<YCoordFolder&>(node), 1);
     } else {
         const auto& entry = static_cast<YCoordFile&>(node);
-        out.Append(EntryLabel(entry) + "\t" + entry.m_Name.c_str() + "\n");
+        out.Append(EntryLabel(entry) + "\t" + YOutput::Field(entry.m_Name.c_str()) + "\n");
         if (!entry.m_Definition.IsEmpty())
-            out.Append(std::string(entry.m_Definition.c_str()) + "\n");
+            out.Append(YOutput::Field(entry.m_Definition.c_str()) + "\n");
     }
     out.Flush();
     return kExitSuccess;
@@ -201,10 +203,11 @@ void CheckFolderLimits(const std::vector<std::string>& parts, const std::string&
 std::string CheckedName(const std::string& name) {
     if (name.empty())
         throw YToolError::Usage("the entry's name is empty");
-    if (name.find_first_of(",\t\r\n") != std::string::npos)
-        throw YToolError::Usage("the name '" + name +
-                                "' holds a comma, a tab or a line end, which the catalogue "
-                                "file cannot store in an entry's name");
+    if (name.find_first_of(",\t\r\n") != std::string::npos || YUtf8::HasControl(name))
+        throw YToolError::Usage("the name '" + YOutput::Field(name) +
+                                "' holds a comma, a tab or a line end (or another control "
+                                "character), which the catalogue file cannot store in an "
+                                "entry's name");
     return name;
 }
 
@@ -388,10 +391,12 @@ int Rmdir(const YArguments& args) {
 
 // A folder's name is a path component and a section name of the catalogue file.
 void CheckFolderName(const std::string& name, const std::string& path) {
-    if (name.find_first_of(",\t\r\n[]") != std::string::npos)
-        throw YToolError::Usage("the folder name '" + name + "' in '" + path +
-                                "' holds a comma, a tab, a bracket or a line end, which the "
-                                "catalogue file cannot store in a folder's name");
+    if (name.find_first_of(",\t\r\n[]") != std::string::npos || YUtf8::HasControl(name))
+        throw YToolError::Usage("the folder name '" + YOutput::Field(name) + "' in '" +
+                                YOutput::Field(path) +
+                                "' holds a comma, a tab, a bracket or a line end (or another "
+                                "control character), which the catalogue file cannot store in "
+                                "a folder's name");
     if (name.find_first_not_of(' ') == std::string::npos || name.front() == ' ' ||
         name.back() == ' ')
         throw YToolError::Usage("the folder name '" + name + "' in '" + path +

@@ -128,10 +128,11 @@ std::string ParameterList(const ProjectedKvt& kvt) {
 }
 
 void PrintText(const SystemInfo& info) {
-    std::printf("Definition:        %s\n", info.definition.c_str());
-    std::printf("Projection:        %s\n", OrNone(info.projection).c_str());
-    std::printf("Datum:             %s\n", OrNone(info.datum).c_str());
-    std::printf("Unit:              %s (code %d)\n", OrNone(info.unit).c_str(), info.unitCode);
+    std::printf("Definition:        %s\n", YOutput::Field(info.definition).c_str());
+    std::printf("Projection:        %s\n", YOutput::Field(OrNone(info.projection)).c_str());
+    std::printf("Datum:             %s\n", YOutput::Field(OrNone(info.datum)).c_str());
+    std::printf("Unit:              %s (code %d)\n", YOutput::Field(OrNone(info.unit)).c_str(),
+                info.unitCode);
     std::printf("Coordinate type:   %d (%s)\n", info.coordType, CoordTypeMeaning(info.coordType));
     if (info.referenceCode)
         std::printf("Reference system:  %d\n", *info.referenceCode);
@@ -154,8 +155,8 @@ void PrintText(const SystemInfo& info) {
         std::printf("KVT geographic:    (none)\n");
     }
     std::printf("Old KVT codes:     projection %d, datum %d\n", info.oldProjection, info.oldDatum);
-    std::printf("\nWKT:\n%s\n\nPROJ.4:\n%s\n", OrNone(info.wkt).c_str(),
-                OrNone(info.proj4).c_str());
+    std::printf("\nWKT:\n%s\n\nPROJ.4:\n%s\n", YOutput::Shown(OrNone(info.wkt)).c_str(),
+                YOutput::Shown(OrNone(info.proj4)).c_str());
 }
 
 void StringOrNull(YJsonWriter& json, const char* key, const std::string& value) {
@@ -324,7 +325,7 @@ void PrintExport(const std::string& definition, const OutputFormat& format, bool
                                (reason.empty() ? std::string() : " (" + reason + ")") +
                                "; try another --format");
     }
-    std::printf("%s\n", text.c_str());
+    std::printf("%s\n", YOutput::Shown(text).c_str());
 }
 
 // ---- --identify: the systems of PROJ's database the definition matches ---------------------
@@ -365,7 +366,8 @@ void PrintMatches(const std::string& definition, bool json) {
     if (!json) {
         YOutput out;
         for (const Match& m : matches)
-            out.Append(m.code + "\t" + std::to_string(m.confidence) + "\t" + m.name + "\n");
+            out.Append(YOutput::Field(m.code) + "\t" + std::to_string(m.confidence) + "\t" +
+                       YOutput::Field(m.name) + "\n");
         out.Flush();
         return;
     }

@@ -24,6 +24,7 @@
 #include "tools/yrdcc/commands/YNumbers.h"
 #include "tools/yrdcc/commands/YOutput.h"
 #include "tools/yrdcc/commands/YToolError.h"
+#include "tools/yrdcc/commands/YUtf8.h"
 
 namespace yrdcc {
 
@@ -47,7 +48,7 @@ int ListProjections() {
     Ycc::GetProjectionArray(&names, &datums);
     YOutput out;
     for (int code = 0; code < names.GetSize(); ++code)
-        out.Append(std::to_string(code) + "\t" + names[code].c_str() + "\t" +
+        out.Append(std::to_string(code) + "\t" + YOutput::Field(names[code].c_str()) + "\t" +
                    std::to_string(datums[code]) + "\n");
     out.Flush();
     return kExitSuccess;
@@ -59,7 +60,8 @@ int ListDatums() {
     YOutput out;
     for (int code = 0; code < names.GetSize(); ++code) {
         const std::string name = names[code].c_str();
-        out.Append(std::to_string(code) + "\t" + (name.empty() ? "(none)" : name) + "\n");
+        out.Append(std::to_string(code) + "\t" + (name.empty() ? "(none)" : YOutput::Field(name)) +
+                   "\n");
     }
     out.Flush();
     return kExitSuccess;
@@ -145,7 +147,8 @@ int RunEpsg(const std::vector<std::string>& words) {
     }
     const bool geographic = !Ycc::GetDatumEPSGString(code).IsEmpty() &&
                             Ycc::GetIndexCSV(epsg::kPcsTable, "COORD_REF_SYS_CODE", code) == 0;
-    std::printf("%d\t%s\t%s\n", code, name.c_str(), geographic ? "geographic" : "projected");
+    std::printf("%d\t%s\t%s\n", code, YOutput::Field(name).c_str(),
+                geographic ? "geographic" : "projected");
     return kExitSuccess;
 }
 
@@ -178,10 +181,10 @@ int RequiredCode(const YArguments& args, const std::string& name, const std::str
 std::string CheckedName(const std::string& name) {
     if (name.empty() || name.find_first_not_of(" \t") == std::string::npos)
         throw YToolError::Usage("the name is empty");
-    if (name.find_first_of(",\"\r\n") != std::string::npos)
-        throw YToolError::Usage("the name '" + name +
-                                "' holds a comma, a quote or a line end, which the projected "
-                                "system table cannot store");
+    if (name.find_first_of(",\"\r\n") != std::string::npos || YUtf8::HasControl(name))
+        throw YToolError::Usage("the name '" + YOutput::Field(name) +
+                                "' holds a comma, a quote or a line end (or another control "
+                                "character), which the projected system table cannot store");
     return name;
 }
 
@@ -357,7 +360,7 @@ int RunSavePcs(const std::vector<std::string>& words) {
         std::fprintf(stderr,
                      "yrdcc save-pcs: warning: '%s' is also the name of %s; tell them apart by "
                      "their codes\n",
-                     name.c_str(), list.c_str());
+                     YOutput::Field(name).c_str(), YOutput::Field(list).c_str());
     }
     return kExitSuccess;
 }

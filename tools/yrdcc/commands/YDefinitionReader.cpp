@@ -235,15 +235,12 @@ bool IsGdalForm(const std::string& text) {
            IsAuthorityCode(text);
 }
 
-// GDAL's reader of every definition form, on the driver's own object (the driver's entry
-// point takes no options). Files and the network are ruled out: the tool reads files itself,
-// and a definition must not fetch anything.
-// The driver's type follows, as after the driver's own imports: georeferenced once the
+// GDAL's reader of every definition form, through the driver, which lets it reach files and
+// the network only as --allow-files and --allow-network say (the tool reads a file it is given
+// itself). The driver's type follows, as after the driver's own imports: georeferenced once the
 // definition holds a system.
 int SetFromUserInput(CC::YSpatialReference& reference, const std::string& text) {
-    OGRSpatialReference& gdal = YDefinitionReader::DriverObject(reference);
-    const int code = gdal.OGRSpatialReference::SetFromUserInput(
-        text.c_str(), OGRSpatialReference::SET_FROM_USER_INPUT_LIMITATIONS_get());
+    const int code = reference.SetFromUserInput(text.c_str());
     if (code == 0)
         reference.SetCoordType(reference.GetRoot() != nullptr
                                    ? CCPlugIns::YSpatialReference::kCoordTypeGeoreferenced
@@ -279,8 +276,9 @@ void ImportGdalForm(CC::YSpatialReference& reference, const std::string& text,
     const std::string reason = YDriverSession::TakeGdalError();
     const bool wantsNetwork = reason.find("ALLOW_NETWORK_ACCESS") != std::string::npos;
     throw YToolError::Data("the definition " + shown + " could not be read" + Because(reason) +
-                           (wantsNetwork ? "; yrdcc fetches nothing from the network: save the "
-                                           "definition to a file and give the file"
+                           (wantsNetwork ? "; yrdcc fetches nothing from the network unless "
+                                           "--allow-network is given: save the definition to "
+                                           "a file and give the file"
                                          : "; " + AuthorityHint(text) + std::string(kForms)));
 }
 

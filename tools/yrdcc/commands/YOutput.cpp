@@ -49,13 +49,13 @@ std::size_t PrintableSequence(std::string_view text, std::size_t i) {
     return length;
 }
 
-}  // namespace
-
-std::string YOutput::Excerpt(std::string_view text, std::size_t limit) {
+// The text with what could drive a terminal written as \xNN, cut after `limit` bytes.
+std::string Escaped(std::string_view text, std::size_t limit, bool keepLineEnds) {
     std::string out;
     std::size_t i = 0;
     while (i < text.size() && out.size() < limit) {
-        const std::size_t length = PrintableSequence(text, i);
+        const std::size_t length =
+            keepLineEnds && (text[i] == '\n' || text[i] == '\t') ? 1 : PrintableSequence(text, i);
         if (length > 0) {
             out.append(text.substr(i, length));
             i += length;
@@ -70,6 +70,20 @@ std::string YOutput::Excerpt(std::string_view text, std::size_t limit) {
     if (i < text.size())
         out += "...";
     return out;
+}
+
+}  // namespace
+
+std::string YOutput::Excerpt(std::string_view text, std::size_t limit) {
+    return Escaped(text, limit, false);
+}
+
+std::string YOutput::Shown(std::string_view text) {
+    return Escaped(text, std::string_view::npos, true);
+}
+
+std::string YOutput::Field(std::string_view text) {
+    return Escaped(text, std::string_view::npos, false);
 }
 
 }  // namespace yrdcc

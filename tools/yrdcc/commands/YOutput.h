@@ -39,6 +39,12 @@ public:
     static std::string Excerpt(std::string_view text, std::size_t limit = kExcerptBytes);
     static constexpr std::size_t kExcerptBytes = 60;
 
+    // Text for a person to read, whole: escaped as Excerpt does, except that line ends and tabs
+    // stay (the multi-line forms of WKT and the listings keep their layout).
+    static std::string Shown(std::string_view text);
+    // One field of a line (a name): escaped whole, line ends and tabs too.
+    static std::string Field(std::string_view text);
+
 private:
     void Write();
 

@@ -17,6 +17,10 @@ public:
     // The text for a one-line message: control characters and bytes that are no UTF-8 become
     // '.', the way a hex dump shows them.
     static std::string Printable(std::string_view text);
+
+    // True when the text holds a control character (C0, DEL, or C1 written in UTF-8), which
+    // could drive a terminal that shows it.
+    static bool HasControl(std::string_view text);
 };
 
 }  // namespace yrdcc

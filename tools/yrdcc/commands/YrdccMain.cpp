@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <cpl_conv.h>
+#include <cpl_string.h>
 #include <gdal.h>
 #include <proj.h>
 
+#include "driver/sref/YDefinitionAccess.h"
 #include "runtime/YExport.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YCommand.h"
@@ -56,6 +59,14 @@ void PrintOverview(std::FILE* stream) {
         "versions of the tool and of the GDAL, PROJ and EPSG database it runs on;\n"
         "'yrdcc --man-page' and 'yrdcc --bash-completion' write its manual page and its\n"
         "bash completion.\n"
+        "\n"
+        "Definitions reach no file and no network beyond PROJ's data folders, unless allowed\n"
+        "(these options go before or after the subcommand):\n"
+        "  --allow-files    PROJ may open the files a definition names (+init=, grids,\n"
+        "                   parameter files) and GDAL may read a definition from a file\n"
+        "  --allow-network  PROJ may fetch grids as PROJ_NETWORK or proj.ini allow, and\n"
+        "                   URLs given as definitions are fetched\n"
+        "A FIFO or a device is never read in place of a file.\n"
         "Exit status: 0 success, 1 some input could not be processed, 2 a wrong command\n"
         "line, 3 an incomplete installation.\n"
         "The catalogue and the user systems are kept in the installation's Resource/; when\n"
@@ -70,6 +81,27 @@ void PrintVersion() {
     std::printf("GDAL %s\n", GDALVersionInfo("RELEASE_NAME"));
     std::printf("PROJ %s\n", proj_info().version);
     std::printf("EPSG database %s\n", YProjDatabase().EpsgVersion().c_str());
+}
+
+// Takes --allow-files and --allow-network out of the words (up to a "--") and tells the driver
+// what definitions may reach; the command line alone decides, whatever the environment says.
+std::vector<std::string> TakeAccessOptions(std::vector<std::string> words) {
+    bool files = false;
+    bool network = false;
+    std::vector<std::string> rest;
+    bool literal = false;
+    for (std::string& word : words) {
+        literal = literal || word == "--";
+        if (!literal && word == "--allow-files")
+            files = true;
+        else if (!literal && word == "--allow-network")
+            network = true;
+        else
+            rest.push_back(std::move(word));
+    }
+    CPLSetConfigOption(CCPlugIns::kAllowFilesOption, files ? "YES" : "NO");
+    CPLSetConfigOption(CCPlugIns::kAllowNetworkOption, network ? "YES" : "NO");
+    return rest;
 }
 
 bool AsksForHelp(const std::vector<std::string>& words) {
@@ -91,23 +123,25 @@ int RunCommand(const YCommand& command, const std::vector<std::string>& words) {
         return command.run(words);
     } catch (const YToolError& error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "yrdcc %s: %s\n", command.name, error.what());
+        std::fprintf(stderr, "yrdcc %s: %s\n", command.name, YOutput::Shown(error.what()).c_str());
         return error.ExitCode();
     } catch (const std::exception& error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "yrdcc %s: internal error: %s\n", command.name, error.what());
+        std::fprintf(stderr, "yrdcc %s: internal error: %s\n", command.name,
+                     YOutput::Shown(error.what()).c_str());
         return kExitDataError;
     }
 }
 
 int Run(int argc, char** argv) {
-    if (argc < 2) {
+    const std::vector<std::string> given = TakeAccessOptions({argv + 1, argv + argc});
+    if (given.empty()) {
         PrintOverview(stderr);
         return kExitUsage;
     }
-    const std::string name = argv[1];
+    const std::string& name = given[0];
     if (name == "-h" || name == "--help" || name == "help") {
-        const YCommand* command = argc > 2 ? FindCommand(argv[2]) : nullptr;
+        const YCommand* command = given.size() > 1 ? FindCommand(given[1]) : nullptr;
         if (command != nullptr)
             std::fputs(command->help, stdout);
         else
@@ -139,7 +173,7 @@ int Run(int argc, char** argv) {
     }
     YUserFolder::UseWhenInstallationIsReadOnly();
     YDriverSession::CaptureGdalErrors();
-    const std::vector<std::string> words(argv + 2, argv + argc);
+    const std::vector<std::string> words(given.begin() + 1, given.end());
     const int status = RunCommand(*command, words);
     YDriverSession::Shutdown();
     return status;
