@@ -32,11 +32,11 @@ YSolveMethod ChooseSolveMethod(const YMatrix& a);
 // Accuracy inside it, measured against LAPACK's dgelsd: with D the diagonal of A's column
 // 2-norms, kappa the 2-norm condition number of A D^-1, x* the exact solution and r its
 // residual,
-//   ||D (x - x*)|| <= kSolveAccuracy * max(m, n) * n * DBL_EPSILON
-//                     * (kappa + kappa^2 * ||r|| / (||A D^-1|| ||D x*||)) * g * ||D x*||,
+//   ||D (x - x*)|| <= kSolveAccuracy * max(m, n) * n * DBL_EPSILON * g
+//                     * (kappa * ||D x*|| + kappa^2 * ||r|| / ||A D^-1||),
 // where g is 1 except for the LU path, where it is LU's growth factor max |u_ij| / max |a_ij|
-// (modest in practice, at most 2^(n-1)). The second term of the bracket only counts for least
-// squares with a non-zero residual.
+// (modest in practice, at most 2^(n-1)). The second term only counts for least squares with a
+// non-zero residual.
 bool Solve(const YMatrix& a, const YVector& b, YVector& x);
 
 // Solves A x[t] = b[t] for `count` right-hand sides, factoring A once; false, with every x[t]

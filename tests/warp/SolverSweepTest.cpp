@@ -64,8 +64,8 @@ public:
             std::vector<double> sym(s.a.size());
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j)
-                    sym[i * n + j] = s.a[i * n + j] + s.a[j * n + i] +
-                                     (kind == 3 && i == j ? 2.0 * n : 0.0);
+                    sym[i * n + j] =
+                        s.a[i * n + j] + s.a[j * n + i] + (kind == 3 && i == j ? 2.0 * n : 0.0);
             s.a = sym;
         }
         return s;
@@ -130,9 +130,8 @@ TEST(SolverSweep, IllConditionedSystemsAreRightToTheirConditionOrRefused) {
             for (const double offset : {0.0, 12.0, 5e5})
                 for (const int side : {4, 6, 12}) {
                     const YSystem s = Design(order, side, offset, offset * 9, width, sweep);
-                    EXPECT_EQ(Judge(s), "")
-                        << "order " << order << ", width " << width << ", offset " << offset
-                        << ", side " << side;
+                    EXPECT_EQ(Judge(s), "") << "order " << order << ", width " << width
+                                            << ", offset " << offset << ", side " << side;
                 }
     // Hilbert matrices (symmetric positive definite, condition up to 1e16 and beyond).
     for (int n = 2; n <= 14; ++n) {
@@ -207,8 +206,7 @@ TEST(SolverSweep, TinyHugeAndNonFiniteEntries) {
                     if (what == 0 || what == 2 || (what == 3 && j == 0))
                         s.a[i * n + j] *= scale;
             }
-            EXPECT_EQ(Judge(s), "") << "10^" << exponent << ", " << what << ", " << m << " x "
-                                    << n;
+            EXPECT_EQ(Judge(s), "") << "10^" << exponent << ", " << what << ", " << m << " x " << n;
         }
     }
     const double bads[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308};
@@ -220,8 +218,8 @@ TEST(SolverSweep, TinyHugeAndNonFiniteEntries) {
                 s.a[sweep.Integer(0, m * n - 1)] = bad;
             else
                 s.b[sweep.Integer(0, m - 1)] = bad;
-            EXPECT_EQ(Judge(s), "") << bad << " in " << (trial % 4 < 2 ? "A" : "b") << ", " << m
-                                    << " x " << n;
+            EXPECT_EQ(Judge(s), "")
+                << bad << " in " << (trial % 4 < 2 ? "A" : "b") << ", " << m << " x " << n;
         }
 }
 
