@@ -25,73 +25,112 @@ double ScaledNorm(const double* values, int n, std::int64_t stride) {
     return largest * std::sqrt(sum);
 }
 
-YRightHandSideRange::YRightHandSideRange(int count)
-    : m_Largest(static_cast<std::size_t>(count > 0 ? count : 0), 0.0) {}
+YRightHandSideRange::YRightHandSideRange(int count) : m_nCount(count > 0 ? count : 0) {
+    if (m_nCount > kInline)
+        m_Heap.assign(static_cast<std::size_t>(m_nCount), 0.0);
+}
 
 void YRightHandSideRange::Track(const double* rows, int m, std::int64_t rowStride,
                                 int firstColumn) {
-    const int count = static_cast<int>(m_Largest.size());
-    for (int r = 0; r < m; ++r) {
-        const double* row = rows + r * rowStride + firstColumn;
-        for (int t = 0; t < count; ++t) {
-            const double v = std::fabs(row[t]);
-            m_bNotFinite = m_bNotFinite || !std::isfinite(v);
-            m_Largest[t] = std::max(m_Largest[t], v);
+    double* largest = Largest();
+    for (int t = 0; t < m_nCount; ++t) {
+        const double* column = rows + firstColumn + t;
+        double top = largest[t];
+        // v * 0 is NaN exactly when v is not finite; the sum of them shows any such value.
+        double probe = 0.0;
+        for (int r = 0; r < m; ++r) {
+            const double v = column[r * rowStride];
+            top = std::max(top, std::fabs(v));
+            probe += v * 0.0;
         }
+        largest[t] = top;
+        m_bNotFinite = m_bNotFinite || std::isnan(probe);
     }
 }
 
 bool YRightHandSideRange::InDomain() const {
     if (m_bNotFinite)
         return false;
-    for (const double largest : m_Largest)
-        if (largest != 0.0 && !(largest >= kMinColumnNorm && largest <= kMaxColumnNorm))
+    const double* largest = m_nCount > kInline ? m_Heap.data() : m_Inline;
+    for (int t = 0; t < m_nCount; ++t)
+        if (largest[t] != 0.0 && !(largest[t] >= kMinColumnNorm && largest[t] <= kMaxColumnNorm))
             return false;
     return true;
 }
 
+namespace {
+
+// Sums of squares within these bounds lost nothing to underflow or overflow; the others are
+// summed again with scaling.
+constexpr double kSafeSquareSumMin = 0x1p-900;
+constexpr double kSafeSquareSumMax = 0x1p900;
+
+// ScaledNorm without its divisions where the plain sum of squares is safe: the columns of the
+// factors the solvers accept always are.
+double ColumnNorm(const double* values, int n, std::int64_t stride) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += values[i * stride] * values[i * stride];
+    if (sum >= kSafeSquareSumMin && sum <= kSafeSquareSumMax)
+        return std::sqrt(sum);
+    return ScaledNorm(values, n, stride);
+}
+
+}  // namespace
+
 double UpperReciprocalCondition(const double* r, int stride, int n) {
     if (n <= 0)
         return 1.0;
-    // Small factors (the warp's) keep their working vectors on the stack.
-    constexpr int kOnStack = 32;
-    double stackNorms[kOnStack];
-    double stackColumn[kOnStack];
+    // R^-1 whole, row by row from the bottom, each row a vector operation over the columns;
+    // small factors (the warp's) keep it on the stack.
+    constexpr int kOnStack = 16;
+    const auto size = static_cast<std::size_t>(n);
+    double stackStorage[kOnStack * kOnStack + 3 * kOnStack];
     std::vector<double> heap;
-    double* norms = stackNorms;
-    double* z = stackColumn;
+    double* storage = stackStorage;
     if (n > kOnStack) {
-        heap.resize(2 * static_cast<std::size_t>(n));
-        norms = heap.data();
-        z = heap.data() + n;
+        heap.resize(size * size + 3 * size);
+        storage = heap.data();
     }
+    double* inverse = storage;  // row-major n x n, upper triangular
+    double* norms = storage + size * size;
+    double* inverseDiagonal = norms + n;
+    double* columnSums = inverseDiagonal + n;
     const auto at = [&](int i, int j) { return r[static_cast<std::int64_t>(i) * stride + j]; };
 
     double normScaled = 0.0;  // ||R D^-1||_1
     for (int j = 0; j < n; ++j) {
-        norms[j] = ScaledNorm(r + j, j + 1, stride);
+        norms[j] = ColumnNorm(r + j, j + 1, stride);
         if (!(norms[j] >= kMinColumnNorm && norms[j] <= kMaxColumnNorm))
             return 0.0;
         double sum = 0.0;
         for (int i = 0; i <= j; ++i)
             sum += std::fabs(at(i, j));
         normScaled = std::max(normScaled, sum / norms[j]);
+        inverseDiagonal[j] = 1.0 / at(j, j);
+        columnSums[j] = 0.0;
     }
-    // Column j of R^-1 is zero below row j: z[j] = 1 / r[j][j], then upwards.
+    // Row i of R^-1: (e_i - sum over k > i of r[i][k] * row k) / r[i][i], zero left of i.
+    for (int i = n - 1; i >= 0; --i) {
+        double* row = inverse + static_cast<std::size_t>(i) * size;
+        for (int j = 0; j < n; ++j)
+            row[j] = j == i ? 1.0 : 0.0;
+        for (int k = i + 1; k < n; ++k) {
+            const double factor = at(i, k);
+            const double* below = inverse + static_cast<std::size_t>(k) * size;
+            for (int j = k; j < n; ++j)
+                row[j] -= factor * below[j];
+        }
+        for (int j = i; j < n; ++j) {
+            row[j] *= inverseDiagonal[i];
+            columnSums[j] += norms[i] * std::fabs(row[j]);  // D R^-1, column by column
+        }
+    }
     double normInverse = 0.0;  // ||D R^-1||_1
     for (int j = 0; j < n; ++j) {
-        z[j] = 1.0 / at(j, j);
-        double sum = norms[j] * std::fabs(z[j]);
-        for (int i = j - 1; i >= 0; --i) {
-            double s = 0.0;
-            for (int k = i + 1; k <= j; ++k)
-                s += at(i, k) * z[k];
-            z[i] = -s / at(i, i);
-            sum += norms[i] * std::fabs(z[i]);
-        }
-        if (!std::isfinite(sum))
+        if (!std::isfinite(columnSums[j]))
             return 0.0;
-        normInverse = std::max(normInverse, sum);
+        normInverse = std::max(normInverse, columnSums[j]);
     }
     const double product = normScaled * normInverse;
     return product > 0.0 && std::isfinite(product) ? 1.0 / product : 0.0;

@@ -57,7 +57,13 @@ public:
     bool InDomain() const;
 
 private:
-    std::vector<double> m_Largest;
+    // Right-hand sides counted without the heap.
+    static constexpr int kInline = 12;
+    double* Largest() { return m_nCount > kInline ? m_Heap.data() : m_Inline; }
+
+    int m_nCount;
+    double m_Inline[kInline] = {};
+    std::vector<double> m_Heap;
     bool m_bNotFinite = false;
 };
 

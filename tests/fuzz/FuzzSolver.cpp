@@ -51,15 +51,18 @@ private:
     std::uint64_t m_state = 0xcbf29ce484222325ULL;
 };
 
+// A byte as a signed value, -128 to 127.
+int Signed(std::uint8_t byte) { return static_cast<int>(byte) - 128; }
+
 double Entry(YByteSource& bytes, int mode) {
     switch (mode) {
     case 0:
-        return static_cast<std::int8_t>(bytes.Byte());
+        return Signed(bytes.Byte());
     case 1:
         return bytes.RawDouble();
     default: {
-        const int mantissa = static_cast<std::int8_t>(bytes.Byte());
-        const int exponent = static_cast<std::int8_t>(bytes.Byte()) * 5;
+        const int mantissa = Signed(bytes.Byte());
+        const int exponent = Signed(bytes.Byte()) * 5;
         return std::ldexp(mantissa, exponent);
     }
     }
@@ -95,7 +98,7 @@ void Shape(solver_oracle::YSystem& s, int structure, YByteSource& bytes) {
                 break;
             case 7:
                 if (j == target)
-                    v = std::ldexp(v, static_cast<std::int8_t>(source * 37 % 256 - 128) * 4);
+                    v = std::ldexp(v, (source * 37 % 256 - 128) * 4);
                 break;
             default:
                 break;
