@@ -315,6 +315,13 @@ TEST(FitWarpCoeff, RefusalsLeaveWarpUnfitted) {
     Samples collinear;  // three points on one line: the square system is singular
     for (int i = 0; i < 3; ++i)
         collinear.Add(i, 2 * i, i, i);
+    // Forty points on a slanted line: the design is singular to rounding only, and its
+    // solution would be coefficients of rounding noise near 1e14.
+    Samples slanted;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 0.37 * i - 3.1;
+        slanted.Add(x, 0.3 * x + 1.7, std::sin(x), std::cos(x));
+    }
     struct Case {
         const char* name;
         int order;
@@ -328,6 +335,8 @@ TEST(FitWarpCoeff, RefusalsLeaveWarpUnfitted) {
         {"order -2", -2, affine, false},
         {"no points", 2, Samples(), false},
         {"singular", 2, collinear, false},
+        {"singular to rounding, order 2", 2, slanted, false},
+        {"singular to rounding, order 5", 5, slanted, false},
         {"too few for order 5", 5, affine, false},
     };
     for (const Case& c : cases) {
