@@ -71,7 +71,39 @@ public:
         return s;
     }
 
+    // A = U S V^T with singular values from 1 down to 1 / condition, geometrically spaced, U
+    // and V products of random Householder reflections: generic systems on both sides of the
+    // rank test.
+    YSystem WithCondition(int m, int n, double condition) {
+        YSystem s = Random(m, n);
+        std::vector<double> a(static_cast<std::size_t>(m) * n, 0.0);
+        for (int k = 0; k < n; ++k)
+            a[k * n + k] = std::pow(condition, -static_cast<double>(k) / std::max(1, n - 1));
+        Reflect(a, m, n, true);
+        Reflect(a, m, n, false);
+        s.a = a;
+        return s;
+    }
+
 private:
+    // Applies two random reflections from the left (rows) or the right (columns).
+    void Reflect(std::vector<double>& a, int m, int n, bool left) {
+        const int size = left ? m : n;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<double> v(size);
+            double norm2 = 0;
+            for (double& e : v)
+                e = Uniform(), norm2 += e * e;
+            for (int other = 0; other < (left ? n : m); ++other) {
+                double dot = 0;
+                for (int k = 0; k < size; ++k)
+                    dot += v[k] * (left ? a[k * n + other] : a[other * n + k]);
+                for (int k = 0; k < size; ++k)
+                    (left ? a[k * n + other] : a[other * n + k]) -= 2 * dot / norm2 * v[k];
+            }
+        }
+    }
+
     std::mt19937_64 m_random;
 };
 
@@ -133,6 +165,13 @@ TEST(SolverSweep, IllConditionedSystemsAreRightToTheirConditionOrRefused) {
                     EXPECT_EQ(Judge(s), "") << "order " << order << ", width " << width
                                             << ", offset " << offset << ", side " << side;
                 }
+    // Generic matrices of set condition, across the rank test's threshold.
+    for (const double condition : {1e2, 1e6, 1e10, 1e12, 1e13, 1e14, 1e15, 1e16, 1e18})
+        for (const int n : {2, 3, 6, 10, 12})
+            for (const int m : {n, n + 5, 60, 200}) {
+                const YSystem s = sweep.WithCondition(m, n, condition);
+                EXPECT_EQ(Judge(s), "") << m << " x " << n << ", condition " << condition;
+            }
     // Hilbert matrices (symmetric positive definite, condition up to 1e16 and beyond).
     for (int n = 2; n <= 14; ++n) {
         YSystem s;
