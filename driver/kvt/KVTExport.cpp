@@ -316,6 +316,33 @@ void ReimportProj4(const OGRSpatialReference& srs, YSpatialReference& temporary)
         temporary.OGRSpatialReference::SetAuthority("GEOGCS", "EPSG", known);
 }
 
+// PROJ.4 parameters that name grid files: a datum shift or a geoid model the codes cannot name.
+const char* const kGridParameters[] = {"+nadgrids=", "+geoidgrids="};
+
+bool HasNode(const OGR_SRSNode* node, const char* name) {
+    if (node == nullptr)
+        return false;
+    if (EQUAL(node->GetValue(), name))
+        return true;
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        if (HasNode(node->GetChild(i), name))
+            return true;
+    return false;
+}
+
+// True when the definition means more than a KVT code set can say: an EXTENSION node (a PROJ.4
+// text that, not the parameters, defines the system, as for the web Mercator) or a grid. Its
+// codes would describe another system.
+bool NeedsMoreThanCodes(const OGRSpatialReference& srs) {
+    if (HasNode(srs.GetRoot(), "EXTENSION"))
+        return true;
+    const std::string proj4 = Proj4Of(srs);
+    for (const char* parameter : kGridParameters)
+        if (proj4.find(parameter) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool AuthorityCode(const OGRSpatialReference& srs, const char* key, int& code) {
     const char* text = srs.GetAuthorityCode(key);
     if (!text)
@@ -337,17 +364,11 @@ bool GeogCSCode(const OGRSpatialReference& srs, int& code) {
 
 // --- KVT code sets ---------------------------------------------------------------------------
 
-int YSpatialReference::exportToPcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode,
-                                      int* pnMethod, double* padfParams) {
-    const OGRSpatialReference& ogr = *this;
-    if (ogr.GetRoot() == nullptr) {
-        Store(pnGeogCode, 0);
-        Store(pnEllipsoidCode, 0);
-        Store(pnUnitCode, 0);
-        Store(pnMethod, 0);
-        return OGRERR_FAILURE;
-    }
+namespace {
 
+// The projected code set of a definition that has a root, as exportToPcsKVT writes it.
+int WritePcsCodes(const OGRSpatialReference& ogr, int* pnGeogCode, int* pnEllipsoidCode,
+                  int* pnUnitCode, int* pnMethod, double* padfParams) {
     const char* projectionValue = ogr.GetAttrValue("PROJECTION", 0);
     const std::string projection = projectionValue ? projectionValue : "";
 
@@ -388,6 +409,63 @@ int YSpatialReference::exportToPcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int
         padfParams[0] = ogr.GetNormProjParm("latitude_of_origin", padfParams[0] >= 0 ? 90 : -90);
     }
     return OGRERR_NONE;
+}
+
+// The orientations of the projected axes, (east, north) when the definition names none.
+struct YAxes {
+    OGRAxisOrientation first = OAO_East;
+    OGRAxisOrientation second = OAO_North;
+
+    explicit YAxes(const OGRSpatialReference& srs) {
+        OGRAxisOrientation orientation = OAO_Other;
+        if (srs.GetAxis("PROJCS", 0, &orientation) != nullptr)
+            first = orientation;
+        if (srs.GetAxis("PROJCS", 1, &orientation) != nullptr)
+            second = orientation;
+    }
+    bool operator==(const YAxes& other) const {
+        return first == other.first && second == other.second;
+    }
+    bool IsEastNorth() const { return first == OAO_East && second == OAO_North; }
+};
+
+// False when the system the codes rebuild has other axes than the definition (a Krovak grid
+// whose axes point south and west, say): the codes carry no axes, and the same numbers would
+// then mean other places. Axes pointing east and north always come back; others are checked by
+// rebuilding.
+bool AxesComeBack(const OGRSpatialReference& srs) {
+    const YAxes axes(srs);
+    if (axes.IsEastNorth())
+        return true;
+    constexpr int kUnset = -1;
+    int geog = kUnset, ellipsoid = kUnset, unit = kUnset, method = kUnset;
+    double p[tabProjection::kMaxParams] = {};
+    if (WritePcsCodes(srs, &geog, &ellipsoid, &unit, &method, p) != OGRERR_NONE || method == kUnset)
+        return true;  // no code set to misread
+    YSpatialReference rebuilt;
+    if (rebuilt.importFromKVT(0, unit, geog, method, p[0], p[1], p[2], p[3], p[4], p[5], p[6]) !=
+        OGRERR_NONE)
+        return true;  // the codes rebuild nothing
+    return YAxes(rebuilt) == axes;
+}
+
+}  // namespace
+
+int YSpatialReference::exportToPcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode,
+                                      int* pnMethod, double* padfParams) {
+    const OGRSpatialReference& ogr = *this;
+    if (ogr.GetRoot() == nullptr) {
+        Store(pnGeogCode, 0);
+        Store(pnEllipsoidCode, 0);
+        Store(pnUnitCode, 0);
+        Store(pnMethod, 0);
+        return OGRERR_FAILURE;
+    }
+    // Refused before anything is written: the codes would stand for another system.
+    if (NeedsMoreThanCodes(ogr) || !AxesComeBack(ogr))
+        return OGRERR_FAILURE;
+
+    return WritePcsCodes(ogr, pnGeogCode, pnEllipsoidCode, pnUnitCode, pnMethod, padfParams);
 }
 
 int YSpatialReference::exportToGcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode) {

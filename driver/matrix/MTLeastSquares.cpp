@@ -1,5 +1,6 @@
 #include "driver/matrix/MTLeastSquares.h"
 #include "driver/matrix/MTLeastSquaresStream.h"
+#include "driver/matrix/MTCondition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -518,6 +519,32 @@ void BackSubstitute(const double* a, int stride, int n, int count, double* x) {
     }
 }
 
+// BackSubstitute for a factor of m rows that the solvers accept (MTCondition.h): false, with x
+// untouched, when R is singular to working precision or a solution is not finite.
+bool BackSubstituteAccepted(const double* a, int stride, int n, int count, int m, double* x) {
+    if (UpperReciprocalCondition(a, stride, n) < RankTolerance(m, n))
+        return false;
+    constexpr int kOnStack = 64;
+    const std::int64_t total = std::int64_t(n) * count;
+    double stack[kOnStack];
+    std::vector<double> heap;
+    double* solutions = stack;
+    if (total > kOnStack) {
+        try {
+            heap.resize(static_cast<std::size_t>(total));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        solutions = heap.data();
+    }
+    BackSubstitute(a, stride, n, count, solutions);
+    if (!AllFinite(solutions, total))
+        return false;
+    if (total > 0)
+        std::memcpy(x, solutions, sizeof(double) * static_cast<std::size_t>(total));
+    return true;
+}
+
 }  // namespace
 
 bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
@@ -544,6 +571,10 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
             std::memcpy(stream.NextRow(), system.Row(r), sizeof(double) * (n + count));
         return stream.Solve(x);
     }
+    YRightHandSideRange rightHandSides(count);
+    rightHandSides.Track(a, m, stride, n);
+    if (!rightHandSides.InDomain())
+        return false;
     if (stride == kLeastSquaresFastWidth) {
         TriangulateFast(a, m, n, lanes);
     } else {
@@ -557,12 +588,16 @@ bool SolveLeastSquaresInPlace(YMatrix& system, int n, int count, double* x,
         }
         Triangulate(a, m, stride, n, gram.data(), w.data());
     }
-    BackSubstitute(a, stride, n, count, x);
-    return true;
+    return BackSubstituteAccepted(a, stride, n, count, m, x);
 }
 
 YLeastSquaresStream::YLeastSquaresStream(int n, int count, YLeastSquaresLanes lanes)
-    : m_nUnknowns(n), m_nCount(count), m_eLanes(lanes), m_nRows(0), m_nBuffered(0) {
+    : m_nUnknowns(n),
+      m_nCount(count),
+      m_eLanes(lanes),
+      m_nRows(0),
+      m_nBuffered(0),
+      m_RightHandSides(count) {
     // R starts as zero rows: folding the first block into it is the plain QR of that block.
     std::memset(m_Buffer, 0, sizeof(double) * kWidth * kWidth);
 }
@@ -579,6 +614,7 @@ void YLeastSquaresStream::Fold() {
     m_nBuffered = 0;
     if (rows == 0 || !HasValidShape())
         return;
+    m_RightHandSides.Track(m_Buffer + kWidth * kWidth, rows, kWidth, m_nUnknowns);
     // The first kWidth rows hold R, exactly upper triangular, with zero rows from m_nUnknowns
     // on; R's row i is the pivot row of reflection i, and the rows of R below it have zeros in
     // column i, so each reflection leaves them as they are and R stays triangular.
@@ -589,15 +625,15 @@ bool YLeastSquaresStream::Solve(double* x) {
     if (!HasValidShape() || m_nRows < m_nUnknowns)
         return false;
     Fold();
-    BackSubstitute(m_Buffer, kWidth, m_nUnknowns, m_nCount, x);
-    return true;
+    return m_RightHandSides.InDomain() &&
+           BackSubstituteAccepted(m_Buffer, kWidth, m_nUnknowns, m_nCount, m_nRows, x);
 }
 
 // Doubles in one vector of the widest kind; rows of the wide stream are whole vectors.
 constexpr int kWideVector = 4;
 
 YLeastSquaresWideStream::YLeastSquaresWideStream(int n, int count, YLeastSquaresLanes lanes)
-    : m_nUnknowns(n), m_nCount(count), m_eLanes(lanes) {
+    : m_nUnknowns(n), m_nCount(count), m_eLanes(lanes), m_RightHandSides(count) {
     if (n < 0 || count < 0 || n > YMatrix::kMaxElements - count)
         return;
     const std::int64_t used = std::int64_t(n) + count;
@@ -642,6 +678,7 @@ void YLeastSquaresWideStream::Fold() {
     double* r = m_pStorage;
     double* block = r + std::ptrdiff_t(m_nUnknowns) * m_nWidth;
     double* gram = block + std::ptrdiff_t(m_nBlockRows) * m_nWidth;
+    m_RightHandSides.Track(block, rows, m_nWidth, m_nUnknowns);
     FoldBlock(r, block, rows, m_nUnknowns, m_nWidth, gram, gram + m_nWidth, m_eLanes);
 }
 
@@ -649,8 +686,8 @@ bool YLeastSquaresWideStream::Solve(double* x) {
     if (!IsReady() || m_nRows < m_nUnknowns)
         return false;
     Fold();
-    BackSubstitute(m_pStorage, m_nWidth, m_nUnknowns, m_nCount, x);
-    return true;
+    return m_RightHandSides.InDomain() &&
+           BackSubstituteAccepted(m_pStorage, m_nWidth, m_nUnknowns, m_nCount, m_nRows, x);
 }
 
 }  // namespace MT

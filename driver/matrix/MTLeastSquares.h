@@ -17,9 +17,10 @@ namespace MT {
 // (the norm of its column and that column's products with the others), each accumulated in
 // ascending row order. Tall systems (kLeastSquaresStreamFrom rows or more) of the fast width,
 // and those wider than it, are read once instead, a block of rows at a time (the streams of
-// MTLeastSquaresStream.h); the system is then left as it was. A column with nothing left to
-// eliminate is skipped, leaving a zero diagonal element that gives non-finite solutions. False when
-// m < n, count < 0, the system has too few columns, or working storage cannot be obtained.
+// MTLeastSquaresStream.h); the system is then left as it was. False, with x untouched, when
+// m < n, count < 0, the system has too few columns, working storage cannot be obtained, or the
+// system lies outside the domain of MTCondition.h (rank deficient to working precision, say);
+// otherwise the solutions have the accuracy Solve states (MTSolve.h).
 //
 // Rows of the fast width (below) run on the widest vectors the processor offers; kPairs keeps
 // them on SSE2 pairs, which gives the same numbers to the bit (the tests compare the two).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driver/matrix/MTCondition.h"
 #include "driver/matrix/MTLeastSquares.h"
 
 namespace MT {
@@ -28,9 +29,9 @@ public:
     double* NextRow();
     int Rows() const { return m_nRows; }
 
-    // Solution t goes to x[t * n .. t * n + n - 1]. A column with nothing to eliminate leaves a
-    // zero diagonal element that gives non-finite solutions. False when there are fewer rows
-    // than unknowns or the shape does not fit the fast width.
+    // Solution t goes to x[t * n .. t * n + n - 1]. False, with x untouched, when there are
+    // fewer rows than unknowns, the shape does not fit the fast width, or the rows lie outside
+    // the domain of MTCondition.h (rank deficient to working precision, say).
     bool Solve(double* x);
 
 private:
@@ -45,6 +46,7 @@ private:
     YLeastSquaresLanes m_eLanes;
     int m_nRows;
     int m_nBuffered;
+    YRightHandSideRange m_RightHandSides;
     // R (kWidth rows), then the block of rows still to be folded.
     alignas(16) double m_Buffer[(kWidth + kBlockRows) * kWidth];
 };
@@ -65,8 +67,8 @@ private:
 // Accuracy: that of Householder QR, which is backward stable (the R found is exact for a system
 // within a few m * n units of rounding of the given one, Higham, Accuracy and Stability of
 // Numerical Algorithms, 2nd ed., ch. 19); the solutions agree with LAPACK's dgels to the
-// conditioning of the system. A column with nothing to eliminate leaves a zero diagonal
-// element that gives non-finite solutions, as SolveLeastSquaresInPlace does.
+// conditioning of the system. Systems outside the domain of MTCondition.h are refused, as
+// SolveLeastSquaresInPlace refuses them.
 class YLeastSquaresWideStream {
 public:
     // Bytes of one block of rows (at least 8 rows): with R it stays in the first-level cache
@@ -91,8 +93,9 @@ public:
     double* NextRow();
     int Rows() const { return m_nRows; }
 
-    // Solution t goes to x[t * n .. t * n + n - 1]. False when the stream is not ready or has
-    // fewer rows than unknowns.
+    // Solution t goes to x[t * n .. t * n + n - 1]. False, with x untouched, when the stream
+    // is not ready, has fewer rows than unknowns, or its rows lie outside the domain of
+    // MTCondition.h.
     bool Solve(double* x);
 
 private:
@@ -106,6 +109,7 @@ private:
     int m_nBlockRows = 0;
     int m_nRows = 0;
     int m_nBuffered = 0;
+    YRightHandSideRange m_RightHandSides;
     // R (m_nUnknowns rows), the block (m_nBlockRows rows), then two rows of working sums.
     double* m_pStorage = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/matrix/MTCondition.h"
 #include "driver/matrix/MTLeastSquares.h"
 #include "driver/matrix/MTLeastSquaresStream.h"
 #include "driver/matrix/MTOperations.h"
@@ -206,9 +207,14 @@ bool Solve(const YMatrix& a, const YVector& b, YVector& x) { return Solve(a, &b,
 
 bool Solve(const YMatrix& a, const YVector* b, YVector* x, int count) {
     const int n = a.Cols();
-    for (int t = 0; t < count; ++t)
+    for (int t = 0; t < count; ++t) {
         if (b[t].Size() < a.Rows())
             return false;
+        YRightHandSideRange range(1);
+        range.Track(b[t].Data(), a.Rows(), 1, 0);
+        if (!range.InDomain())
+            return false;
+    }
 
     YSolveMethod method = ChooseSolveMethod(a);
     if (method == YSolveMethod::kLeastSquares)
@@ -221,11 +227,16 @@ bool Solve(const YMatrix& a, const YVector* b, YVector* x, int count) {
             return false;
         solutions.push_back(std::move(s));
     }
-
+    // Each method first proves A regular to working precision through its own factors.
+    const double tolerance = RankTolerance(n, n);
     if (method == YSolveMethod::kForwardSubstitution) {
+        if (ReciprocalCondition(a, [&](double* z) { ForwardSubstitution(a, z, z); }) < tolerance)
+            return false;
         for (int t = 0; t < count; ++t)
             ForwardSubstitution(a, b[t].Data(), solutions[t].Data());
     } else if (method == YSolveMethod::kBackSubstitution) {
+        if (ReciprocalCondition(a, [&](double* z) { BackSubstitution(a, z, z); }) < tolerance)
+            return false;
         for (int t = 0; t < count; ++t)
             BackSubstitution(a, b[t].Data(), solutions[t].Data());
     } else {
@@ -237,6 +248,12 @@ bool Solve(const YMatrix& a, const YVector* b, YVector* x, int count) {
             const YMatrix lt = Transposed(l);
             if (lt.ElementCount() != l.ElementCount())
                 return false;
+            const auto solve = [&](double* z) {
+                ForwardSubstitution(l, z, z);
+                BackSubstitution(lt, z, z);
+            };
+            if (ReciprocalCondition(a, solve) < tolerance)
+                return false;
             for (int t = 0; t < count; ++t) {
                 ForwardSubstitution(l, b[t].Data(), y.Data());
                 BackSubstitution(lt, y.Data(), solutions[t].Data());
@@ -246,14 +263,22 @@ bool Solve(const YMatrix& a, const YVector* b, YVector* x, int count) {
             YIndexVector perm;
             if (!LUDecompose(a, l, u, perm))
                 return false;
-            for (int t = 0; t < count; ++t) {
+            // P A = L U: A^-1 z = U^-1 L^-1 (P z).
+            const auto solvePermuted = [&](const double* rhs, double* z) {
                 for (int i = 0; i < n; ++i)
-                    y[i] = b[t][perm[i]];
+                    y[i] = rhs[perm[i]];
                 ForwardSubstitution(l, y.Data(), y.Data());
-                BackSubstitution(u, y.Data(), solutions[t].Data());
-            }
+                BackSubstitution(u, y.Data(), z);
+            };
+            if (ReciprocalCondition(a, [&](double* z) { solvePermuted(z, z); }) < tolerance)
+                return false;
+            for (int t = 0; t < count; ++t)
+                solvePermuted(b[t].Data(), solutions[t].Data());
         }
     }
+    for (const YVector& s : solutions)
+        if (!AllFinite(s.Data(), n))
+            return false;
     return StoreSolutions(solutions, x, n);
 }
 

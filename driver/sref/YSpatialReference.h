@@ -295,7 +295,11 @@ public:
 
     // The projected KVT code set: geographic code, ellipsoid code, linear unit code, method
     // code and seven parameters (positions beyond the method's layout 0). 0, or 6 for an
-    // empty or unprojected definition (codes written before the failure stay written).
+    // empty or unprojected definition (codes written before the failure stay written). 6 with
+    // nothing written for a definition the codes cannot carry, whose codes would stand for
+    // another system: one with an EXTENSION node (a PROJ.4 text such as the web Mercator's) or
+    // a grid (+nadgrids, +geoidgrids). A projection the method table does not know gives 0 with
+    // the method left as the caller had it.
     int exportToPcsKVT(int* pnGeogCode, int* pnEllipsoidCode, int* pnUnitCode, int* pnMethod,
                        double* padfParams) override;
     // The geographic KVT code set: geographic code, ellipsoid code, angular unit code. 0 or 6.

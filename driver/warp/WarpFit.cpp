@@ -343,7 +343,8 @@ bool SolvePolynomial(int order, int terms, const Points& points, YFitWorkspace& 
 }
 
 // Makes w the fit of order `order` with the given coefficients, `terms` of each; false,
-// leaving w as it is, when some coefficient is not finite (a rank-deficient system).
+// leaving w as it is, when some coefficient is not finite (the solvers refuse such systems;
+// this guards the coefficients that are stored).
 bool StoreFit(YWarpCoeff& w, int order, int terms, const double* cx, const double* cy) {
     if (!AllFinite(cx, terms) || !AllFinite(cy, terms))
         return false;

@@ -9,8 +9,9 @@ namespace MT {
 // Fits w by least squares so that it maps (x[i], y[i]) to (u[i], v[i]) for the points whose
 // mask byte is non-zero (all points when mask is null). Points with a non-finite coordinate
 // take no part. w is reset first; orders -1 and 0 leave it unfitted and succeed, other orders
-// outside -1..5 fail. The fit fails (w unfitted) with fewer points than terms, when the
-// solve fails, or when the points do not determine finite coefficients. On success the
+// outside -1..5 fail. The fit fails (w unfitted) with fewer points than terms, and when the
+// points do not determine the coefficients: the solver refuses a design system that is
+// singular to working precision (MTSolve.h), as that of points on one line is. On success the
 // residuals are those of w evaluated (virtually) at the fit points.
 bool FitWarpCoeff(YWarpCoeff& w, int order, int count, const double* x, const double* y,
                   const double* u, const double* v, const char* mask);

@@ -248,6 +248,11 @@ TEST(WarpCommand, MeaninglessFitsWarn) {
           "--order", "2"},
          "samples of the rectangle did not transform",
          true},
+        // A rectangle too small for order 5 at its distance from the origin: a singular fit
+        // is refused, not printed with coefficients made of rounding noise.
+        {{"EPSG:4326", "EPSG:32633", "15", "45", "15.000001", "45.000001", "--order", "5"},
+         "do not determine polynomials of order 5 to working precision",
+         false},
         // No transformation between the systems: no identity passed off as a fit.
         {{"GEOGCS[\"Mars\",DATUM[\"D_Mars\",SPHEROID[\"Mars\",3396190,0]],PRIMEM[\"Greenwich\",0],"
           "UNIT[\"Degree\",0.0174532925199433]]",

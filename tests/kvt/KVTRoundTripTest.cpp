@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "driver/Ycc.h"
@@ -121,4 +123,136 @@ TEST(KVTRoundTrip, ExportedCodesBuildTheSameProjectionAgain) {
         EXPECT_EQ(after.parameters, before.parameters);
         EXPECT_TRUE(static_cast<OGRSpatialReference&>(second).IsSame(&first));
     }
+}
+
+namespace {
+
+constexpr int kSentinel = -5;
+
+struct Exported {
+    int result = kSentinel;
+    int geog = kSentinel, ellipsoid = kSentinel, unit = kSentinel, method = kSentinel;
+    Params params{kSentinel, kSentinel, kSentinel, kSentinel, kSentinel, kSentinel, kSentinel};
+
+    bool Untouched() const {
+        for (const double p : params)
+            if (p != kSentinel)
+                return false;
+        return geog == kSentinel && ellipsoid == kSentinel && unit == kSentinel &&
+               method == kSentinel;
+    }
+};
+
+Exported Export(YSpatialReference& srs) {
+    Exported e;
+    e.result = srs.exportToPcsKVT(&e.geog, &e.ellipsoid, &e.unit, &e.method, e.params.data());
+    return e;
+}
+
+// A copy of srs with longitude or easting first, for transformations.
+std::unique_ptr<OGRSpatialReference> Traditional(const OGRSpatialReference& srs) {
+    auto copy = std::make_unique<OGRSpatialReference>(srs);
+    copy->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return copy;
+}
+
+// How far apart, in metres of `from`, points near the projection's origin and 20 degrees of
+// latitude from it land in `to`: the largest distance, or -1 when a point cannot be projected.
+// Both systems name the same geographic system by its code, so the transformation between them
+// is the difference of their projections, axes and units.
+double Displacement(const OGRSpatialReference& from, const OGRSpatialReference& to) {
+    const auto source = Traditional(from), target = Traditional(to);
+    std::unique_ptr<OGRSpatialReference> geographic(source->CloneGeogCS());
+    geographic->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    const auto parameter = [&](const char* first, const char* second) {
+        return source->GetNormProjParm(first, source->GetNormProjParm(second, 0.0));
+    };
+    const double lon0 = parameter("central_meridian", "longitude_of_center");
+    const double lat0 = parameter("latitude_of_origin", "latitude_of_center");
+    using Transformation = std::unique_ptr<OGRCoordinateTransformation>;
+    const Transformation project(OGRCreateCoordinateTransformation(geographic.get(), source.get()));
+    const Transformation between(OGRCreateCoordinateTransformation(source.get(), target.get()));
+    if (!project || !between)
+        return -1;
+    double largest = 0;
+    const double points[2][2] = {{lon0 + 0.3, lat0 + 0.2},
+                                 {lon0 + 2, lat0 > 60 ? lat0 - 20 : lat0 + 20}};
+    for (const auto& point : points) {
+        double x = point[0], y = std::max(-89.0, std::min(89.0, point[1]));
+        if (!project->Transform(1, &x, &y))
+            return -1;
+        double u = x, v = y;
+        if (!between->Transform(1, &u, &v))
+            return HUGE_VAL;
+        largest = std::max(largest, std::hypot(u - x, v - y));
+    }
+    return largest;
+}
+
+}  // namespace
+
+TEST(KVTRoundTrip, DefinitionsTheCodesCannotCarryAreRefusedUntouched) {
+    kvttest::KvtResource::Use();
+    const kvttest::QuietGdal quiet;
+    struct Case {
+        const char* name;
+        int epsg;
+        const char* proj4;
+    };
+    const Case cases[] = {
+        {"web Mercator, deprecated code", 3785, nullptr},
+        {"web Mercator", 3857, nullptr},
+        {"axes pointing south and west", 2065, nullptr},
+        {"a datum grid", 0,
+         "+proj=tmerc +lat_0=0 +lon_0=-81 +k=0.9999 +x_0=304800 +y_0=0 +ellps=clrk66 "
+         "+nadgrids=ntv1_can.dat +units=m +no_defs"},
+        {"a geoid grid", 0,
+         "+proj=utm +zone=33 +datum=WGS84 +geoidgrids=egm96_15.gtx +units=m +no_defs"},
+        {"a PROJ.4 extension", 0,
+         "+proj=merc +a=6378137 +b=6378137 +lat_ts=0 +lon_0=0 +x_0=0 +y_0=0 +k=1 +units=m "
+         "+nadgrids=@null +wktext +no_defs"},
+    };
+    for (const Case& c : cases) {
+        YSpatialReference srs;
+        OGRSpatialReference& ogr = srs;
+        ASSERT_EQ(c.epsg ? srs.importFromEPSG(c.epsg) : ogr.importFromProj4(c.proj4), OGRERR_NONE)
+            << c.name;
+        const Exported e = Export(srs);
+        EXPECT_EQ(e.result, OGRERR_FAILURE) << c.name;
+        EXPECT_TRUE(e.Untouched()) << c.name;
+    }
+    // The same definition without its extension is exported.
+    YSpatialReference plain;
+    ASSERT_EQ(plain.importFromEPSG(32633), OGRERR_NONE);
+    EXPECT_EQ(Export(plain).result, OGRERR_NONE);
+}
+
+TEST(KVTRoundTrip, EpsgSystemsComeBackTheSameOrAreRefused) {
+    kvttest::KvtResource::Use();
+    const kvttest::QuietGdal quiet;
+    // A sample across the methods the codes know, the ones they do not, and systems with an
+    // extension.
+    const int codes[] = {32633, 32733, 27700, 2154,  3035,  3395, 3857, 3785,  2193, 28992,
+                         31370, 3031,  3413,  21781, 2056,  3078, 2100, 26783, 3112, 3003,
+                         5514,  2065,  29873, 22275, 32661, 3034, 3577, 102,   4326, 6933};
+    int compared = 0;
+    for (const int code : codes) {
+        YSpatialReference first;
+        if (first.importFromEPSG(code) != OGRERR_NONE)
+            continue;
+        const Exported e = Export(first);
+        // Refused, or a projection the table does not know (the method is left as it was).
+        if (e.result != OGRERR_NONE || e.method == kSentinel)
+            continue;
+        YSpatialReference second;
+        const Params& p = e.params;
+        if (second.importFromKVT(0, e.unit, e.geog, e.method, p[0], p[1], p[2], p[3], p[4], p[5],
+                                 p[6]) != OGRERR_NONE)
+            continue;
+        ++compared;
+        const double moved = Displacement(first, second);
+        EXPECT_GE(moved, 0.0) << "EPSG:" << code;
+        EXPECT_LT(moved, 1e-3) << "EPSG:" << code << " comes back as another system";
+    }
+    EXPECT_GE(compared, 15);
 }

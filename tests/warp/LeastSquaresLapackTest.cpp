@@ -221,7 +221,7 @@ TEST(LeastSquares, SmallSystemsOfTheFastWidthStayTheSameToTheBit) {
         {16, 11, 1, false, 0x12f14e0d521316a2, 0x0816ba66a089dc24},
         {13, 12, 0, false, 0xcbf29ce484222325, 0x6d25fae1ed62d8db},
         {30, 1, 2, false, 0xb42acc396ed9a5c3, 0x111891e76cc20224},
-        {36, 10, 2, true, 0x921ee27f4b24eaf3, 0xfb1870da2091b2ed},
+        {36, 10, 2, true, 0, 0xfb1870da2091b2ed},
         {200, 10, 2, false, 0xa448f363bad217ea, 0x0000000000000000},
         {1000, 6, 2, false, 0x2b97ecbf9029d617, 0x0000000000000000},
     };
@@ -236,10 +236,14 @@ TEST(LeastSquares, SmallSystemsOfTheFastWidthStayTheSameToTheBit) {
                 for (int r = 0; r < c.m; ++r)
                     system(r, 3) = 2.0 * system(r, 1);
             std::vector<double> x(static_cast<std::size_t>(c.n) * c.count);
-            ASSERT_TRUE(MT::SolveLeastSquaresInPlace(system, c.n, c.count, x.data(), lanes));
+            // The rank-deficient system is refused once reflected, its solutions untouched.
+            ASSERT_EQ(MT::SolveLeastSquaresInPlace(system, c.n, c.count, x.data(), lanes),
+                      !c.deficient);
             // The triangle and reflected right-hand sides too, where the system is left reflected.
             std::vector<double> left(system.Data(), system.Data() + system.ElementCount());
-            EXPECT_EQ(DigestOf(x), c.solution) << c.m << " x " << c.n << " + " << c.count;
+            if (!c.deficient) {
+                EXPECT_EQ(DigestOf(x), c.solution) << c.m << " x " << c.n << " + " << c.count;
+            }
             if (c.m < MT::kLeastSquaresStreamFrom) {
                 EXPECT_EQ(DigestOf(left), c.reflected) << c.m << " x " << c.n << " + " << c.count;
             }

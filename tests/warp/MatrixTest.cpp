@@ -230,45 +230,98 @@ TEST(Solve, LUReconstructsPermutedMatrix) {
     EXPECT_FALSE(MT::CholeskyDecompose(MakeMatrix(2, 2, {0, 1, 1, 0}), indefiniteL));
 }
 
-TEST(Solve, RefusesAndReportsBadSystems) {
-    YVector x = MakeVector({42});
-    EXPECT_FALSE(
-        MT::Solve(MakeMatrix(1, 2, {1, 1}), MakeVector({2}), x));  // fewer rows than unknowns
-    EXPECT_FALSE(MT::Solve(MakeMatrix(2, 2, {1, 2, 3, 4}), MakeVector({1}), x));  // b too short
-    ASSERT_EQ(x.Size(), 1);
-    EXPECT_EQ(x[0], 42);  // untouched by failures
+// Solve's result for a, b, and whether x was left as it was.
+struct YOutcome {
+    bool solved;
+    bool untouched;
+};
 
-    // A singular square system is solved without complaint; the zero pivot shows as non-finite.
-    YVector singular;
-    ASSERT_TRUE(MT::Solve(MakeMatrix(2, 2, {1, 2, 2, 4}), MakeVector({1, 2}), singular));
-    EXPECT_FALSE(std::isfinite(singular[0]) && std::isfinite(singular[1]));
-    // So does a tall system whose columns are exactly dependent.
-    YVector deficient;
-    ASSERT_TRUE(MT::Solve(MakeMatrix(3, 2, {0, 1, 0, 1, 0, 1}), MakeVector({1, 2, 3}), deficient));
-    EXPECT_FALSE(std::isfinite(deficient[0]) && std::isfinite(deficient[1]));
-    // Also when the system is tall enough to be solved a block of rows at a time.
-    YMatrix tall(1000, 2);
-    YVector tallB(1000);
+YOutcome SolveKeeping(const YMatrix& a, const YVector& b) {
+    YVector x = MakeVector({42});
+    const bool solved = MT::Solve(a, b, x);
+    return {solved, x.Size() == 1 && x[0] == 42};
+}
+
+TEST(Solve, RefusesSystemsOutsideItsDomainWithXUntouched) {
+    // Rank deficient to working precision, through every method, and when tall enough to be
+    // solved a block of rows at a time or too wide for the fixed-width loops.
+    YMatrix tall(1000, 2), wide(1000, 21), dependent(40, 3);
+    YVector tallB(1000), dependentB(40);
     for (int r = 0; r < tall.Rows(); ++r) {
         tall(r, 0) = 0.0;
         tall(r, 1) = 1.0;
         tallB[r] = r;
-    }
-    YVector tallX;
-    ASSERT_TRUE(MT::Solve(tall, tallB, tallX));
-    EXPECT_FALSE(std::isfinite(tallX[0]) && std::isfinite(tallX[1]));
-    // And when it is too wide for the fixed-width loops: column 5 of 21 is zero in every row.
-    YMatrix wide(1000, 21);
-    for (int r = 0; r < wide.Rows(); ++r)
-        for (int c = 0; c < wide.Cols(); ++c)
+        for (int c = 0; c < wide.Cols(); ++c)  // column 5 is zero in every row
             wide(r, c) = c == 5 ? 0.0 : std::cos(r * (c + 1.0));
-    YVector wideX;
-    ASSERT_TRUE(MT::Solve(wide, tallB, wideX));
-    ASSERT_EQ(wideX.Size(), 21);
-    bool allFinite = true;
-    for (int k = 0; k < wideX.Size(); ++k)
-        allFinite = allFinite && std::isfinite(wideX[k]);
-    EXPECT_FALSE(allFinite);
+    }
+    for (int r = 0; r < dependent.Rows(); ++r) {
+        // The third column is the sum of the first two, to rounding.
+        dependent(r, 0) = 0.1 * r + 0.3;
+        dependent(r, 1) = std::sin(0.7 * r);
+        dependent(r, 2) = dependent(r, 0) + dependent(r, 1);
+        dependentB[r] = std::cos(r * 1.3);
+    }
+    const YMatrix nearlySingular = MakeMatrix(2, 2, {1, 2, 2, 4 + 4e-15});  // Cholesky succeeds
+    struct Case {
+        const char* name;
+        YMatrix a;
+        YVector b;
+    };
+    const Case cases[] = {
+        {"singular, by LU", MakeMatrix(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}), MakeVector({1, 0, 0})},
+        {"singular, symmetric", MakeMatrix(2, 2, {1, 2, 2, 4}), MakeVector({1, 2})},
+        {"singular to working precision", nearlySingular, MakeVector({1, 2})},
+        {"zero on the diagonal, lower", MakeMatrix(2, 2, {1, 0, 1, 0}), MakeVector({1, 1})},
+        {"tiny diagonal, upper", MakeMatrix(2, 2, {1, 1, 0, 1e-17}), MakeVector({1, 1})},
+        {"dependent column, 40 x 3", dependent, dependentB},
+        {"zero column, tall", MakeMatrix(3, 2, {0, 1, 0, 1, 0, 1}), MakeVector({1, 2, 3})},
+        {"zero column, streamed", tall, tallB},
+        {"zero column, wide stream", wide, tallB},
+        // Entries outside the domain.
+        {"NaN in A", MakeMatrix(2, 2, {1, NAN, 0, 1}), MakeVector({1, 1})},
+        {"infinity in b", MakeMatrix(2, 2, {2, 1, 1, 3}), MakeVector({1, INFINITY})},
+        {"NaN in b, least squares", MakeMatrix(3, 2, {1, 1, 2, 1, 3, 1}), MakeVector({1, NAN, 1})},
+        {"column norms underflow", MakeMatrix(3, 2, {1e-200, 1, 2e-200, 1, 4e-200, 1}),
+         MakeVector({1, 2, 3})},
+        {"column norms overflow", MakeMatrix(2, 2, {1e300, 1, 1, 1e300}), MakeVector({1, 1})},
+        {"b too small", MakeMatrix(2, 2, {2, 1, 1, 3}), MakeVector({1e-300, 0})},
+        // Shapes.
+        {"fewer rows than unknowns", MakeMatrix(1, 2, {1, 1}), MakeVector({2})},
+        {"b too short", MakeMatrix(2, 2, {1, 2, 3, 4}), MakeVector({1})},
+    };
+    for (const Case& c : cases) {
+        const YOutcome outcome = SolveKeeping(c.a, c.b);
+        EXPECT_FALSE(outcome.solved) << c.name;
+        EXPECT_TRUE(outcome.untouched) << c.name;
+    }
+}
+
+TEST(Solve, AcceptsBadlyScaledButRegularSystems) {
+    // The rank test is blind to the units of the columns: a well-conditioned system whose
+    // columns differ by 10^12 in scale, and the same system scaled as a whole, are solved.
+    struct Case {
+        const char* name;
+        double scaleX, scaleOne, scaleB;
+    };
+    const Case cases[] = {
+        {"columns 1e12 apart", 1e12, 1.0, 1.0},
+        {"tiny", 1e-120, 1e-120, 1e-120},
+        {"huge", 1e120, 1e120, 1e120},
+    };
+    for (const Case& c : cases) {
+        // u = 2 x + 3 at x = 0..3, with x scaled by scaleX and the constant by scaleOne.
+        YMatrix a(4, 2);
+        YVector b(4);
+        for (int r = 0; r < 4; ++r) {
+            a(r, 0) = r * c.scaleX;
+            a(r, 1) = c.scaleOne;
+            b[r] = (2.0 * r + 3.0) * c.scaleB;
+        }
+        YVector x;
+        ASSERT_TRUE(MT::Solve(a, b, x)) << c.name;
+        EXPECT_NEAR(x[0] * c.scaleX / c.scaleB, 2.0, 1e-13) << c.name;
+        EXPECT_NEAR(x[1] * c.scaleOne / c.scaleB, 3.0, 1e-13) << c.name;
+    }
 }
 
 TEST(Solve, SeveralRightHandSidesShareOneFactorisation) {

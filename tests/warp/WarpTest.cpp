@@ -315,6 +315,13 @@ TEST(FitWarpCoeff, RefusalsLeaveWarpUnfitted) {
     Samples collinear;  // three points on one line: the square system is singular
     for (int i = 0; i < 3; ++i)
         collinear.Add(i, 2 * i, i, i);
+    // Forty points on a slanted line: the design is singular to rounding only, and its
+    // solution would be coefficients of rounding noise near 1e14.
+    Samples slanted;
+    for (int i = 0; i < 40; ++i) {
+        const double x = 0.37 * i - 3.1;
+        slanted.Add(x, 0.3 * x + 1.7, std::sin(x), std::cos(x));
+    }
     struct Case {
         const char* name;
         int order;
@@ -328,6 +335,8 @@ TEST(FitWarpCoeff, RefusalsLeaveWarpUnfitted) {
         {"order -2", -2, affine, false},
         {"no points", 2, Samples(), false},
         {"singular", 2, collinear, false},
+        {"singular to rounding, order 2", 2, slanted, false},
+        {"singular to rounding, order 5", 5, slanted, false},
         {"too few for order 5", 5, affine, false},
     };
     for (const Case& c : cases) {
@@ -428,17 +437,16 @@ TEST(FitWarp2D, DegenerateInputGivesEmptyOrGlobalWarp) {
     EXPECT_EQ(huge.m_pCells, nullptr);
     EXPECT_EQ(huge.m_dMinX, -1.7e308);
 
-    // A box of zero width: cells along x all see the same points.
+    // A box of zero width: x is the same at every point, so no order determines both the x
+    // and the constant coefficient, and the fit is refused rather than made up.
     Samples line;
     for (int i = 0; i < 8; ++i)
         line.Add(3, i, 5, 2 * i);
-    YWarp2D flat;
-    Fit2D(flat, 1, line, 2, 2);
-    EXPECT_EQ(flat.m_dMinX, flat.m_dMaxX);
-    double x = 3, y = 6;
-    if (flat.Evaluate(x, y)) {
-        EXPECT_NEAR(x, 5, 1e-9);
-        EXPECT_NEAR(y, 12, 1e-9);
+    for (int order = 1; order <= 5; ++order) {
+        YWarp2D flat;
+        Fit2D(flat, order, line, 2, 2);
+        EXPECT_TRUE(flat.IsEmpty()) << "order " << order;
+        EXPECT_EQ(flat.m_pCells, nullptr) << "order " << order;
     }
 }
 
@@ -497,11 +505,12 @@ TEST(FitWarp2D, FitsStayTheSameToTheBit) {
         {"large lattice, cells across the lattice", large, 5, 13, 9, 0x64d748a6777f5cc3},
         {"large lattice, order 1", large, 1, 6, 6, 0x3e0244834509c070},
         {"scattered order 4", scattered, 4, 5, 3, 0xadce66a8e7d97d81},
-        {"scattered order 5, fine grid", scattered, 5, 12, 10, 0xd169967067cbebbe},
+        {"scattered order 5, fine grid", scattered, 5, 12, 10, 0x260e7ae0599ba34f},
         {"scattered order 2", scattered, 2, 1, 1, 0x330055ed4ee7e2c8},
-        {"line order 1", line, 1, 3, 4, 0xcc922033c71a4089},
-        {"line order 2", line, 2, 3, 4, 0x92fa614f13772688},
-        {"line order 1, every column", line, 1, 40, 4, 0x7dddb1a55c65a6f1},
+        // x is constant along the line: every fit of it is singular and refused.
+        {"line order 1", line, 1, 3, 4, 0xa2ed1509fccaa4f1},
+        {"line order 2", line, 2, 3, 4, 0xa2ed1509fccaa4f1},
+        {"line order 1, every column", line, 1, 40, 4, 0xa2ed1509fccaa4f1},
         {"lattice order -1", small, -1, 7, 5, 0x787226c9782050df},
         {"lattice order 0", small, 0, 7, 5, 0x787226c9782050df},
         {"shared edge", kink, 1, 2, 1, 0x940d432ae7fa9379},

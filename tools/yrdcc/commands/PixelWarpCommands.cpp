@@ -367,8 +367,11 @@ int RunWarp(const std::vector<std::string>& words) {
         &YDefinitionReader::DriverObject(*target), inverse, nx, ny);
     if (warp.IsEmpty())
         throw YToolError::Data(
-            "no warp could be fitted: the rectangle gives too few distinct "
-            "samples that transform");
+            "no warp could be fitted: the samples that transform do not determine polynomials "
+            "of order " +
+            std::to_string(order) +
+            " to working precision (too few, too nearly on one line, or a rectangle too small "
+            "for its distance from the origin); try a lower order or a larger rectangle");
     const WarpSamples samples = SampleAndTransform(transformation, x0, y0, x1, y1, nx, ny, inverse);
     const WarpReport report = JudgeWarp(warp, samples, UnitOf(inverse ? *source : *target));
 
