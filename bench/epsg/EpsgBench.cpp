@@ -18,6 +18,7 @@
 
 #include "PairedBench.h"
 #include "driver/Ycc.h"
+#include "driver/epsg/Yogr_fromepsg.h"
 #include "abi/YRDccEntryPoints.h"
 #include "runtime/YArray.h"
 
@@ -139,6 +140,35 @@ void BM_GetRecordCSV(benchmark::State& state) {
         kLookUpsPerCall);
 }
 BENCHMARK(BM_GetRecordCSV)->Arg(1)->Arg(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The driver's projected-system look-up through GDAL's CSV functions (each table checked to
+// read whole first) against GDAL's own look-up of the same codes, warm, on one thread.
+void BM_EPSGGetProjCSInfo(benchmark::State& state) {
+    UseGeneratedTables();
+    const std::vector<std::string> codes = UtmCodes(static_cast<int>(state.range(0)));
+    bool found = true;
+    const auto ours = [&] {
+        for (int i = 0; i < kLookUpsPerCall; ++i) {
+            int unit = 0;
+            found = CCPlugIns::EPSGGetProjCSInfo(std::atoi(codes[i % codes.size()].c_str()),
+                                                 nullptr, &unit, nullptr, nullptr, nullptr,
+                                                 nullptr) == 1 &&
+                    unit == 9001 && found;
+        }
+    };
+    const auto peer = [&] {
+        for (int i = 0; i < kLookUpsPerCall; ++i)
+            found = GdalLookUp(codes[i % codes.size()].c_str()) && found;
+    };
+    ours();
+    peer();
+    if (!found) {
+        state.SkipWithError("pcs.csv lacks a UTM record");
+        return;
+    }
+    yrdbench::RunPaired(state, ours, peer, kLookUpsPerCall);
+}
+BENCHMARK(BM_EPSGGetProjCSInfo)->Arg(1)->Arg(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first look-up after the tables were released: both files are read again.
 void BM_GetRecordCSV_Cold(benchmark::State& state) {
