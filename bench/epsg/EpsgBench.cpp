@@ -150,10 +150,10 @@ void BM_EPSGGetProjCSInfo(benchmark::State& state) {
     const auto ours = [&] {
         for (int i = 0; i < kLookUpsPerCall; ++i) {
             int unit = 0;
-            found = CCPlugIns::EPSGGetProjCSInfo(std::atoi(codes[i % codes.size()].c_str()),
-                                                 nullptr, &unit, nullptr, nullptr, nullptr,
-                                                 nullptr) == 1 &&
-                    unit == 9001 && found;
+            found =
+                CCPlugIns::EPSGGetProjCSInfo(std::atoi(codes[i % codes.size()].c_str()), nullptr,
+                                             &unit, nullptr, nullptr, nullptr, nullptr) == 1 &&
+                unit == 9001 && found;
         }
     };
     const auto peer = [&] {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "driver/Ycc.h"
 #include "driver/tables/Constants.h"
 #include "driver/tables/EpsgTableNames.h"
+#include "driver/tables/YCsvAccess.h"
 
 namespace CCPlugIns {
 
@@ -75,12 +77,24 @@ constexpr int kLastCartesianCS = 4410;
 constexpr int kFirstEllipsoidalCS = 6400;
 constexpr int kLastEllipsoidalCS = 6423;
 
-// A copy of one table row found by its integer key. Owns the copy.
+// Whether GDAL may read every one of the tables; the first that it may not is reported.
+bool GdalMayReadTables(std::initializer_list<const char*> tables) {
+    for (const char* table : tables)
+        if (!GdalMayReadTable(std::string(CSVFilename(table)).c_str()))
+            return false;
+    return true;
+}
+
+// A copy of one table row found by its integer key. Owns the copy. A table that GDAL would
+// read only in part is not searched: the record is then not found, and the table reported.
 class EpsgRecord {
 public:
-    EpsgRecord(const char* table, const char* keyColumn, int code) : m_path(CSVFilename(table)) {
+    EpsgRecord(const char* table, const char* keyColumn, int code)
+        : m_path(CSVFilename(table)), m_bReadable(GdalMayReadTable(m_path.c_str())) {
         const std::string key = std::to_string(code);
-        char** found = CSVScanFileByName(m_path.c_str(), keyColumn, key.c_str(), CC_Integer);
+        char** found = m_bReadable
+                           ? CSVScanFileByName(m_path.c_str(), keyColumn, key.c_str(), CC_Integer)
+                           : nullptr;
         m_fields = found ? CSLDuplicate(found) : nullptr;
     }
     ~EpsgRecord() { CSLDestroy(m_fields); }
@@ -88,6 +102,7 @@ public:
     EpsgRecord& operator=(const EpsgRecord&) = delete;
 
     bool Found() const { return m_fields != nullptr; }
+    bool Readable() const { return m_bReadable; }
     const std::string& Path() const { return m_path; }
     int Count() const { return CSLCount(m_fields); }
     int ColumnIndex(const char* column) const { return CSVGetFileFieldId(m_path.c_str(), column); }
@@ -101,23 +116,30 @@ public:
 
 private:
     std::string m_path;
+    bool m_bReadable;
     char** m_fields;
 };
 
-// The record in the first of two tables that holds it; null when neither does.
+// The record in the first of two tables that holds it; null when neither does, or when a
+// table searched cannot be read whole (a record the first one lacks may be in its unread part).
 std::unique_ptr<EpsgRecord> FindInEither(const char* firstTable, const char* secondTable,
                                          const char* keyColumn, int code) {
     for (const char* table : {firstTable, secondTable}) {
         auto record = std::make_unique<EpsgRecord>(table, keyColumn, code);
         if (record->Found())
             return record;
+        if (!record->Readable())
+            return nullptr;
     }
     return nullptr;
 }
 
-// One field of the row with the given integer key ("" when none), as GDAL's CSVGetField.
+// One field of the row with the given integer key ("" when none, or when GDAL may not read
+// the table), as GDAL's CSVGetField.
 const char* FieldOf(const char* table, const char* keyColumn, int code, const char* column) {
     const std::string path = CSVFilename(table);
+    if (!GdalMayReadTable(path.c_str()))
+        return "";
     const std::string key = std::to_string(code);
     return CSVGetField(path.c_str(), keyColumn, key.c_str(), CC_Integer, column);
 }
@@ -375,6 +397,8 @@ int EPSGGetPrimeMeridian(int code, char** name, double* longitude) {
 int EPSGGetGeogCSInfo(int code, char** name, int* datumCode, char** datumName,
                       int* primeMeridianCode, int* ellipsoidCode, int* angleUnitCode,
                       int* coordSysCode) {
+    if (!GdalMayReadTables({kGcsOverrideTable, kGcsTable}))
+        return 0;
     const char* table = kGcsOverrideTable;
     int datum = std::atoi(FieldOf(table, kCrsCodeColumn, code, "DATUM_CODE"));
     if (datum < 1) {
@@ -426,6 +450,8 @@ int EPSGGetEllipsoid(int code, char** name, double* semiMajor, double* invFlatte
 }
 
 int EPSGGetProjParameters(int pcsCode, int* parameterCodes, int* method, double* values) {
+    if (!GdalMayReadTables({kPcsOverrideTable, kPcsTable}))
+        return 0;
     const char* table = kPcsOverrideTable;
     int methodCode = std::atoi(FieldOf(table, kCrsCodeColumn, pcsCode, kMethodCodeColumn));
     if (methodCode == 0) {
@@ -502,6 +528,8 @@ OGRErr SetEPSGGeogAxes(OGRSpatialReference* srs, int csCode) {
         return ogr.SetAxes("GEOGCS", "Latitude", OAO_North, "Longitude", OAO_East);
 
     EpsgRecord first(kAxisTable, kCoordSysCodeColumn, csCode);
+    if (!first.Readable())
+        return OGRERR_FAILURE;
     char** next = first.Found() ? CSVGetNextLine(first.Path().c_str()) : nullptr;
     if (!first.Found() || CSLCount(next) == 0 || !EQUAL(first.TextAt(0), next[0])) {
         CPLError(CE_Failure, CPLE_AppDefined,

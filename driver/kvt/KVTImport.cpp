@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "driver/Ycc.h"
@@ -64,6 +65,14 @@ private:
 
 // The path of a table; copied because GDAL's file-name hook reuses its buffer.
 std::string TablePath(const char* table) { return CSVFilename(table); }
+
+// Whether every one of the tables reads whole; the first that does not is reported.
+bool TablesReadWhole(std::initializer_list<const char*> tables) {
+    for (const char* table : tables)
+        if (!GdalMayReadTable(TablePath(table).c_str()))
+            return false;
+    return true;
+}
 
 bool EPSGTablesReadable() {
     const std::string path = TablePath(kGcsTable);
@@ -135,6 +144,10 @@ void DropUnitAuthority(OGRSpatialReference& srs) {
 
 int GetKVTPCSInfo(int nCode, int* pnUnitCode, int* pnGeogCode, int* pnEllipsoidCode, int* pnMethod,
                   double* /*padfParams: accepted, not written*/) {
+    // A table read only in part may hide the record, or the base system's ellipsoid.
+    if (!TablesReadWhole({kPcsTable, kPcsOverrideTable}) ||
+        (pnEllipsoidCode && !TablesReadWhole({kGcsTable, kGcsOverrideTable})))
+        return 0;
     const std::string key = std::to_string(nCode);
     std::string path;
     char** record = nullptr;
@@ -177,6 +190,9 @@ int YSpatialReference::importFromKVT(int nCode, int nUnitCode, int nGeogCode, in
                                      double dfParam7) {
     OGRSpatialReference::Clear();
 
+    // Whether the code is geographic is told by the geographic tables: they must read whole.
+    if (!TablesReadWhole({kGcsOverrideTable, kGcsTable}))
+        return OGRERR_FAILURE;
     if (!EPSGTablesReadable()) {
         CPLError(CE_Failure, CPLE_OpenFailed,
                  "Unable to open EPSG support file %s.\n"

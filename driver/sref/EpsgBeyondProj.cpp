@@ -9,6 +9,7 @@
 
 #include "driver/Ycc.h"
 #include "driver/tables/EpsgTableNames.h"
+#include "driver/tables/YCsvAccess.h"
 #include "driver/epsg/Yogr_fromepsg.h"
 #include "driver/tables/KVTTables.h"
 #include "driver/sref/YSpatialReference.h"
@@ -45,25 +46,37 @@ const CodeTable kMainTables[] = {
     {kPcsTable, SystemKind::kProjected},
 };
 
-// One field of the table's record keyed by code; "" when there is none.
+// One field of the table's record keyed by code; "" when there is none, or when GDAL may not
+// read the table.
 std::string FieldOf(const char* table, int code, const char* column) {
     const std::string path = CSVFilename(table);
+    if (!GdalMayReadTable(path.c_str()))
+        return std::string();
     const std::string key = std::to_string(code);
     return CSVGetField(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer, column);
 }
 
-bool TableDefines(const char* table, int code) {
+// Whether the table defines code; false with `readable` cleared when GDAL may not read it.
+bool TableDefines(const char* table, int code, bool& readable) {
     const std::string path = CSVFilename(table);
+    if (!GdalMayReadTable(path.c_str())) {
+        readable = false;
+        return false;
+    }
     const std::string key = std::to_string(code);
     return CSVScanFileByName(path.c_str(), kCrsCodeColumn, key.c_str(), CC_Integer) != nullptr;
 }
 
-// The first of the tables that defines code, or null.
+// The first of the tables that defines code, or null. Null with `readable` cleared when a
+// table searched cannot be read whole: its unread part may define the code.
 template <size_t N>
-const CodeTable* FirstDefining(const CodeTable (&tables)[N], int code) {
-    for (const CodeTable& table : tables)
-        if (TableDefines(table.name, code))
+const CodeTable* FirstDefining(const CodeTable (&tables)[N], int code, bool& readable) {
+    for (const CodeTable& table : tables) {
+        if (TableDefines(table.name, code, readable))
             return &table;
+        if (!readable)
+            return nullptr;
+    }
     return nullptr;
 }
 
@@ -169,17 +182,23 @@ private:
 }  // namespace
 
 OGRErr ImportEPSGCode(YSpatialReference& srs, int code, EPSGImporter importer) {
-    if (const CodeTable* table = FirstDefining(kOverrideTables, code))
+    // An override table that cannot be read whole may redefine the code: nothing is imported.
+    bool readable = true;
+    if (const CodeTable* table = FirstDefining(kOverrideTables, code, readable))
         return BuildFromTable(srs, *table, code);
+    if (!readable)
+        return OGRERR_UNSUPPORTED_SRS;
 
     const GdalImport gdal(srs, code, importer);
     if (gdal.Result() == OGRERR_NONE)
         return OGRERR_NONE;
 
-    if (const CodeTable* table = FirstDefining(kMainTables, code))
+    if (const CodeTable* table = FirstDefining(kMainTables, code, readable))
         return BuildFromTable(srs, *table, code);
 
-    gdal.ReportError();
+    // The table's report, raised last, tells why the code was not found.
+    if (readable)
+        gdal.ReportError();
     return gdal.Result();
 }
 

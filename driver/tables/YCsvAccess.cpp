@@ -20,6 +20,13 @@ using epsg::kPcsOverrideTable;
 
 }  // namespace
 
+bool GdalMayReadTable(const char* path) { return YCsvTableCache::ForThisThread().ReadsWhole(path); }
+
+YString TakeTableReport() {
+    const std::string report = YCsvTableCache::TakeReport();
+    return YString(report.c_str());
+}
+
 YString FieldText(std::string_view field) {
     return YString(field.data(), static_cast<int>(field.size()));
 }

@@ -24,6 +24,15 @@ YRD_EXPORT int CSVGetIndex(YString path, YString column, int code);
 // dropped, so GDAL reads the file afresh on its next look-up.
 YRD_EXPORT void CSVGetRecord(YString path, YString column, YString value, YArray<YString>& record);
 
+// Whether GDAL's CSV look-ups (CSVScanFileByName, CSVGetField, ...) may read the table at
+// path: false, with the reason reported through CPLError, when GDAL would answer from part
+// of it (YCsvTableCache::ReadsWhole). Costs no file access while the file is unchanged.
+bool GdalMayReadTable(const char* path);
+
+// The last report, on the calling thread, of a resource table that could not be read to its
+// end (or not at all, not being a regular file); empty when none came since the last call.
+YRD_EXPORT YString TakeTableReport();
+
 // A field's bytes as a YString, exactly (a field may hold any byte but a separator).
 YString FieldText(std::string_view field);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <strings.h>
 
@@ -79,6 +80,7 @@ std::shared_ptr<YCsvTable> YCsvTable::Load(const std::string& path) {
         next = VSIFTellL(file.get());
     }
     table->CheckLastRow(file.get(), lastStart);
+    table->FindNulByte(file.get());
     if (table->m_nUnreadFromLine > 0) {
         if (table->m_rows.empty())
             table->m_header = Row();
@@ -132,6 +134,39 @@ void YCsvTable::CheckLastRow(VSILFILE* file, std::uint64_t offset) {
     }
     m_nUnreadFromLine = line;
     m_UnreadRow = firstLine.substr(0, firstLine.find(','));
+}
+
+void YCsvTable::FindNulByte(VSILFILE* file) {
+    constexpr std::size_t kBlock = 65536;
+    std::vector<char> block(kBlock);
+    if (VSIFSeekL(file, 0, SEEK_SET) != 0)
+        return;
+    // Lines are counted only in a file that holds a NUL byte: the common case is one memchr
+    // per block.
+    bool found = false;
+    for (std::size_t n; !found && (n = VSIFReadL(block.data(), 1, block.size(), file)) > 0;)
+        found = std::memchr(block.data(), '\0', n) != nullptr;
+    if (!found || VSIFSeekL(file, 0, SEEK_SET) != 0)
+        return;
+    int line = 1;
+    char previous = '\0';
+    std::string start;  // the first bytes of the current line
+    for (std::size_t n; (n = VSIFReadL(block.data(), 1, block.size(), file)) > 0;) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = block[i];
+            if (c == '\0') {
+                m_nNulByteLine = line;
+                m_NulByteRow = start.substr(0, start.find(','));
+                return;
+            }
+            line += (c == '\r' || (c == '\n' && previous != '\r')) ? 1 : 0;
+            if (c == '\r' || c == '\n')
+                start.clear();
+            else if (start.size() < kUnreadRowExcerpt)
+                start += c;
+            previous = c;
+        }
+    }
 }
 
 int YCsvTable::FieldIndex(const char* column) const {

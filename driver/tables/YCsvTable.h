@@ -42,6 +42,11 @@ public:
     // The first field of that row as far as its line goes (at most kUnreadRowExcerpt bytes).
     const std::string& UnreadRow() const { return m_UnreadRow; }
     static constexpr std::size_t kUnreadRowExcerpt = 40;
+    // The line (counted from 1) of the file's first NUL byte, 0 when it has none. This reader
+    // loses only the rest of that line; GDAL's own CSV look-ups lose the rest of the file.
+    int NulByteLine() const { return m_nNulByteLine; }
+    // The first field of that line up to the NUL byte (at most kUnreadRowExcerpt bytes).
+    const std::string& NulByteRow() const { return m_NulByteRow; }
 
     const std::string& Path() const { return m_path; }
     const FileState& State() const { return m_state; }
@@ -75,11 +80,15 @@ private:
 
     // Sets the unread line and row when the row starting at offset never closes its quotes.
     void CheckLastRow(VSILFILE* file, std::uint64_t offset);
+    // Sets the NUL byte line and row when the file holds a NUL byte.
+    void FindNulByte(VSILFILE* file);
 
     std::string m_path;
     FileState m_state;
     int m_nUnreadFromLine = 0;
     std::string m_UnreadRow;
+    int m_nNulByteLine = 0;
+    std::string m_NulByteRow;
     Row m_header;
     std::vector<Row> m_rows;
     // Per column, built on first use: each value's first row.

@@ -2,18 +2,50 @@
 
 #include <strings.h>
 
+#include <sys/stat.h>
+
 #include <cpl_error.h>
+#include <cpl_string.h>
+
+#include <cstdarg>
 
 #include <algorithm>
 #include <cstring>
 
 namespace CCPlugIns {
 
+namespace {
+
+thread_local std::string t_LastReport;
+
+// Raises a failure through CPLError and keeps its text for TakeReport.
+void Report(const char* format, ...) CPL_PRINT_FUNC_FORMAT(1, 2);
+void Report(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    t_LastReport = CPLString().vPrintf(format, args);
+    va_end(args);
+    CPLError(CE_Failure, CPLE_AppDefined, "%s", t_LastReport.c_str());
+}
+
+}  // namespace
+
 void YCsvTableCache::ReportUnreadRows(const YCsvTable& table) {
-    CPLError(CE_Failure, CPLE_AppDefined,
-             "%s: the row at line %d (%s) opens a quoted field that no later line closes; the "
-             "table is read only up to the line before it",
-             table.Path().c_str(), table.UnreadFromLine(), table.UnreadRow().c_str());
+    Report(
+        "%s: the row at line %d (%s) opens a quoted field that no later line closes; the "
+        "table is read only up to the line before it",
+        table.Path().c_str(), table.UnreadFromLine(), table.UnreadRow().c_str());
+}
+
+void YCsvTableCache::ReportNulByte(const YCsvTable& table) {
+    Report("%s: the row at line %d (%s) holds a NUL byte, which hides the rest of its line",
+           table.Path().c_str(), table.NulByteLine(), table.NulByteRow().c_str());
+}
+
+std::string YCsvTableCache::TakeReport() {
+    std::string report;
+    report.swap(t_LastReport);
+    return report;
 }
 
 YCsvTableCache& YCsvTableCache::ForThisThread() {
@@ -22,6 +54,36 @@ YCsvTableCache& YCsvTableCache::ForThisThread() {
 }
 
 std::shared_ptr<const YCsvTable> YCsvTableCache::Open(const char* path) {
+    bool fresh = false;
+    const Entry* entry = Lookup(path, fresh);
+    return entry != nullptr ? entry->table : nullptr;
+}
+
+bool YCsvTableCache::ReadsWhole(const char* path) {
+    bool fresh = false;
+    const Entry* entry = Lookup(path, fresh);
+    if (entry == nullptr || (entry->table == nullptr && !entry->irregular))
+        return true;  // nothing there, or nothing GDAL could read either
+    if (entry->irregular) {
+        Report("%s is not a regular file; the table is not read", path);
+        return false;
+    }
+    const YCsvTable& table = *entry->table;
+    if (table.UnreadFromLine() > 0) {
+        if (!fresh)  // a fresh read has reported it already
+            ReportUnreadRows(table);
+        return false;
+    }
+    if (table.NulByteLine() > 0) {
+        if (!fresh)
+            ReportNulByte(table);
+        return false;
+    }
+    return true;
+}
+
+const YCsvTableCache::Entry* YCsvTableCache::Lookup(const char* path, bool& fresh) {
+    fresh = false;
     if (path == nullptr)
         return nullptr;
     auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
@@ -33,25 +95,30 @@ std::shared_ptr<const YCsvTable> YCsvTableCache::Open(const char* path) {
     if (entry != m_entries.end() && std::strcmp(entry->path.c_str(), path) == 0) {
         watch.Poll();
         if (!watch.ChangedSince(entry->mark))
-            return entry->table;
+            return &*entry;
     }
     if (entry != m_entries.end())
         m_entries.erase(entry);
 
-    Entry fresh;
-    fresh.path = path;
-    fresh.mark = watch.MarkNow(fresh.path);  // before the read: a change during it shows
+    fresh = true;
+    Entry read;
+    read.path = path;
+    read.mark = watch.MarkNow(read.path);  // before the read: a change during it shows
     YCsvTable::FileState state;
-    const bool regular = YCsvTable::StateOf(fresh.path, state);
+    const bool regular = YCsvTable::StateOf(read.path, state);
+    struct stat st;
+    read.irregular = !regular && stat(path, &st) == 0;
     if (regular)
-        fresh.table = YCsvTable::Load(fresh.path);
-    if (fresh.table && fresh.table->UnreadFromLine() > 0)
-        ReportUnreadRows(*fresh.table);
+        read.table = YCsvTable::Load(read.path);
+    if (read.table && read.table->UnreadFromLine() > 0)
+        ReportUnreadRows(*read.table);
+    else if (read.table && read.table->NulByteLine() > 0)
+        ReportNulByte(*read.table);
     // A file that is there but could not be read is tried again on the next call.
-    std::shared_ptr<const YCsvTable> table = fresh.table;
-    if (table || !regular)
-        m_entries.insert(m_entries.begin(), std::move(fresh));
-    return table;
+    if (!read.table && regular)
+        return nullptr;
+    m_entries.insert(m_entries.begin(), std::move(read));
+    return &m_entries.front();
 }
 
 void YCsvTableCache::Forget(const std::string& path) {
