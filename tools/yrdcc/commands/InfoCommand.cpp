@@ -11,6 +11,7 @@
 #include <ogr_spatialref.h>
 
 #include "driver/sref/YSpatialReference.h"
+#include "driver/tables/YCsvAccess.h"
 #include "facade/CCSpatialReference.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YArguments.h"
@@ -78,6 +79,14 @@ std::string NamedOr(const std::string& driverName, const OGRSpatialReference& gd
         return driverName;
     const char* gdalName = gdal.GetAttrValue(node);
     return gdalName != nullptr && !IsNoName(gdalName) ? gdalName : driverName;
+}
+
+// Fails with the driver's report when a resource table it read could not be read whole: an
+// answer from part of a table may be wrong.
+void RequireWholeTables() {
+    const YString report = CCPlugIns::TakeTableReport();
+    if (!report.IsEmpty())
+        throw YToolError::Data(report.c_str());
 }
 
 SystemInfo Gather(const std::string& definition, bool singleLine) {
@@ -325,6 +334,7 @@ void PrintExport(const std::string& definition, const OutputFormat& format, bool
                                (reason.empty() ? std::string() : " (" + reason + ")") +
                                "; try another --format");
     }
+    RequireWholeTables();
     std::printf("%s\n", YOutput::Shown(text).c_str());
 }
 
@@ -363,6 +373,7 @@ void PrintMatches(const std::string& definition, bool json) {
     if (matches.empty())
         throw YToolError::Data("no system of PROJ's database matches " +
                                YDefinitionReader::Quote(definition));
+    RequireWholeTables();
     if (!json) {
         YOutput out;
         for (const Match& m : matches)
@@ -399,12 +410,14 @@ int RunInfo(const std::vector<std::string>& words) {
         RequireFormat(args.Has("json") ? "json" : args.Value("format", "summary"));
     const std::string& definition = args.Positionals()[0];
     const std::string name = format.name;
+    CCPlugIns::TakeTableReport();
     if (args.Has("identify")) {
         if (name != "summary" && name != "json")
             throw YToolError::Usage("--identify writes lines or JSON; give --json or no --format");
         PrintMatches(definition, name == "json");
     } else if (name == "summary" || name == "json") {
         const SystemInfo info = Gather(definition, args.Has("single-line"));
+        RequireWholeTables();
         if (name == "json")
             PrintJson(info);
         else

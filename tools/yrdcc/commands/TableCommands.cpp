@@ -11,6 +11,7 @@
 #include "driver/Ycc.h"
 #include "driver/tables/EpsgTableNames.h"
 #include "driver/tables/KVTTables.h"
+#include "driver/tables/YCsvAccess.h"
 #include "driver/sref/YSpatialReference.h"
 #include "facade/CCCoordinateTransformation.h"
 #include "facade/CCSpatialReference.h"
@@ -42,10 +43,19 @@ constexpr const char kCrsNameColumn[] = "COORD_REF_SYS_NAME";
 
 // ---- list -----------------------------------------------------------------------------------
 
+// Fails with the driver's report when a resource table it read could not be read whole: an
+// answer from part of a table may be wrong.
+void RequireWholeTables() {
+    const YString report = CCPlugIns::TakeTableReport();
+    if (!report.IsEmpty())
+        throw YToolError::Data(report.c_str());
+}
+
 int ListProjections() {
     YArray<YString> names;
     YArray<int> datums;
     Ycc::GetProjectionArray(&names, &datums);
+    RequireWholeTables();
     YOutput out;
     for (int code = 0; code < names.GetSize(); ++code)
         out.Append(std::to_string(code) + "\t" + YOutput::Field(names[code].c_str()) + "\t" +
@@ -57,6 +67,7 @@ int ListProjections() {
 int ListDatums() {
     YArray<YString> names;
     Ycc::GetDatumArray(&names);
+    RequireWholeTables();
     YOutput out;
     for (int code = 0; code < names.GetSize(); ++code) {
         const std::string name = names[code].c_str();
@@ -76,6 +87,7 @@ int RunList(const std::vector<std::string>& words) {
     if (what != "projections" && what != "datums")
         throw YToolError::Usage("'" + what + "' is not a list; give projections or datums");
     YDriverSession::RequireResources();
+    CCPlugIns::TakeTableReport();
     return what == "projections" ? ListProjections() : ListDatums();
 }
 
@@ -125,10 +137,11 @@ int RunEpsg(const std::vector<std::string>& words) {
     const int code = EpsgCode(args.Positionals()[0]);
     const std::string folder = YDriverSession::RequireResources();
     YDriverSession::TakeGdalError();
+    CCPlugIns::TakeTableReport();
     const std::string name = Ycc::GetPcsEPSGString(code).c_str();
     if (name.empty()) {
         // A table that stops short of its end may hide the code.
-        const std::string stopped = YDriverSession::TakeGdalError();
+        const std::string stopped = CCPlugIns::TakeTableReport().c_str();
         if (!stopped.empty())
             throw YToolError::Data(
                 "EPSG code " + std::to_string(code) +
@@ -147,6 +160,7 @@ int RunEpsg(const std::vector<std::string>& words) {
     }
     const bool geographic = !Ycc::GetDatumEPSGString(code).IsEmpty() &&
                             Ycc::GetIndexCSV(epsg::kPcsTable, "COORD_REF_SYS_CODE", code) == 0;
+    RequireWholeTables();
     std::printf("%d\t%s\t%s\n", code, YOutput::Field(name).c_str(),
                 geographic ? "geographic" : "projected");
     return kExitSuccess;
