@@ -174,6 +174,67 @@ TEST(SavePcsCommand, ATableThatStopsShortIsNotAppendedTo) {
     EXPECT_NE(looked.err.find("the row at line 3"), std::string::npos) << looked.err;
 }
 
+// A table that stops short, or holds a NUL byte, may hide or cut the record asked for: list,
+// epsg and info print the row that stopped it and give status 1 instead of answering from the
+// part read, wherever the row is.
+TEST(TableCommands, ATableThatCannotBeReadWholeIsReported) {
+    struct Case {
+        const char* name;
+        const char* table;
+        int line;  // the line broken after its first comma; 0: a row appended
+        std::string mark;
+        const char* report;
+        std::vector<std::vector<std::string>> commands;
+    };
+    const std::vector<Case> cases = {
+        {"unclosed quote early",
+         "pcs.csv",
+         3,
+         "\"",
+         "opens a quoted field",
+         {{"list", "projections"}, {"epsg", "32633"}, {"epsg", "4326"}, {"info", "EPSG:32633"}}},
+        {"unclosed quote late", "pcs.csv", 0, "\"", "opens a quoted field", {{"epsg", "32633"}}},
+        {"NUL byte",
+         "pcs.csv",
+         3,
+         std::string(1, '\0'),
+         "holds a NUL byte",
+         {{"list", "projections"}, {"epsg", "32633"}}},
+        {"unclosed quote in gcs.csv",
+         "gcs.csv",
+         3,
+         "\"",
+         "opens a quoted field",
+         {{"epsg", "4326"}}},
+    };
+    for (const Case& c : cases) {
+        const ScratchInstall install;
+        const std::string table = install.Resource() + "/" + c.table;
+        std::string text = ReadFile(table);
+        std::size_t start = text.size();
+        if (c.line > 0) {
+            start = 0;
+            for (int i = 1; i < c.line; ++i)
+                start = text.find('\n', start) + 1;
+            text.insert(text.find(',', start) + 1, c.mark);
+        } else {
+            text += "60000," + c.mark + "Open,9001\n";
+        }
+        WriteFile(table, text);
+        const std::string row = text.substr(start, text.find(',', start) - start);
+        const std::string report = std::string(c.table) + ": the row at line " +
+                                   std::to_string(c.line > 0 ? c.line : Count(text, "\n")) + " (" +
+                                   row + ") " + c.report;
+        for (const std::vector<std::string>& command : c.commands) {
+            const ToolResult result = install.Run(command);
+            EXPECT_EQ(result.status, 1) << c.name << ", " << command[0];
+            EXPECT_EQ(result.out, "") << c.name << ", " << command[0];
+            EXPECT_NE(result.err.find(report), std::string::npos)
+                << c.name << ", " << command[0] << ": " << result.err;
+        }
+    }
+}
+
 TEST(SavePcsCommand, RefusedRecordsAreNotWritten) {
     const ScratchInstall install;
     const std::string table = install.Resource() + "/pcs.csv";
