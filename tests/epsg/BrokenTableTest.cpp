@@ -55,8 +55,8 @@ const std::vector<LookUp>& ProjectedLookUps() {
         {"EPSGGetProjCSInfo",
          [] {
              int unit = 0;
-             return EPSGGetProjCSInfo(32633, nullptr, &unit, nullptr, nullptr, nullptr,
-                                      nullptr) != 0;
+             return EPSGGetProjCSInfo(32633, nullptr, &unit, nullptr, nullptr, nullptr, nullptr) !=
+                    0;
          }},
         {"EPSGGetProjParameters",
          [] {
