@@ -232,6 +232,12 @@ TEST_F(HostileInputTest, FifosDevicesAndFoldersInPlaceOfTheFilesNeitherHangNorTa
         YArray<YString> codes;
         Ycc::GetColomnCSV("pcs.csv", "COORD_REF_SYS_CODE", codes);
         EXPECT_EQ(codes.GetSize(), 0);
+        // The look-ups through GDAL's CSV functions refuse it before GDAL opens it.
+        int unit = 0;
+        EXPECT_EQ(Ycc::KVTGetPCSInfo(32633, &unit, nullptr, nullptr, nullptr, nullptr), 0);
+        EXPECT_NE(std::string(CPLGetLastErrorMsg()).find("pcs.csv is not a regular file"),
+                  std::string::npos)
+            << CPLGetLastErrorMsg();
         alarm(0);
         struct stat st;
         ASSERT_EQ(stat(resource.File("CoordSystems.ini").c_str(), &st), 0);
