@@ -29,10 +29,11 @@ TEST(InstallationKind, PackageBuildTreeAndFolder) {
     testsupport::WriteFile(list, bin + "yrdcc-old\n" + bin + "\n");
     const YInstallation folder = YInstallation::Of(bin, list);
     EXPECT_EQ(folder.GetKind(), YInstallation::Kind::kFolder);
-    EXPECT_EQ(folder.Remedy("Resource/pcs.csv", false).rfind("the installation in " + scratch.Path() +
-                                                            "/opt/yrdcc has an unusable "
-                                                            "Resource/pcs.csv: copy it",
-                                                            0),
+    EXPECT_EQ(folder.Remedy("Resource/pcs.csv", false)
+                  .rfind("the installation in " + scratch.Path() +
+                             "/opt/yrdcc has an unusable "
+                             "Resource/pcs.csv: copy it",
+                         0),
               0u);
 
     const std::string tree = scratch.Path() + "/build/";

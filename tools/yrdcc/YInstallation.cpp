@@ -84,22 +84,23 @@ std::string YInstallation::Remedy() const {
     const std::string root = WithoutSlash(m_Root);
     switch (m_nKind) {
     case Kind::kPackage:
-        return std::string("reinstall the package ") + kPackageName + ", which installed " +
-               root + " (sudo apt-get install --reinstall " + kPackageName + ")";
+        return std::string("reinstall the package ") + kPackageName + ", which installed " + root +
+               " (sudo apt-get install --reinstall " + kPackageName + ")";
     case Kind::kBuildTree:
         return "rebuild the build tree " + root + " (cmake --build " + root + ")";
     case Kind::kFolder:
         break;
     }
-    return "install the SDK into " + root + " again (cmake --install BUILD-TREE --prefix " +
-           root + ")";
+    return "install the SDK into " + root + " again (cmake --install BUILD-TREE --prefix " + root +
+           ")";
 }
 
 std::string YInstallation::Remedy(const std::string& piece, bool missing) const {
     if (m_nKind != Kind::kFolder)
         return Remedy();
-    return "the installation in " + WithoutSlash(m_Root) + (missing ? " lacks " : " has an unusable ") +
-           piece + ": copy it from the installation this one was made from, or " + Remedy();
+    return "the installation in " + WithoutSlash(m_Root) +
+           (missing ? " lacks " : " has an unusable ") + piece +
+           ": copy it from the installation this one was made from, or " + Remedy();
 }
 
 namespace {
@@ -114,7 +115,8 @@ std::string DescribeMissingRegistry(const YRDccLoadStatus& status, const std::st
     if (file == beside)
         return text + (reason.empty() ? "" : " (" + reason + ")");
     const std::string note = DanglingLinkNote(beside);
-    text += "; tried " + beside + (note.empty() ? std::string(" (") + kYRDccNoSuchFile + ")" : note);
+    text +=
+        "; tried " + beside + (note.empty() ? std::string(" (") + kYRDccNoSuchFile + ")" : note);
     text += ", then " + file + " on the library search path";
     return reason.empty() ? text : text + " (" + reason + ")";
 }

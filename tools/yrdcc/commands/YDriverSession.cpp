@@ -69,21 +69,21 @@ const char* InstallFolderVariable() {
 // The SDK passes over an install-folder variable that names no install folder without a word
 // and uses the installation beside the executable; the tool refuses instead, since a person
 // who set it expects that installation's tables and catalogue to be the ones used and changed.
-void RequireNamedInstallFolder() {
+// The empty text when no variable is set or it names an installation.
+std::string NamedInstallFolderProblem() {
     const char* variable = InstallFolderVariable();
     if (variable == nullptr)
-        return;
+        return std::string();
     const std::string value = std::getenv(variable);
     const std::string folder = value.back() == '/' ? value : value + "/";
     if (IsInstallFolder(folder.c_str()))
-        return;
+        return std::string();
     const std::string used = FindInstallFolder().c_str();
-    throw YToolError::Installation(
-        variable + ("=" + value) + " names no installation: " + folder +
-        "Config/YRDConfiguration.xml, which marks one, does not exist; point " + variable +
-        " at an installation (the folder holding bin/CCDrivers/ and "
-        "Config/YRDConfiguration.xml), or unset it to use the installation in " +
-        used);
+    return variable + ("=" + value) + " names no installation: " + folder +
+           "Config/YRDConfiguration.xml, which marks one, does not exist; point " + variable +
+           " at an installation (the folder holding bin/CCDrivers/ and "
+           "Config/YRDConfiguration.xml), or unset it to use the installation in " +
+           used;
 }
 
 // The installation whose files the tool uses: the one the install folder names, or the one
@@ -119,7 +119,10 @@ std::string YDriverSession::TakeGdalError() {
 }
 
 YRDccGlobal& YDriverSession::RequireDriver() {
-    RequireNamedInstallFolder();
+    // Asked once: the environment does not change during a run, and this is called per request.
+    static const std::string installFolderProblem = NamedInstallFolderProblem();
+    if (!installFolderProblem.empty())
+        throw YToolError::Installation(installFolderProblem);
     YRDccGlobal* table = GetYRDccGlobal();
     if (table != nullptr && table->m_bInitialized)
         return *table;
