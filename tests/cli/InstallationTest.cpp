@@ -95,6 +95,19 @@ TEST(Installation, BrokenInstallationsAreNamedWithTheirRemedy) {
          },
          {"the driver library {ROOT}/bin/CCDrivers/YRDccGDALDriver.so is truncated (4096 of the ",
           "{ROOT} has an unusable bin/CCDrivers/YRDccGDALDriver.so" + copyHint}},
+        {"YRD_HOME naming an installation whose driver is truncated",
+         [](const CopiedInstall& i, const std::string& scratch) {
+             const std::string other = scratch + "/other";
+             fs::create_directories(other + "/bin/CCDrivers");
+             fs::copy(i.Path("Config"), other + "/Config");
+             fs::copy_file(i.Path(kDriver), other + "/" + kDriver);
+             CutShort(other + "/" + kDriver, 4096);
+             fs::remove(i.Path(kDriver));
+             return Env{{"YRD_HOME", other}};
+         },
+         {"the driver library {SCRATCH}/other/bin/CCDrivers/YRDccGDALDriver.so is truncated "
+          "(4096 of the ",
+          "the installation in {SCRATCH}/other has an unusable bin/CCDrivers/"}},
         {"driver of another SDK version",
          [](const CopiedInstall& i, const std::string&) {
              fs::copy_file(BinFolder() + "loader/otherversion/CCDrivers/YRDccGDALDriver.so",

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "facade/YRDccGlobal.h"
 #include "facade/YRDccLoadStatus.h"
+#include "runtime/YRDGlobal.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/YInstallation.h"
 #include "tools/yrdcc/YLibraryFile.h"
@@ -41,8 +43,23 @@ int Fail(const std::string& message) {
 }
 
 // The facade's loader, asked for the driver: empty when it loaded one (then the module's link
-// to the driver resolves to that library), else what is wrong and what to do.
+// to the driver resolves to that library), else what is wrong and what to do. The library it
+// would load, the first of its candidates that exists, is checked for truncation first.
 std::string DriverProblem(const yrdcc::YInstallation& installation) {
+    if (const YRDGlobal* global = GetYRDGlobal()) {
+        const std::string path = FindDriverLibrary(*global).c_str();
+        const std::string truncation = yrdcc::LibraryTruncation(path);
+        if (!truncation.empty()) {
+            // Every candidate is BIN/CCDrivers/YRDccGDALDriver.so of some installation's BIN.
+            const std::size_t suffix = std::strlen(yrdcc::kDriverLibrary);
+            const std::string bin =
+                path.size() > suffix ? path.substr(0, path.size() - suffix) : std::string("/");
+            return "the driver library " + path + " is " + truncation +
+                   "; for that installation, " +
+                   yrdcc::YInstallation::OfTool(bin).Remedy(
+                       std::string("bin/") + yrdcc::kDriverLibrary, false);
+        }
+    }
     const YRDccLoadStatus status = GetYRDccLoadStatus();
     return status.IsLoaded() ? std::string() : installation.DescribeLoadProblem(status);
 }
