@@ -56,14 +56,12 @@ int TableError(const std::string& path) {
     return error;
 }
 
-// The installation-folder variable in force ("YRD_HOME" wins), or null when neither is set.
+// The installation-folder variable in force, or null when it is unset or empty. YRD_HOME wins
+// when it is set at all, even empty (the SDK then falls back to the tool's installation).
 const char* InstallFolderVariable() {
-    for (const char* variable : {"YRD_HOME", "KORVALTYRD_1_1"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return variable;
-    }
-    return nullptr;
+    const char* variable = std::getenv("YRD_HOME") != nullptr ? "YRD_HOME" : "KORVALTYRD_1_1";
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? variable : nullptr;
 }
 
 // The SDK passes over an install-folder variable that names no install folder without a word
