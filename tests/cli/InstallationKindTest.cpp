@@ -36,6 +36,12 @@ TEST(InstallationKind, PackageBuildTreeAndFolder) {
                          0),
               0u);
 
+    // A path the shell would split or expand is quoted in the suggested command.
+    EXPECT_EQ(YInstallation::Of(scratch.Path() + "/it's mine/bin/", list).Remedy(),
+              "install the SDK into " + scratch.Path() +
+                  "/it's mine again (cmake --install BUILD-TREE --prefix '" + scratch.Path() +
+                  "/it'\\''s mine')");
+
     const std::string tree = scratch.Path() + "/build/";
     std::filesystem::create_directories(tree);
     testsupport::WriteFile(tree + "CMakeCache.txt", "");

@@ -78,7 +78,7 @@ TEST(Installation, BrokenInstallationsAreNamedWithTheirRemedy) {
     const std::string copyHint =
         ": copy it from the installation this one was made from, or "
         "install the SDK into {ROOT} again (cmake --install BUILD-TREE "
-        "--prefix {ROOT})";
+        "--prefix '{ROOT}')";
     const Case cases[] = {
         {"no driver",
          [](const CopiedInstall& i, const std::string&) {
@@ -167,14 +167,14 @@ TEST(Installation, BrokenInstallationsAreNamedWithTheirRemedy) {
              return Env{};
          },
          {"the resource folder {ROOT}/Resource holds no pcs.csv; rebuild the build tree {ROOT} "
-          "(cmake --build {ROOT})"}},
+          "(cmake --build '{ROOT}')"}},
         {"a build tree without its driver",
          [](const CopiedInstall& i, const std::string&) {
              WriteFile(i.Path("CMakeCache.txt"), "");
              fs::remove(i.Path(kDriver));
              return Env{};
          },
-         {"no driver was found", "rebuild the build tree {ROOT} (cmake --build {ROOT})"}},
+         {"no driver was found", "rebuild the build tree {ROOT} (cmake --build '{ROOT}')"}},
         {"YRD_HOME naming no installation",
          [](const CopiedInstall&, const std::string& scratch) {
              return Env{{"YRD_HOME", scratch}};

@@ -50,6 +50,19 @@ std::string DanglingLinkNote(const std::string& path) {
     return " (a link to " + to + ", which does not exist)";
 }
 
+// `path` as a shell word: as it is when it holds only characters no shell treats specially,
+// else in single quotes, so that a suggested command can be pasted as it stands.
+std::string ShellWord(const std::string& path) {
+    static constexpr char kPlain[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%";
+    if (!path.empty() && path.find_first_not_of(kPlain) == std::string::npos)
+        return path;
+    std::string word = "'";
+    for (const char c : path)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 bool ListNames(const std::string& list, const std::string& path) {
     std::ifstream in(list);
     std::string line;
@@ -87,12 +100,12 @@ std::string YInstallation::Remedy() const {
         return std::string("reinstall the package ") + kPackageName + ", which installed " + root +
                " (sudo apt-get install --reinstall " + kPackageName + ")";
     case Kind::kBuildTree:
-        return "rebuild the build tree " + root + " (cmake --build " + root + ")";
+        return "rebuild the build tree " + root + " (cmake --build " + ShellWord(root) + ")";
     case Kind::kFolder:
         break;
     }
-    return "install the SDK into " + root + " again (cmake --install BUILD-TREE --prefix " + root +
-           ")";
+    return "install the SDK into " + root + " again (cmake --install BUILD-TREE --prefix " +
+           ShellWord(root) + ")";
 }
 
 std::string YInstallation::Remedy(const std::string& piece, bool missing) const {
