@@ -1,5 +1,5 @@
-// Traps around the user's own systems: an ignored YRD_HOME, catalogue folders, unusable or
-// repeated pcs.csv records, and EPSG codes only PROJ knows.
+// Traps around the user's own systems: a YRD_HOME naming no installation, catalogue folders,
+// unusable or repeated pcs.csv records, and EPSG codes only PROJ knows.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,12 @@ TEST(InstallFolder, IgnoredYrdHomeIsNamed) {
     run.args = {"epsg", "32633"};
     run.env = {{"YRD_HOME", notAnInstall.Path()}};
     const ToolResult r = RunTool(run);
-    // The driver's rule stays: the installation beside the tool is used, and the tool says so.
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "32633\tWGS 84 / UTM zone 33N\tprojected\n");
-    EXPECT_NE(r.err.find("warning: YRD_HOME=" + notAnInstall.Path() +
-                         " is ignored because that folder holds no Config/YRDConfiguration.xml"),
+    // The driver would pass over it for the installation beside the tool, whose tables and
+    // catalogue are not the ones meant: the tool refuses and says so.
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("YRD_HOME=" + notAnInstall.Path() + " names no installation: " +
+                         notAnInstall.Path() + "/Config/YRDConfiguration.xml"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;

@@ -1,16 +1,24 @@
-// The yrdcc executable: checks that the driver library and the commands module sit where the
+// The yrdcc executable: checks that the commands module and the driver library sit where the
 // installation puts them, then loads the module and runs the subcommand. Loading the module
 // also loads the driver library it links, so every later failure is the module's to report.
+// When the driver is missing or the module does not load, the facade's own loader is asked
+// why, so that the tool names what any SDK program would: every path tried and the reason.
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "facade/YRDccGlobal.h"
+#include "facade/YRDccLoadStatus.h"
+#include "runtime/YRDGlobal.h"
 #include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/YInstallation.h"
+#include "tools/yrdcc/YLibraryFile.h"
 
 namespace {
 
@@ -34,20 +42,74 @@ int Fail(const std::string& message) {
     return yrdcc::kExitInstallation;
 }
 
+// The facade's loader, asked for the driver: empty when it loaded one (then the module's link
+// to the driver resolves to that library), else what is wrong and what to do. The library it
+// would load, the first of its candidates that exists, is checked for truncation first.
+std::string DriverProblem(const yrdcc::YInstallation& installation) {
+    if (const YRDGlobal* global = GetYRDGlobal()) {
+        const std::string path = FindDriverLibrary(*global).c_str();
+        const std::string truncation = yrdcc::LibraryTruncation(path);
+        if (!truncation.empty()) {
+            // Every candidate is BIN/CCDrivers/YRDccGDALDriver.so of some installation's BIN.
+            const std::size_t suffix = std::strlen(yrdcc::kDriverLibrary);
+            const std::string bin =
+                path.size() > suffix ? path.substr(0, path.size() - suffix) : std::string("/");
+            return "the driver library " + path + " is " + truncation +
+                   "; for that installation, " +
+                   yrdcc::YInstallation::OfTool(bin).Remedy(
+                       std::string("bin/") + yrdcc::kDriverLibrary, false);
+        }
+    }
+    const YRDccLoadStatus status = GetYRDccLoadStatus();
+    return status.IsLoaded() ? std::string() : installation.DescribeLoadProblem(status);
+}
+
+// The libraries of the installation that a run loads from beside the launcher.
+struct InstalledLibrary {
+    const char* what;
+    const char* piece;  // below the installation's folder
+};
+constexpr InstalledLibrary kInstalledLibraries[] = {
+    {"the commands module", "bin/yrdcc-commands.so"},
+    {"the driver library", "bin/CCDrivers/YRDccGDALDriver.so"},
+    {"the module registry", "bin/YGlobal.so"},
+};
+
+// What is wrong with the first of those libraries that is cut short, or the empty text.
+std::string TruncatedLibrary(const std::string& folder, const yrdcc::YInstallation& installation) {
+    static constexpr std::size_t kBinLength = sizeof("bin/") - 1;
+    for (const InstalledLibrary& library : kInstalledLibraries) {
+        const std::string path = folder + (library.piece + kBinLength);
+        const std::string truncation = yrdcc::LibraryTruncation(path);
+        if (!truncation.empty())
+            return std::string(library.what) + " " + path + " is " + truncation +
+                   "; for this installation, " + installation.Remedy(library.piece, false);
+    }
+    return std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = ExecutableFolder();
-    const std::string driver = folder + yrdcc::kDriverLibrary;
     const std::string module = folder + yrdcc::kCommandsModule;
+    const yrdcc::YInstallation installation = yrdcc::YInstallation::OfTool(folder);
+    const std::string modulePiece = std::string("bin/") + yrdcc::kCommandsModule;
 
-    if (!IsReadableFile(driver))
-        return Fail("the driver library " + driver +
-                    " is missing; build the tree (scripts/build.sh) or reinstall the SDK so "
-                    "that CCDrivers/ sits beside yrdcc");
-    if (!IsReadableFile(module))
-        return Fail("the commands module " + module +
-                    " is missing; build the tree (scripts/build.sh) or reinstall yrdcc");
+    if (!IsReadableFile(module)) {
+        const int error = errno;
+        return Fail("the commands module " + module + " cannot be read (" + std::strerror(error) +
+                    "); for this installation, " +
+                    installation.Remedy(modulePiece, error == ENOENT));
+    }
+    const std::string truncated = TruncatedLibrary(folder, installation);
+    if (!truncated.empty())
+        return Fail(truncated);
+    if (!IsReadableFile(folder + yrdcc::kDriverLibrary)) {
+        const std::string problem = DriverProblem(installation);
+        if (!problem.empty())
+            return Fail(problem);
+    }
 
     // Lazy binding: the libraries behind GDAL bind on first call what a run uses, instead of
     // every function of every one of them at start-up. The module itself is linked to bind
@@ -56,17 +118,17 @@ int main(int argc, char** argv) {
     if (handle == nullptr) {
         const char* reason = dlerror();
         const std::string why = reason != nullptr ? reason : "unknown reason";
-        if (why.find("YRDccGDALDriver") != std::string::npos)
-            return Fail("the driver library " + driver + " cannot be loaded (" + why +
-                        "); rebuild it (scripts/build.sh)");
+        const std::string problem = DriverProblem(installation);
+        if (!problem.empty())
+            return Fail(problem);
         return Fail("the commands module " + module + " cannot be loaded (" + why +
-                    "); rebuild the tree (scripts/build.sh) and check that GDAL is installed "
-                    "(scripts/setup.sh)");
+                    "); for this installation, " + installation.Remedy(modulePiece, false));
     }
     const auto run = reinterpret_cast<RunProc>(dlsym(handle, yrdcc::kRunEntryPoint));
     if (run == nullptr)
         return Fail("the commands module " + module + " has no entry point " +
-                    yrdcc::kRunEntryPoint + "; rebuild the tree (scripts/build.sh)");
+                    yrdcc::kRunEntryPoint + "; for this installation, " +
+                    installation.Remedy(modulePiece, false));
     // The module stays loaded until the process ends: GDAL and the driver keep process-wide
     // state that is released at exit.
     return run(argc, argv);

@@ -10,20 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "driver/tables/EpsgTableNames.h"
 #include "facade/YRDccGlobal.h"
 #include "facade/YRDccLoadStatus.h"
 #include "runtime/YRDGlobal.h"
 #include "tools/yrdcc/YExitCode.h"
+#include "tools/yrdcc/YInstallation.h"
 #include "tools/yrdcc/commands/YToolError.h"
+#include "tools/yrdcc/commands/YUserFolder.h"
 
 namespace yrdcc {
 
 namespace {
 
-constexpr const char kRebuildHint[] = "rebuild the tree (scripts/build.sh) or reinstall the SDK";
+// The resource folder below an installation's folder.
+constexpr const char kResourcePiece[] = "Resource/";
 
 // GDAL calls the handler on the thread that raised the error: each thread keeps its own last
 // message, so that threads transforming at the same time each learn their own reasons.
@@ -33,17 +35,6 @@ void CaptureHandler(CPLErr level, CPLErrorNum, const char* message) {
     if (level < CE_Failure || message == nullptr)
         return;
     g_LastGdalError = message;
-}
-
-// Where the install folder came from, for the resource folder's message.
-std::string InstallFolderHint() {
-    for (const char* variable : {"YRD_HOME", "KORVALTYRD_1_1"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return std::string("; ") + variable + "=" + value +
-                   " is used only when that folder holds Config/YRDConfiguration.xml";
-    }
-    return "";
 }
 
 // Why the table at path cannot be read: 0 when it is a readable regular file, else the
@@ -65,20 +56,51 @@ int TableError(const std::string& path) {
     return error;
 }
 
-// The SDK passes over an install-folder variable that names no install folder without a word
-// and uses the installation beside the executable; a person must know whose files change.
-void WarnAboutIgnoredInstallFolder() {
+// The installation-folder variable in force, or null when it is unset or empty. YRD_HOME wins
+// when it is set at all, even empty (the SDK then falls back to the tool's installation).
+const char* InstallFolderVariable() {
     const char* variable = std::getenv("YRD_HOME") != nullptr ? "YRD_HOME" : "KORVALTYRD_1_1";
     const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0')
-        return;
+    return value != nullptr && *value != '\0' ? variable : nullptr;
+}
+
+// The SDK passes over an install-folder variable that names no install folder without a word
+// and uses the installation beside the executable; the tool refuses instead, since a person
+// who set it expects that installation's tables and catalogue to be the ones used and changed.
+// The empty text when no variable is set or it names an installation.
+std::string NamedInstallFolderProblem() {
+    const char* variable = InstallFolderVariable();
+    if (variable == nullptr)
+        return std::string();
+    const std::string value = std::getenv(variable);
+    const std::string folder = value.back() == '/' ? value : value + "/";
+    if (IsInstallFolder(folder.c_str()))
+        return std::string();
     const std::string used = FindInstallFolder().c_str();
-    if (used == std::string(value) + "/")
-        return;
-    std::fprintf(stderr,
-                 "yrdcc: warning: %s=%s is ignored because that folder holds no "
-                 "Config/YRDConfiguration.xml; using the installation in %s\n",
-                 variable, value, used.c_str());
+    return variable + ("=" + value) + " names no installation: " + folder +
+           "Config/YRDConfiguration.xml, which marks one, does not exist; point " + variable +
+           " at an installation (the folder holding bin/CCDrivers/ and "
+           "Config/YRDConfiguration.xml), or unset it to use the installation in " +
+           used;
+}
+
+// The installation whose files the tool uses: the one the install folder names, or the one
+// the tool belongs to.
+YInstallation UsedInstallation() {
+    const std::string folder = FindInstallFolder().c_str();
+    return IsInstallFolder(folder.c_str()) ? YInstallation::OfFolder(folder)
+                                           : YInstallation::OfTool(GetModuleFolder().c_str());
+}
+
+// What mends a piece of the resource folder: for the per-user copy of a read-only
+// installation, making the copy again; otherwise what mends the installation.
+std::string ResourceRemedy(const std::string& piece, bool missing) {
+    const std::string folder = FindInstallFolder().c_str();
+    const std::string user = YUserFolder::Path();
+    if (!folder.empty() && !user.empty() && WithoutSlash(folder) == WithoutSlash(user))
+        return "this is your copy of a read-only installation: remove " + user +
+               " to have it made again from the installation";
+    return UsedInstallation().Remedy(piece, missing);
 }
 
 }  // namespace
@@ -95,29 +117,17 @@ std::string YDriverSession::TakeGdalError() {
 }
 
 YRDccGlobal& YDriverSession::RequireDriver() {
-    static std::once_flag warned;
-    std::call_once(warned, WarnAboutIgnoredInstallFolder);
+    // Asked once: the environment does not change during a run, and this is called per request.
+    static const std::string installFolderProblem = NamedInstallFolderProblem();
+    if (!installFolderProblem.empty())
+        throw YToolError::Installation(installFolderProblem);
     YRDccGlobal* table = GetYRDccGlobal();
-    const std::string folder = GetModuleFolder().c_str();
-    if (table == nullptr)
-        throw YToolError::Installation("the module registry YGlobal.so was found neither in " +
-                                       folder + " nor on the library search path; " + kRebuildHint);
-    if (table->m_bInitialized)
+    if (table != nullptr && table->m_bInitialized)
         return *table;
-    // The facade names the library it looked for (beside the executable or in the install
-    // folder) and the first entry point that library lacks.
-    const YRDccLoadStatus status = GetYRDccLoadStatus();
-    const std::string library = status.m_File.IsEmpty()
-                                    ? folder + kYRDccDriverFolder + kYRDccDriverFileName
-                                    : std::string(status.m_File.c_str());
-    if (status.m_nProblem == YRDccLoadProblem::kMissingEntryPoint)
-        throw YToolError::Installation("the driver library " + library + " lacks the entry point " +
-                                       status.m_Name.c_str() + " (an incomplete build); " +
-                                       kRebuildHint);
-    const std::string reason =
-        status.m_Reason.IsEmpty() ? "" : std::string(" (") + status.m_Reason.c_str() + ")";
-    throw YToolError::Installation("the driver library " + library + " could not be loaded" +
-                                   reason + "; " + kRebuildHint);
+    // The facade names the registry or the driver library it looked for, every path it tried
+    // and why it failed; the tool adds what mends the installation it belongs to.
+    const YInstallation installation = YInstallation::OfTool(GetModuleFolder().c_str());
+    throw YToolError::Installation(installation.DescribeLoadProblem(GetYRDccLoadStatus()));
 }
 
 std::string YDriverSession::RequireResources() {
@@ -125,26 +135,21 @@ std::string YDriverSession::RequireResources() {
     const YRDGlobal* global = GetYRDGlobal();
     const std::string folder = global != nullptr ? global->m_ResourceFolder.c_str() : "";
     if (folder.empty() || access(folder.c_str(), F_OK) != 0)
-        throw YToolError::Installation("the resource folder " + folder +
-                                       " does not exist; set YRD_HOME to the SDK install "
-                                       "folder that holds Resource/, or rebuild the tree, "
-                                       "which writes the EPSG tables" +
-                                       InstallFolderHint());
+        throw YToolError::Installation("the resource folder " + folder + " does not exist; " +
+                                       ResourceRemedy(kResourcePiece, true));
     for (const char* table : CCPlugIns::epsg::kResourceTables) {
         const std::string path = folder + "/" + table;
         const int error = TableError(path);
         if (error == ENOENT && IsOptionalTable(table))
             continue;
+        const std::string piece = std::string(kResourcePiece) + table;
         if (error == ENOENT)
             throw YToolError::Installation("the resource folder " + folder + " holds no " + table +
-                                           "; rebuild the tree (scripts/build.sh), which "
-                                           "writes the EPSG tables" +
-                                           InstallFolderHint());
+                                           "; " + ResourceRemedy(piece, true));
         if (error != 0)
             throw YToolError::Installation("cannot read the EPSG table " + path + " (" +
-                                           std::strerror(error) +
-                                           "); make it a readable file, or rebuild the tree "
-                                           "(scripts/build.sh), which writes the EPSG tables");
+                                           std::strerror(error) + "); " +
+                                           ResourceRemedy(piece, false));
     }
     return folder;
 }
