@@ -84,15 +84,21 @@ public:
 
     // ---- Distances (defined in geodesy/) ----
     // Length of the shortest path on the ellipsoid (a, f) between two points given as
-    // latitude, longitude in decimal degrees; in the unit of a, never negative. Closed forms
-    // on a meridian and along the equator, Vincenty's formula elsewhere, and GeographicLib's
-    // exact inverse where Vincenty's iteration does not settle (nearly antipodal points). 0
-    // for identical points, for coordinates outside -90...90 / -180...180 (not-a-number
-    // included) and for an ellipsoid without positive axes.
-    // References: Vincenty, Survey Review 23 (1975), here on the ten-digit degree
-    // (constants::kDegreeTenDigitsKept); Karney, J. Geodesy 87 (2013). Agrees with
-    // GeographicLib's Geodesic::WGS84 to 0.15 mm over the whole globe and to 0.006 mm for
-    // points within half a degree of each other.
+    // latitude, longitude in decimal degrees; in the unit of a, never negative, never
+    // not-a-number. 0 for identical points and, as the failure value, outside the domain.
+    // Domain: latitudes -90...90; longitudes by the driver's one rule (finite, |lon| <= 540,
+    // the same meridian as their reduction to -180...180); a in 1e-100...1e100 (any unit);
+    // flattening f in -1...0.99 (prolate ellipsoids included).
+    // Methods: for 0 <= f <= 1/290 (every ellipsoid of the Earth), closed forms on a meridian
+    // and along the equator and Vincenty's formula elsewhere, with GeographicLib's solution
+    // where Vincenty's iteration does not settle (nearly antipodal points); for any other f,
+    // GeographicLib's: its series (Geodesic) up to |f| = 0.01, its exact solution
+    // (GeodesicExact) beyond. References: Vincenty, Survey Review 23 (1975), here on the
+    // ten-digit degree (constants::kDegreeTenDigitsKept); Karney, J. Geodesy 87 (2013) and
+    // arXiv:2208.00492 (2022).
+    // Accuracy against GeodesicExact on the same ellipsoid: 0.2 mm on WGS 84 over the whole
+    // globe (2.5e-11 of a for 0 <= f <= 1/290), 0.006 mm for points within half a degree of
+    // each other; 0.1 micrometre (1.6e-14 of a) for every other flattening.
     static double CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
                                        double f);
     // Straight-line (chord) distance between two points given as latitude, longitude in decimal

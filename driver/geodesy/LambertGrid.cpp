@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/geodesy/LambertGridDomain.h"
+#include "driver/geodesy/GeodesyDomain.h"
 #include "driver/geodesy/Longitude.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/tables/Constants.h"

@@ -131,7 +131,7 @@ public:
     // south of the equator).
     // Domain: gridSpacing in (0, 10000] km, originLat in -90...90, standardParallel strictly
     // within -90...90, coneConstant in 0.01...0.99, lat in -90...90 but more than 1 degree
-    // from the pole opposite the apex (driver/geodesy/LambertGridDomain.h); longitudes (lon,
+    // from the pole opposite the apex (driver/geodesy/GeodesyDomain.h); longitudes (lon,
     // originLon) by the driver's one rule (finite, |lon| <= 540, the same meridian as their
     // reduction to -180...180). Outside it both x and y are set to not-a-number.
     // Lambert's conformal conic projection of a sphere with one standard parallel and the

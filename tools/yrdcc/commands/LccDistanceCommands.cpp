@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driver/Ycc.h"
-#include "driver/geodesy/LambertGridDomain.h"
+#include "driver/geodesy/GeodesyDomain.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "tools/yrdcc/commands/YArguments.h"
 #include "tools/yrdcc/commands/YBatchRunner.h"
@@ -26,6 +26,12 @@ constexpr int kCellDecimals = 4;
 constexpr int kDegreeDecimals = 8;
 constexpr int kMetreDecimals = 3;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// The ellipsoids the driver's distances take.
+constexpr double kMinSemiMajorAxis = geodesy::kDistanceMinSemiMajorAxis;
+constexpr double kMaxSemiMajorAxis = geodesy::kDistanceMaxSemiMajorAxis;
+constexpr double kMinFlattening = geodesy::kDistanceMinFlattening;
+constexpr double kMaxFlattening = geodesy::kDistanceMaxFlattening;
 
 // WGS 84, the default ellipsoid of the distances.
 constexpr double kWgs84SemiMajor = 6378137.0;
@@ -208,12 +214,14 @@ Ellipsoid ReadEllipsoid(const YArguments& args) {
     SplitPair(args.Value("ellipsoid"), "--ellipsoid", "A,F (metres, flattening)", a, f);
     e.a = YGeodesyInput::Number(a, "semi-major axis", kExitUsage);
     e.f = Flattening(f);
-    if (!(e.a > 0.0))
-        throw YToolError::Usage("the semi-major axis must be positive");
-    if (!(e.f >= 0.0 && e.f < 1.0))
+    if (!(e.a >= kMinSemiMajorAxis && e.a <= kMaxSemiMajorAxis))
+        throw YToolError::Usage("the semi-major axis " + YNumbers::Shortest(e.a) +
+                                " is out of range: it must be positive, " +
+                                Range(kMinSemiMajorAxis, kMaxSemiMajorAxis));
+    if (!(e.f >= kMinFlattening && e.f <= kMaxFlattening))
         throw YToolError::Usage(
-            "the flattening must lie in 0...1 (write 1/298.257 for an "
-            "inverse flattening)");
+            "the flattening " + YNumbers::Shortest(e.f) + " is out of range: it must lie in " +
+            Range(kMinFlattening, kMaxFlattening) + " (write 1/298.257 for an inverse flattening)");
     return e;
 }
 
@@ -250,8 +258,12 @@ std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& wo
             h2 = YGeodesyInput::Number(heights[1], "height", kExitUsage);
         length = Ycc::CalcMark2MarkDistance(lat1, lon1, h1, lat2, lon2, h2, e.a, e.f);
     } else {
-        // Along a meridian the driver measures a signed arc; a distance has no sign.
-        length = std::fabs(Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f));
+        length = Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f);
+        // 0 is the driver's failure value, and the length of a point to itself.
+        const bool samePoint = lat1 == lat2 && (lon1 == lon2 || std::fabs(lat1) == 90.0 ||
+                                                std::fabs(lon1 - lon2) == 360.0);
+        if (length == 0.0 && !samePoint)
+            throw YToolError::Data("no distance between these points on this ellipsoid");
     }
     if (!std::isfinite(length))
         throw YToolError::Data(

@@ -1,7 +1,7 @@
 #pragma once
 
-// The parameters and latitudes the Lambert grid conversions accept (see
-// YCoordinateTransformation::WGP_TO_LCCPXY); yrdcc names them in its messages.
+// The parameters the Lambert grid conversions (YCoordinateTransformation::WGP_TO_LCCPXY) and
+// the geodetic distances (Ycc::CalcGeodeticDistance) accept; yrdcc names them in its messages.
 
 namespace CCPlugIns {
 namespace geodesy {
@@ -17,6 +17,14 @@ constexpr double kLambertMaxConeConstant = 0.99;
 // pole lies at infinity on the grid, and near it a rounding of the latitude moves its cell by
 // more than the stated accuracy.
 constexpr double kLambertOppositePoleMarginDeg = 1.0;
+
+// The ellipsoids of the distances: any unit of length from far below a millimetre to far
+// beyond a light year, so that no square of a length overflows; flattenings over the range in
+// which GeographicLib's exact solution keeps its accuracy (prolate ellipsoids included).
+constexpr double kDistanceMinSemiMajorAxis = 1e-100;
+constexpr double kDistanceMaxSemiMajorAxis = 1e100;
+constexpr double kDistanceMinFlattening = -1.0;
+constexpr double kDistanceMaxFlattening = 0.99;
 
 }  // namespace geodesy
 }  // namespace CCPlugIns
