@@ -125,12 +125,22 @@ public:
     // Converts a pixel size (sizeX east-west, sizeY north-south) from the units of `source`
     // into those of `target` at the location (y, x) given in target coordinates, northing or
     // latitude first. Between angular and linear units the size goes through the length of one
-    // arc-second on the WGS 84 ellipsoid at that location; "Degree Minute Second" systems take
-    // and give packed D.MMSSsss values. Without a source or target the sizes are left as
-    // they were.
+    // arc-second on the WGS 84 ellipsoid at that location, measured inward within an
+    // arc-second of a pole or of the antimeridian; "Degree Minute Second" systems take and
+    // give packed D.MMSSsss values. Without a source or target the sizes are left as they
+    // were.
+    // Domain: finite sizes; between angular and linear units, a location (within 1e12 of the
+    // target's unit for a projected target, |x| <= 540 and |y| <= 540 for a geographic one)
+    // that the target's transformation takes to WGS 84 latitude -90...90 off the poles (where
+    // an arc-second of longitude has no length) and a longitude by the driver's one rule; a
+    // geographic target without a transformation to WGS 84 has its location taken as WGS 84
+    // degrees. Outside it, and where GDAL's unit factors give no finite size, both sizes are
+    // set to 0, the failure value.
     // The arc-second lengths come from CalcGeodeticDistance on WGS 84 with its flattening kept
-    // to ten digits (constants::kWgs84FlatteningTenDigitsKept); they agree with GeographicLib's
-    // WGS 84 geodesics to 0.000003 mm (1e-10 of the length) at latitudes -89.9...89.9. Angles
+    // to ten digits (constants::kWgs84FlatteningTenDigitsKept). Against the oracle of the same
+    // arc-seconds by GeographicLib's Geodesic (exact to round-off for this flattening) at the
+    // location PROJ gives, and GDAL's unit factors, the sizes agree to 1e-9 of their value;
+    // near a pole, to what a rounding of the location by 1e-11 degrees changes there. Angles
     // go through the degree constants::kDegreePixelSizeKept.
     static void ConvPixelSize(YSpatialReference* source, YSpatialReference* target, double y,
                               double x, double& sizeX, double& sizeY);

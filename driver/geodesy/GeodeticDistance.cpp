@@ -60,7 +60,11 @@ double EquatorSpan(double lon1, double lon2) {
 double ParallelArc(double lat, double lon1, double lon2, double a, double e2, double pi) {
     const double phi = pi * lat / 180.0;
     const double s = std::sin(phi);
-    const double r = a * std::cos(phi) / std::sqrt(1.0 - e2 * s * s);
+    // Towards a pole the cosine is taken as the sine of the angle from it (exact in degrees),
+    // which keeps its digits where the cosine of a rounded right angle would lose them.
+    const double c =
+        std::fabs(lat) > 45.0 ? std::sin(pi * (90.0 - std::fabs(lat)) / 180.0) : std::cos(phi);
+    const double r = a * c / std::sqrt(1.0 - e2 * s * s);
     return r * 2.0 * pi * EquatorSpan(lon1, lon2) / 360.0;
 }
 

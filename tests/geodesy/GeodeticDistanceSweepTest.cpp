@@ -5,33 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <GeographicLib/GeodesicExact.hpp>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "driver/Ycc.h"
-
-using CCPlugIns::Ycc;
+#include "tests/geodesy/GeodeticDistanceOracle.h"
 
 namespace {
 
+using namespace distanceoracle;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kWgs84A = 6378137.0;
-
-// The declared accuracy, as a share of the semi-major axis: 0.2 mm on the Earth for
-// flattenings up to 1/290, 0.1 micrometre beyond.
-constexpr double kSeriesAccuracy = 0.2e-3 / kWgs84A;
-constexpr double kExactAccuracy = 1e-7 / kWgs84A;
-
-// The declared domain, written out here on its own.
-bool InDomain(double lat1, double lon1, double lat2, double lon2, double a, double f) {
-    return std::fabs(lat1) <= 90 && std::fabs(lat2) <= 90 && std::fabs(lon1) <= 540 &&
-           std::fabs(lon2) <= 540 && a >= 1e-100 && a <= 1e100 && f >= -1 && f <= 0.99;
-}
 
 struct Sweep {
     std::mt19937_64 random{20270105};
@@ -71,11 +57,7 @@ TEST(GeodeticDistanceSweep, RightOrRefusedOverTheWholeRange) {
         else if (e % 3 == 2)
             a = s.Pick<double>(
                 {6378.137, 1, 1e-100, 1e100, 1e-101, 1.1e100, 0, -kWgs84A, kNaN, kInf});
-        const bool ellipsoidOk = InDomain(0, 0, 0, 0, a, f);
-        std::unique_ptr<GeographicLib::GeodesicExact> exact;
-        if (ellipsoidOk)
-            exact = std::make_unique<GeographicLib::GeodesicExact>(a, f);
-        const double accuracy = (f >= 0 && f <= 1 / 290.0 ? kSeriesAccuracy : kExactAccuracy) * a;
+        const auto exact = Oracle(a, f);
         for (int i = 0; i < 200; ++i) {
             double lat1 = s.Latitude(), lon1 = s.Longitude();
             double lat2 = s.Latitude(), lon2 = s.Longitude();
@@ -97,18 +79,7 @@ TEST(GeodeticDistanceSweep, RightOrRefusedOverTheWholeRange) {
                 lon2 = lon1 + s.Uniform(-1e-3, 1e-3);
                 break;
             }
-            const double length = Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, a, f);
-            ASSERT_TRUE(std::isfinite(length) && length >= 0)
-                << length << " at " << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
-            if (!InDomain(lat1, lon1, lat2, lon2, a, f)) {
-                ASSERT_EQ(0.0, length)
-                    << a << " " << f << " at " << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
-                continue;
-            }
-            double s12;
-            exact->Inverse(lat1, lon1, lat2, lon2, s12);
-            ASSERT_NEAR(s12, length, accuracy) << "a " << a << " f " << f << " at " << lat1 << " "
-                                               << lon1 << " " << lat2 << " " << lon2;
+            ASSERT_EQ("", CheckDistance(lat1, lon1, lat2, lon2, a, f, exact.get()));
         }
     }
 }
