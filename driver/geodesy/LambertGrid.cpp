@@ -20,15 +20,16 @@ constexpr double kOriginRow = 109.0;
 
 using geodesy::kLambertMaxConeConstant;
 using geodesy::kLambertMaxGridSpacingKm;
+using geodesy::kLambertMinGridSpacingKm;
+using geodesy::kLambertMaxStandardParallelDeg;
 using geodesy::kLambertMinConeConstant;
 using geodesy::kLambertOppositePoleMarginDeg;
 
-// A cell up to this many degrees beyond the cone's cut (the meridian opposite the origin) is
-// on the cut: the rounding of a point of that meridian puts its cell on either side.
+// A cell up to this many degrees, or this far on the grid (km), beyond the cone's cut (the
+// meridian opposite the origin) is on the cut: the rounding of a point of that meridian puts
+// its cell on either side, and near the apex by many degrees.
 constexpr double kCutToleranceDeg = 1e-9;
-// A cell this close to the cone's apex (km on the grid) is the apex: within the accuracy of
-// the pole, on whichever side of the cut it lies.
-constexpr double kApexToleranceKm = 1e-9;
+constexpr double kCutToleranceKm = 1e-9;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -70,8 +71,9 @@ bool InRange(double value, double lo, double hi) { return value >= lo && value <
 // False for parameters outside the grid's domain (not-a-number included).
 bool MakeCone(double gridSpacing, double originLat, double originLon, double standardParallel,
               double coneConstant, YLambertCone& cone) {
-    if (!(gridSpacing > 0.0 && gridSpacing <= kLambertMaxGridSpacingKm) ||
-        !InRange(originLat, -90.0, 90.0) || !(std::fabs(standardParallel) < 90.0) ||
+    if (!InRange(gridSpacing, kLambertMinGridSpacingKm, kLambertMaxGridSpacingKm) ||
+        !InRange(originLat, -90.0, 90.0) ||
+        !(std::fabs(standardParallel) <= kLambertMaxStandardParallelDeg) ||
         !InRange(coneConstant, kLambertMinConeConstant, kLambertMaxConeConstant) ||
         !geodesy::ReduceLongitude(originLon, cone.originLon))
         return false;
@@ -87,6 +89,14 @@ bool MakeCone(double gridSpacing, double originLat, double originLon, double sta
 // True for a latitude the grid maps: -90...90 away from the pole opposite the apex.
 bool MappedLatitude(const YLambertCone& c, double lat) {
     return InRange(lat, -90.0, 90.0) && std::fabs(lat + c.pole) >= kLambertOppositePoleMarginDeg;
+}
+
+// True for a cell at `delta` degrees of longitude from the origin's meridian and r km from
+// the apex that lies on the unrolled cone: within half a turn, or on its cut.
+bool OnTheCone(const YLambertCone& c, double delta, double r) {
+    const double beyond = std::fabs(delta) - 180.0;
+    return !(beyond > kCutToleranceDeg) ||
+           r * std::sin(std::fmin(beyond * c.n / kDegPerRad, 1.0)) <= kCutToleranceKm;
 }
 
 void Refuse(double& first, double& second) {
@@ -142,13 +152,13 @@ void YCoordinateTransformation::LCCPXY_TO_WGP(double gridSpacing, int, int, int,
     const double delta = std::atan2(east, along) * kDegPerRad / c.n;
     if (!std::isfinite(r))
         return Refuse(lat, lon);
-    if (r <= kApexToleranceKm) {
+    if (r == 0.0) {
         // The apex of the cone (the pole) has every longitude; it gets the origin's.
         lat = c.pole;
         lon = c.originLon;
         return;
     }
-    if (!(std::fabs(delta) <= 180.0 + kCutToleranceDeg))
+    if (!OnTheCone(c, delta, r))
         return Refuse(lat, lon);
 
     const double scaled = std::pow(r / std::fabs(c.K), 1.0 / c.n) * std::fabs(c.t1);

@@ -129,16 +129,15 @@ public:
     // gridSpacing in km per cell; the int and the eighth arguments are accepted and unused.
     // The cone's apex is the pole of the origin's hemisphere (the south pole for an origin
     // south of the equator).
-    // Domain: gridSpacing in (0, 10000] km, originLat in -90...90, standardParallel strictly
-    // within -90...90, coneConstant in 0.01...0.99, lat in -90...90 but more than 1 degree
-    // from the pole opposite the apex (driver/geodesy/GeodesyDomain.h); longitudes (lon,
-    // originLon) by the driver's one rule (finite, |lon| <= 540, the same meridian as their
-    // reduction to -180...180). Outside it both x and y are set to not-a-number.
-    // Lambert's conformal conic projection of a sphere with one standard parallel and the
-    // given cone constant (Snyder, Map Projections: A Working Manual, 1987, ch. 15). Agrees
-    // with PROJ's lcc on the same sphere to 0.005 mm on the grid plane, or 1e-13 of the
-    // point's distance from the apex where that is more (the far side of the cone, where the
-    // grid magnifies the ground hundreds of times), over the whole domain; near the poles
+    // Domain: gridSpacing in 1e-6...10000 km, originLat in -90...90, standardParallel in -89...89,
+    // coneConstant in 0.01...0.99, lat in -90...90 but more than 1 degree from the pole opposite
+    // the apex (driver/geodesy/GeodesyDomain.h); longitudes (lon, originLon) by the driver's one
+    // rule (finite, |lon| <= 540, the same meridian as their reduction to -180...180). Outside it
+    // both x and y are set to not-a-number. Lambert's conformal conic projection of a sphere with
+    // one standard parallel and the given cone constant (Snyder, Map Projections: A Working Manual,
+    // 1987, ch. 15). Agrees with PROJ's lcc on the same sphere to 0.005 mm on the grid plane, or
+    // 1e-13 of the point's distance from the apex where that is more (the far side of the cone,
+    // where the grid magnifies the ground hundreds of times), over the whole domain; near the poles
     // PROJ's own rounding of radians moves its images by more, which is all the difference.
     static void WGP_TO_LCCPXY(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,

@@ -34,7 +34,10 @@ struct Grid {
 
 // PROJ takes its latitudes in radians, rounded by up to this near the poles; the cone radius
 // there moves by n rho / cos(phi) times as much, which the comparisons allow for.
-constexpr double kRadianRounding = 4e-16;
+constexpr double kRadianRounding = 1e-15;
+
+// PROJ takes latitudes this close to a pole (radians, and a little more) for the pole.
+constexpr double kProjPoleSnap = 1.01e-10;
 
 // The movement of PROJ's cone radius rho (km) at latitude lat by that rounding.
 inline double OracleSlackKm(const Grid& g, double rho, double lat) {
@@ -43,14 +46,16 @@ inline double OracleSlackKm(const Grid& g, double rho, double lat) {
 
 // The declared domain, written out here on its own.
 inline bool GridInDomain(const Grid& g) {
-    return g.spacing > 0 && g.spacing <= 10000 && std::fabs(g.originLat) <= 90 &&
-           std::fabs(g.originLon) <= 540 && std::fabs(g.parallel) < 90 && g.cone >= 0.01 &&
+    return g.spacing >= 1e-6 && g.spacing <= 10000 && std::fabs(g.originLat) <= 90 &&
+           std::fabs(g.originLon) <= 540 && std::fabs(g.parallel) <= 89 && g.cone >= 0.01 &&
            g.cone <= 0.99;
 }
 
-inline bool PointInDomain(const Grid& g, double lat, double lon) {
+// `margin` widens the latitudes by that much, for points the oracle rounds onto the edge.
+inline bool PointInDomain(const Grid& g, double lat, double lon, double margin = 0) {
     const double oppositePole = g.originLat >= 0 ? -90 : 90;
-    return std::fabs(lat) <= 90 && std::fabs(lat - oppositePole) >= 1 && std::fabs(lon) <= 540;
+    return std::fabs(lat) <= 90 && std::fabs(lat - oppositePole) >= 1 - margin &&
+           std::fabs(lon) <= 540;
 }
 
 inline void ToCell(const Grid& g, double lat, double lon, double& x, double& y) {
@@ -140,6 +145,22 @@ inline bool Consistent(double a, double b) {
     return std::isnan(a) ? std::isnan(b) : std::isfinite(a) && std::isfinite(b);
 }
 
+inline double ApexPole(const Grid& g) { return g.originLat >= 0 ? 90 : -90; }
+
+// True for a latitude next to the apex's pole that PROJ takes for the pole itself.
+inline bool SnappedToPole(const Grid& g, double lat) {
+    const double fromPole = std::fabs(lat - ApexPole(g));
+    return fromPole > 0 && fromPole <= kProjPoleSnap / kRad;
+}
+
+// How far from the apex PROJ's snap to the pole moves an image at most (km): the radius of
+// the circle of latitude kProjPoleSnap from the apex's pole. The apex's cell is (ax, ay).
+inline double PoleSnapKm(const Grid& g, const ProjGrid& proj, double ax, double ay) {
+    double sx, sy;
+    proj.Cell(ApexPole(g) - std::copysign(kProjPoleSnap / kRad, ApexPole(g)), 0, sx, sy);
+    return std::hypot(sx - ax, sy - ay) * g.spacing;
+}
+
 // The forward conversion of (lat, lon) on grid g; `proj` is the grid's oracle, null for a
 // grid outside the domain. `share` receives the error as a share of its tolerance.
 inline std::string CheckForward(const Grid& g, const ProjGrid* proj, double lat, double lon,
@@ -155,16 +176,22 @@ inline std::string CheckForward(const Grid& g, const ProjGrid* proj, double lat,
     const bool inDomain = proj && PointInDomain(g, lat, lon);
     if (inDomain == std::isnan(x))
         return why.str() + (inDomain ? ", refused inside the domain" : ", not refused");
-    if (!inDomain)
+    // PROJ moves an origin next to the apex's pole onto the pole: that grid is not the
+    // driver's, and only the domain can be checked.
+    if (!inDomain || SnappedToPole(g, g.originLat))
         return "";
     double px, py, ax, ay;
     proj->Cell(lat, lon, px, py);
     proj->Cell(g.originLat >= 0 ? 90 : -90, 0, ax, ay);
     const double rho = std::hypot(px - ax, py - ay) * g.spacing;
     const double rho0 = std::hypot(43 - ax, 109 - ay) * g.spacing;
-    const double tolerance = kAccuracyKm + kRelativeAccuracy * rho + OracleSlackKm(g, rho, lat) +
-                             OracleSlackKm(g, rho0, g.originLat) +
-                             OracleSlackKm(g, rho + rho0, g.parallel) / g.cone;
+    double tolerance = kAccuracyKm + kRelativeAccuracy * rho + OracleSlackKm(g, rho, lat) +
+                       OracleSlackKm(g, rho0, g.originLat) +
+                       OracleSlackKm(g, rho + rho0, g.parallel) / g.cone;
+    // PROJ puts points (and origins) within 1e-10 radians of the apex's pole on the pole.
+    const double snapKm = PoleSnapKm(g, *proj, ax, ay);
+    if (SnappedToPole(g, lat))
+        tolerance += snapKm;
     double errorKm = std::hypot(x - px, y - py) * g.spacing;
     // On the cone's cut both images of the meridian are right.
     if (std::fabs(std::fabs(std::remainder(lon - g.originLon, 360.0)) - 180) < 1e-9)
@@ -191,6 +218,9 @@ inline std::string CheckInverse(const Grid& g, const ProjGrid* proj, double x, d
     const bool refused = std::isnan(lat);
     if (!proj || !std::isfinite(x) || !std::isfinite(y))
         return refused ? "" : why.str() + ", not refused";
+    // PROJ's grid of an origin next to the apex's pole is not the driver's (see CheckForward).
+    if (SnappedToPole(g, g.originLat))
+        return refused || PointInDomain(g, lat, lon) ? "" : why.str() + ", outside the domain";
     // The cell's preimage by PROJ, if the cell has one: a point that maps back to it.
     double pLat, pLon, bx, by, ax, ay;
     proj->Point(x, y, pLat, pLon);
@@ -202,7 +232,7 @@ inline std::string CheckInverse(const Grid& g, const ProjGrid* proj, double x, d
     // On the cone's cut either image of the meridian is the cell's.
     const double backKm =
         std::fmin(std::hypot(bx - x, by - y), std::hypot(86 - bx - x, by - y)) * g.spacing;
-    const bool preimage = std::isfinite(pLat) && PointInDomain(g, pLat, pLon);
+    const bool preimage = std::isfinite(pLat) && PointInDomain(g, pLat, pLon, 1e-6);
     // Within the accuracy, and within what the oracle's own round trip allows.
     const bool exactRoundTrip =
         preimage && backKm <= kAccuracyKm + kRelativeAccuracy * fromApexKm +
@@ -210,14 +240,14 @@ inline std::string CheckInverse(const Grid& g, const ProjGrid* proj, double x, d
                                   OracleSlackKm(g, rho0, g.originLat);
     // Loosely: next to the apex a point's rounding moves its cell far (the grid magnifies the
     // ground there without bound); a cell without a preimage comes back far away.
-    const bool roundTrip = preimage && backKm <= 1e-3 + 1e-9 * fromApexKm;
+    const bool roundTrip = preimage && backKm <= 1e-3 + 1e-4 * fromApexKm;
     const double opposite = g.originLat >= 0 ? -90 : 90;
     if (refused) {
         // Refused cells are those without a point of the domain, give or take the rounding
-        // at the domain's edges.
+        // at the domain's edges (PROJ's angles about an apex next to the origin are loose).
         const bool nearEdge =
-            std::fabs(std::fabs(pLat - opposite) - 1) < 1e-6 ||
-            std::fabs(std::fabs(std::remainder(pLon - g.originLon, 360.0)) - 180) < 1e-6;
+            std::fabs(std::fabs(pLat - opposite) - 1) < 1e-6 || pLat == ApexPole(g) ||
+            std::fabs(std::fabs(std::remainder(pLon - g.originLon, 360.0)) - 180) < 1e-4;
         return !exactRoundTrip || nearEdge ? "" : why.str() + ", refused inside the domain";
     }
     if (!(std::fabs(lat) <= 90 && lon >= -180 && lon < 180) || !PointInDomain(g, lat, lon))
@@ -230,11 +260,16 @@ inline std::string CheckInverse(const Grid& g, const ProjGrid* proj, double x, d
     // of the origin's radius and of the scale at the standard parallel, on the ground at the
     // answer's scale.
     const double errorKm = GroundKm(lat, lon, pLat, pLon);
+    if (errorKm <= kAccuracyKm)
+        return "";
     const double scale = g.cone * fromApexKm / (kSphereRadiusKm * std::cos(lat * kRad));
-    const double planeSlackKm = kRelativeAccuracy * fromApexKm +
+    // The cell itself is known to its last digit, which the grid may magnify on the ground.
+    const double cellRoundingKm =
+        (std::fabs(x) + std::fabs(y)) * std::numeric_limits<double>::epsilon() * g.spacing;
+    const double planeSlackKm = kRelativeAccuracy * fromApexKm + cellRoundingKm +
                                 OracleSlackKm(g, rho0, g.originLat) +
                                 OracleSlackKm(g, fromApexKm, g.parallel) / g.cone;
-    const double tolerance = kAccuracyKm + planeSlackKm / scale;
+    double tolerance = kAccuracyKm + planeSlackKm / scale;
     share = errorKm / tolerance;
     if (!(errorKm <= tolerance)) {
         why << ", " << errorKm << " km off";

@@ -36,14 +36,15 @@ struct Sweep {
 
     Grid RandomGrid() {
         Grid g{};
-        g.spacing = Chance(0.1) ? Pick<double>({1e-6, 10000, 10000.001, 0, -5, kNaN, kInf, 1e-300})
-                                : LogUniform(1e-6, 10000);
+        g.spacing = Chance(0.1)
+                        ? Pick<double>({1e-6, 9.99e-7, 10000, 10000.001, 0, -5, kNaN, kInf, 1e-300})
+                        : LogUniform(1e-6, 10000);
         g.originLat =
             Chance(0.1) ? Pick<double>({0, 90, -90, 89.99, -0.0, 90.0001, kNaN}) : Uniform(-90, 90);
         g.originLon = Chance(0.1) ? Pick<double>({180, -180, 540, -540, 541, kInf, kNaN})
                                   : Uniform(-540, 540);
-        g.parallel = Chance(0.1) ? Pick<double>({0, 89.9, -89.9, 90, -90, 1e-9, kNaN})
-                                 : Uniform(-89.99, 89.99);
+        g.parallel =
+            Chance(0.1) ? Pick<double>({0, 89, -89, 89.0001, -90, 1e-9, kNaN}) : Uniform(-89, 89);
         g.cone = Chance(0.1) ? Pick<double>({1, 0.01, 0.0099, 0.99, 0.9901, -0.5, kNaN})
                              : LogUniform(0.01, 0.99);
         return g;

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,9 +131,16 @@ inline std::string CheckPixelSize(const System& source, const System& target, do
         expectedX = inX * metres / ew * toUnits;
         expectedY = inY * metres / ns * toUnits;
     }
+    // Sizes too large for the target's unit have none.
+    if (!std::isfinite(expectedX) || !std::isfinite(expectedY))
+        return sizeX == 0.0 && sizeY == 0.0 ? "" : why + ", not the failure value";
     const double slackX = kLocationRounding * kDegree * std::fabs(std::tan(lat * kDegree));
-    if (!(std::fabs(sizeX - expectedX) <= (kRelativeAccuracy + slackX) * std::fabs(expectedX)) ||
-        !(std::fabs(sizeY - expectedY) <= kRelativeAccuracy * std::fabs(expectedY))) {
+    // Relative, down to the smallest normal doubles.
+    const double tiny = std::numeric_limits<double>::min() / kRelativeAccuracy;
+    if (!(std::fabs(sizeX - expectedX) <=
+          (kRelativeAccuracy + slackX) * std::fmax(std::fabs(expectedX), tiny)) ||
+        !(std::fabs(sizeY - expectedY) <=
+          kRelativeAccuracy * std::fmax(std::fabs(expectedY), tiny))) {
         std::snprintf(text, sizeof text, " against %.17g %.17g", expectedX, expectedY);
         return why + text;
     }

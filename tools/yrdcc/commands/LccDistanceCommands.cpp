@@ -77,10 +77,12 @@ LambertGrid ReadGrid(const YArguments& args, bool latFirst) {
     LambertGrid grid;
     grid.spacing = YGeodesyInput::Number(Required(args, "spacing", "the cell size in km"),
                                          "--spacing", kExitUsage);
-    if (!(grid.spacing > 0.0 && grid.spacing <= geodesy::kLambertMaxGridSpacingKm))
-        throw YToolError::Usage("--spacing " + YNumbers::Shortest(grid.spacing) +
-                                " is out of range: give km per cell, more than 0 and at most " +
-                                YNumbers::Shortest(geodesy::kLambertMaxGridSpacingKm));
+    if (!(grid.spacing >= geodesy::kLambertMinGridSpacingKm &&
+          grid.spacing <= geodesy::kLambertMaxGridSpacingKm))
+        throw YToolError::Usage(
+            "--spacing " + YNumbers::Shortest(grid.spacing) +
+            " is out of range: give km per cell, " +
+            Range(geodesy::kLambertMinGridSpacingKm, geodesy::kLambertMaxGridSpacingKm));
     std::string lat, lon;
     const char* form = latFirst ? "LAT,LON" : "LON,LAT";
     SplitPair(Required(args, "origin", std::string("the origin point ") + form), "--origin", form,
@@ -89,8 +91,10 @@ LambertGrid ReadGrid(const YArguments& args, bool latFirst) {
     grid.originLon = YGeodesyInput::Longitude(lon, kExitUsage);
     grid.parallel =
         YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"), kExitUsage);
-    if (std::fabs(grid.parallel) >= 90.0 || grid.parallel == 0.0)
-        throw YToolError::Usage("--parallel must lie strictly between the equator and a pole");
+    const double maxParallel = geodesy::kLambertMaxStandardParallelDeg;
+    if (!(std::fabs(grid.parallel) <= maxParallel))
+        throw YToolError::Usage("--parallel " + YNumbers::Shortest(grid.parallel) +
+                                " is out of range " + Range(-maxParallel, maxParallel));
     // A cone tangent to the standard parallel unless told otherwise.
     const bool given = args.Has("cone");
     grid.cone = given ? YGeodesyInput::Number(args.Value("cone"), "--cone", kExitUsage)
@@ -303,9 +307,9 @@ const YCommand kLccCommand = {
     "pole of the origin's hemisphere; latitudes within 1 degree of the opposite pole have no\n"
     "cell, and cells behind the apex or beyond those latitudes no point: both are errors.\n"
     "\n"
-    "  --spacing KM     grid spacing in km per cell (at most 10000)\n"
+    "  --spacing KM     grid spacing in km per cell, 1e-06...10000\n"
     "  --origin LON,LAT the origin point in degrees (LAT,LON with --latlon)\n"
-    "  --parallel DEG   the standard parallel in degrees\n"
+    "  --parallel DEG   the standard parallel in degrees, -89...89\n"
     "  --cone N         the cone constant, 0.01...0.99 (default: sin of the standard\n"
     "                   parallel, the cone tangent to it)\n"
     "  --latlon         latitude first, in the points and in --origin\n"
