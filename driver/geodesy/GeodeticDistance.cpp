@@ -191,7 +191,11 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
     // Beyond half a turn on the auxiliary sphere the iteration has settled on a path that is
     // not the shortest: the equator's, where the shortest leaves it over a pole (points near
     // the equator more than (1 - f) 180 degrees apart).
-    if (!settled || std::fabs(lambda) > constants::kPi)
+    if (!settled)
+        return false;
+    // (L, and with it lambda, may exceed half a turn by a whole turn.)
+    const double wholeTurns = L - std::remainder(L, 2.0 * constants::kPi);
+    if (std::fabs(lambda - wholeTurns) > constants::kPi)
         return false;
 
     const double u2 = p.cos2Alpha * (1.0 / ((1.0 - f) * (1.0 - f)) - 1.0);
@@ -214,19 +218,23 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
 // exact solution) was asked for, kept for each thread: making one costs more than solving.
 template <typename T>
 const T* CachedGeodesic(double a, double f) {
-    thread_local std::unique_ptr<T> geodesic;
-    thread_local double cachedA = 0.0, cachedF = 0.0;
-    if (!geodesic || cachedA != a || cachedF != f) {
-        geodesic.reset();
+    // One thread-local record, so that a call looks up the thread's storage once.
+    struct YCache {
+        std::unique_ptr<T> geodesic;
+        double a = 0.0, f = 0.0;
+    };
+    thread_local YCache cache;
+    if (!cache.geodesic || cache.a != a || cache.f != f) {
+        cache.geodesic.reset();
         try {
-            geodesic = std::make_unique<T>(a, f);
+            cache.geodesic = std::make_unique<T>(a, f);
         } catch (...) {
             return nullptr;
         }
-        cachedA = a;
-        cachedF = f;
+        cache.a = a;
+        cache.f = f;
     }
-    return geodesic.get();
+    return cache.geodesic.get();
 }
 
 // Karney's solution of the inverse problem (GeographicLib): the series in the flattening
@@ -290,16 +298,13 @@ double SeriesDistance(double lat1, double lon1, double lat2, double lon2, double
 
 double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
                                  double f) {
-    double reducedLon1 = 0.0, reducedLon2 = 0.0;
-    if (!ValidLatitude(lat1) || !ValidLatitude(lat2) ||
-        !geodesy::ReduceLongitude(lon1, reducedLon1) ||
-        !geodesy::ReduceLongitude(lon2, reducedLon2) || !ValidEllipsoid(a, f))
+    // Longitudes within -180...180 are used as given (-180 and 180 stay apart as numbers),
+    // others reduced by the one rule.
+    double reducedLon1 = lon1, reducedLon2 = lon2;
+    if (!ValidLatitude(lat1) || !ValidLatitude(lat2) || !ValidEllipsoid(a, f) ||
+        (!(std::fabs(lon1) <= 180.0) && !geodesy::ReduceLongitude(lon1, reducedLon1)) ||
+        (!(std::fabs(lon2) <= 180.0) && !geodesy::ReduceLongitude(lon2, reducedLon2)))
         return 0.0;
-    // Longitudes within -180...180 are used as given (-180 and 180 stay apart as numbers).
-    if (std::fabs(lon1) <= 180.0)
-        reducedLon1 = lon1;
-    if (std::fabs(lon2) <= 180.0)
-        reducedLon2 = lon2;
     if (lat1 == lat2 && reducedLon1 == reducedLon2)
         return 0.0;
 
