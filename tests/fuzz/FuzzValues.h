@@ -15,25 +15,25 @@ namespace yrdfuzz {
 
 class YFuzzValues {
 public:
-    YFuzzValues(const std::uint8_t* data, std::size_t size) : provider_(data, size) {}
+    YFuzzValues(const std::uint8_t* data, std::size_t size) : m_provider(data, size) {}
 
     // A value within lo...hi, one of `edges`, or any double.
     double Value(double lo, double hi, std::initializer_list<double> edges) {
-        const std::uint8_t how = provider_.ConsumeIntegral<std::uint8_t>();
+        const std::uint8_t how = m_provider.ConsumeIntegral<std::uint8_t>();
         if (how < 192)
-            return provider_.ConsumeFloatingPointInRange(lo, hi);
+            return m_provider.ConsumeFloatingPointInRange(lo, hi);
         if (how < 240 && edges.size() > 0)
             return *(edges.begin() + how % edges.size());
-        std::uint64_t bits = provider_.ConsumeIntegral<std::uint64_t>();
+        std::uint64_t bits = m_provider.ConsumeIntegral<std::uint64_t>();
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    std::uint8_t Byte() { return provider_.ConsumeIntegral<std::uint8_t>(); }
-    bool Empty() { return provider_.remaining_bytes() == 0; }
+    std::uint8_t Byte() { return m_provider.ConsumeIntegral<std::uint8_t>(); }
+    bool Empty() { return m_provider.remaining_bytes() == 0; }
 
 private:
-    FuzzedDataProvider provider_;
+    FuzzedDataProvider m_provider;
 };
 
 }  // namespace yrdfuzz

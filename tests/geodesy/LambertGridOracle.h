@@ -81,7 +81,7 @@ inline std::string Describe(const Grid& g) {
 // sphere in metres.
 class ProjGrid {
 public:
-    explicit ProjGrid(const Grid& g) : grid_(g) {
+    explicit ProjGrid(const Grid& g) : m_grid(g) {
         const double s = g.originLat >= 0 ? 1.0 : -1.0;
         const auto T = [s](double phi) { return std::tan(M_PI / 4 - s * phi / 2); };
         const double phi1 = g.parallel * kRad;
@@ -92,43 +92,43 @@ public:
         def.precision(17);
         def << "+proj=lcc +lat_1=" << phiN / kRad << " +k_0=" << k0 << " +lat_0=" << g.originLat
             << " +lon_0=" << g.originLon << " +R=" << kSphereRadiusKm * 1000 << " +x_0=0 +y_0=0";
-        ctx_ = proj_context_create();
-        proj_log_level(ctx_, PJ_LOG_NONE);
-        pj_ = proj_create(ctx_, def.str().c_str());
+        m_ctx = proj_context_create();
+        proj_log_level(m_ctx, PJ_LOG_NONE);
+        m_pj = proj_create(m_ctx, def.str().c_str());
     }
     ~ProjGrid() {
-        if (pj_)
-            proj_destroy(pj_);
-        proj_context_destroy(ctx_);
+        if (m_pj)
+            proj_destroy(m_pj);
+        proj_context_destroy(m_ctx);
     }
     ProjGrid(const ProjGrid&) = delete;
     ProjGrid& operator=(const ProjGrid&) = delete;
 
-    bool Valid() const { return pj_ != nullptr; }
+    bool Valid() const { return m_pj != nullptr; }
 
     // The cell of a point.
     void Cell(double lat, double lon, double& x, double& y) const {
         const PJ_COORD c = Forward(lat, lon);
-        x = 43 + c.xy.x / 1000 / grid_.spacing;
-        y = 109 + c.xy.y / 1000 / grid_.spacing;
+        x = 43 + c.xy.x / 1000 / m_grid.spacing;
+        y = 109 + c.xy.y / 1000 / m_grid.spacing;
     }
     // The point of a cell.
     void Point(double x, double y, double& lat, double& lon) const {
         PJ_COORD c =
-            proj_coord((x - 43) * grid_.spacing * 1000, (y - 109) * grid_.spacing * 1000, 0, 0);
-        c = proj_trans(pj_, PJ_INV, c);
+            proj_coord((x - 43) * m_grid.spacing * 1000, (y - 109) * m_grid.spacing * 1000, 0, 0);
+        c = proj_trans(m_pj, PJ_INV, c);
         lat = c.lp.phi / kRad;
         lon = c.lp.lam / kRad;
     }
 
 private:
     PJ_COORD Forward(double lat, double lon) const {
-        return proj_trans(pj_, PJ_FWD, proj_coord(lon * kRad, lat * kRad, 0, 0));
+        return proj_trans(m_pj, PJ_FWD, proj_coord(lon * kRad, lat * kRad, 0, 0));
     }
 
-    Grid grid_;
-    PJ_CONTEXT* ctx_ = nullptr;
-    PJ* pj_ = nullptr;
+    Grid m_grid;
+    PJ_CONTEXT* m_ctx = nullptr;
+    PJ* m_pj = nullptr;
 };
 
 // Ground distance (km) between two points of the sphere, each given in degrees.

@@ -51,38 +51,38 @@ struct System {
 class Systems {
 public:
     Systems() {
-        ctx_ = proj_context_create();
-        proj_log_level(ctx_, PJ_LOG_NONE);
+        m_ctx = proj_context_create();
+        proj_log_level(m_ctx, PJ_LOG_NONE);
         for (const char* code : kDefinitions) {
             System s;
             s.definition = code;
             s.srs = std::make_unique<YSpatialReference>();
             if (s.srs->SetFromUserInput(code) != OGRERR_NONE)
                 continue;
-            PJ* raw = proj_create_crs_to_crs(ctx_, code, "EPSG:4326", nullptr);
+            PJ* raw = proj_create_crs_to_crs(m_ctx, code, "EPSG:4326", nullptr);
             if (!raw)
                 continue;
-            s.toWgs84 = proj_normalize_for_visualization(ctx_, raw);
+            s.toWgs84 = proj_normalize_for_visualization(m_ctx, raw);
             proj_destroy(raw);
             if (s.toWgs84)
-                all_.push_back(std::move(s));
+                m_all.push_back(std::move(s));
         }
     }
     ~Systems() {
-        for (System& s : all_)
+        for (System& s : m_all)
             proj_destroy(s.toWgs84);
-        proj_context_destroy(ctx_);
+        proj_context_destroy(m_ctx);
     }
     Systems(const Systems&) = delete;
     Systems& operator=(const Systems&) = delete;
 
-    bool Complete() const { return all_.size() == std::size(kDefinitions); }
-    const System& operator[](std::size_t i) const { return all_[i % all_.size()]; }
-    std::size_t size() const { return all_.size(); }
+    bool Complete() const { return m_all.size() == std::size(kDefinitions); }
+    const System& operator[](std::size_t i) const { return m_all[i % m_all.size()]; }
+    std::size_t size() const { return m_all.size(); }
 
 private:
-    PJ_CONTEXT* ctx_ = nullptr;
-    std::vector<System> all_;
+    PJ_CONTEXT* m_ctx = nullptr;
+    std::vector<System> m_all;
 };
 
 // The arc-second lengths at a location of `target`, or false where it has none.
