@@ -7,17 +7,17 @@ namespace CCPlugIns {
 namespace geodesy {
 
 // Below the smallest spacing (a millimetre) the cells of far points overflow; beyond the
-// largest a cell no longer resolves the ground to a micrometre; below the
-// smallest cone constant the cone's radii grow so large (Re / n) that their difference, the
-// distance from the origin, loses its micrometres too. Towards a cone constant of 1 the cone
-// flattens into a plane about its pole, the projection of polar grids.
+// largest a cell no longer resolves the ground to a micrometre.
 constexpr double kLambertMinGridSpacingKm = 1e-6;
 constexpr double kLambertMaxGridSpacingKm = 10000.0;
+// Below the smallest cone constant the cone's radii grow so large (Re / n) that their
+// difference, the distance from the origin, loses its micrometres; towards 1 the cone
+// flattens into a plane about its pole, the projection of polar grids.
 constexpr double kLambertMinConeConstant = 0.01;
+constexpr double kLambertMaxConeConstant = 0.99;
 // A standard parallel nearer a pole than this makes a polar projection of the cone, which
 // crowds the whole globe into a few km about the apex.
 constexpr double kLambertMaxStandardParallelDeg = 89.0;
-constexpr double kLambertMaxConeConstant = 0.99;
 // Latitudes closer than this (degrees) to the pole opposite the cone's apex are refused: that
 // pole lies at infinity on the grid, and near it a rounding of the latitude moves its cell by
 // more than the stated accuracy.

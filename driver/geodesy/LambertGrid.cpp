@@ -39,7 +39,7 @@ struct YLambertCone {
     double pole = 90.0;
     double n = 0.0;
     double t1 = 0.0;  // tan of half the standard parallel's angle from the pole
-    double K = 0.0;   // the cone radius at the standard parallel times its sign, over n
+    double K = 0.0;   // the radius at the standard parallel, Re cos(phi1) / n, signed by the pole
     double originLon = 0.0;
 };
 
