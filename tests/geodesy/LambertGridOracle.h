@@ -193,9 +193,13 @@ inline std::string CheckForward(const Grid& g, const ProjGrid* proj, double lat,
     if (SnappedToPole(g, lat))
         tolerance += snapKm;
     double errorKm = std::hypot(x - px, y - py) * g.spacing;
-    // On the cone's cut both images of the meridian are right.
-    if (std::fabs(std::fabs(std::remainder(lon - g.originLon, 360.0)) - 180) < 1e-9)
+    // On the cone's cut both images of the meridian are right, and PROJ keeps longitudes up
+    // to 1e-12 radians past it: the mirror image of its cell lies as far again from ours.
+    const double fromCut = std::fabs(std::fabs(std::remainder(lon - g.originLon, 360.0)) - 180);
+    if (fromCut < 1e-9) {
         errorKm = std::fmin(errorKm, std::hypot(x - (86 - px), y - py) * g.spacing);
+        tolerance += rho * g.cone * 2 * (fromCut * kRad + 1e-12);
+    }
     share = errorKm / tolerance;
     if (!(errorKm <= tolerance)) {
         why << " against PROJ's " << px << " " << py << ", " << errorKm << " km off";
