@@ -84,15 +84,21 @@ public:
 
     // ---- Distances (defined in geodesy/) ----
     // Length of the shortest path on the ellipsoid (a, f) between two points given as
-    // latitude, longitude in decimal degrees; in the unit of a, never negative. Closed forms
-    // on a meridian and along the equator, Vincenty's formula elsewhere, and GeographicLib's
-    // exact inverse where Vincenty's iteration does not settle (nearly antipodal points). 0
-    // for identical points, for coordinates outside -90...90 / -180...180 (not-a-number
-    // included) and for an ellipsoid without positive axes.
-    // References: Vincenty, Survey Review 23 (1975), here on the ten-digit degree
-    // (constants::kDegreeTenDigitsKept); Karney, J. Geodesy 87 (2013). Agrees with
-    // GeographicLib's Geodesic::WGS84 to 0.15 mm over the whole globe and to 0.006 mm for
-    // points within half a degree of each other.
+    // latitude, longitude in decimal degrees; in the unit of a, never negative, never
+    // not-a-number. 0 for identical points and, as the failure value, outside the domain.
+    // Domain: latitudes -90...90; longitudes by the driver's one rule (finite, |lon| <= 540,
+    // the same meridian as their reduction to -180...180); a in 1e-100...1e100 (any unit);
+    // flattening f in -1...0.99 (prolate ellipsoids included).
+    // Methods: for 0 <= f <= 1/290 (every ellipsoid of the Earth), closed forms on a meridian
+    // and along the equator and Vincenty's formula elsewhere, with GeographicLib's solution
+    // where Vincenty's iteration does not settle (nearly antipodal points); for any other f,
+    // GeographicLib's: its series (Geodesic) up to |f| = 0.01, its exact solution
+    // (GeodesicExact) beyond. References: Vincenty, Survey Review 23 (1975), here on the
+    // ten-digit degree (constants::kDegreeTenDigitsKept); Karney, J. Geodesy 87 (2013) and
+    // arXiv:2208.00492 (2022).
+    // Accuracy against GeodesicExact on the same ellipsoid: 0.2 mm on WGS 84 over the whole
+    // globe (2.5e-11 of a for 0 <= f <= 1/290), 0.006 mm for points within half a degree of
+    // each other; 0.1 micrometre (1.6e-14 of a) for every other flattening.
     static double CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
                                        double f);
     // Straight-line (chord) distance between two points given as latitude, longitude in decimal
@@ -119,12 +125,22 @@ public:
     // Converts a pixel size (sizeX east-west, sizeY north-south) from the units of `source`
     // into those of `target` at the location (y, x) given in target coordinates, northing or
     // latitude first. Between angular and linear units the size goes through the length of one
-    // arc-second on the WGS 84 ellipsoid at that location; "Degree Minute Second" systems take
-    // and give packed D.MMSSsss values. Without a source or target the sizes are left as
-    // they were.
+    // arc-second on the WGS 84 ellipsoid at that location, measured inward within an
+    // arc-second of a pole or of the antimeridian; "Degree Minute Second" systems take and
+    // give packed D.MMSSsss values. Without a source or target the sizes are left as they
+    // were.
+    // Domain: finite sizes; between angular and linear units, a location (within 1e12 of the
+    // target's unit for a projected target, |x| <= 540 and |y| <= 540 for a geographic one)
+    // that the target's transformation takes to WGS 84 latitude -90...90 off the poles (where
+    // an arc-second of longitude has no length) and a longitude by the driver's one rule; a
+    // geographic target without a transformation to WGS 84 has its location taken as WGS 84
+    // degrees. Outside it, and where GDAL's unit factors give no finite size, both sizes are
+    // set to 0, the failure value.
     // The arc-second lengths come from CalcGeodeticDistance on WGS 84 with its flattening kept
-    // to ten digits (constants::kWgs84FlatteningTenDigitsKept); they agree with GeographicLib's
-    // WGS 84 geodesics to 0.000003 mm (1e-10 of the length) at latitudes -89.9...89.9. Angles
+    // to ten digits (constants::kWgs84FlatteningTenDigitsKept). Against the oracle of the same
+    // arc-seconds by GeographicLib's Geodesic (exact to round-off for this flattening) at the
+    // location PROJ gives, and GDAL's unit factors, the sizes agree to 1e-9 of their value;
+    // near a pole, to what a rounding of the location by 1e-11 degrees changes there. Angles
     // go through the degree constants::kDegreePixelSizeKept.
     static void ConvPixelSize(YSpatialReference* source, YSpatialReference* target, double y,
                               double x, double& sizeX, double& sizeY);

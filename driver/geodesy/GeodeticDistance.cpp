@@ -1,10 +1,13 @@
 // Distances on an ellipsoid given by its semi-major axis and flattening.
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicExact.hpp>
 #include <cmath>
 #include <memory>
 
 #include "driver/Ycc.h"
+#include "driver/geodesy/GeodesyDomain.h"
+#include "driver/geodesy/Longitude.h"
 #include "driver/tables/Constants.h"
 
 namespace CCPlugIns {
@@ -22,15 +25,30 @@ constexpr int kMaxPasses = 12;
 // one, or a growing step, is given up at once. Nearly antipodal points converge slowly,
 // oscillate or run away.
 constexpr double kMaxStepRatio = 0.95;
-// The cosine of a pole is replaced by this in the reduced latitude.
-constexpr double kPoleCosine = 1e-10;
 constexpr double kEquatorPoleTolerance = 1e-16;
-// Up to this excess of a parallel's arc over the geodesic (in the unit of a, a nanometre in
-// metres) the arc stands for the geodesic.
+// Up to this excess of a parallel's arc over the geodesic (a nanometre on an ellipsoid of the
+// Earth's size in metres, and in proportion on others) the arc stands for the geodesic.
 constexpr double kParallelArcDefect = 1e-9;
+// The longest span (degrees) over which a parallel's arc may stand for the geodesic.
+constexpr double kParallelArcMaxSpan = 1.0;
+
+using geodesy::kDistanceMaxFlattening;
+using geodesy::kDistanceMaxSemiMajorAxis;
+using geodesy::kDistanceMinFlattening;
+using geodesy::kDistanceMinSemiMajorAxis;
+// Up to this flattening (1/290, flatter than any ellipsoid of the Earth) the closed forms, the
+// meridian series and Vincenty's formula meet the declared accuracy; beyond it GeographicLib
+// answers, by its series in the flattening up to kKarneySeriesMaxFlattening and by its exact
+// solution further out.
+constexpr double kDriverMaxFlattening = 1.0 / 290.0;
+constexpr double kKarneySeriesMaxFlattening = 0.01;
 
 bool ValidLatitude(double lat) { return lat >= -90.0 && lat <= 90.0; }
-bool ValidLongitude(double lon) { return lon >= -180.0 && lon <= 180.0; }
+
+bool ValidEllipsoid(double a, double f) {
+    return a >= kDistanceMinSemiMajorAxis && a <= kDistanceMaxSemiMajorAxis &&
+           f >= kDistanceMinFlattening && f <= kDistanceMaxFlattening;
+}
 
 // Longitudes apart, the shorter way round (degrees).
 double EquatorSpan(double lon1, double lon2) {
@@ -42,7 +60,11 @@ double EquatorSpan(double lon1, double lon2) {
 double ParallelArc(double lat, double lon1, double lon2, double a, double e2, double pi) {
     const double phi = pi * lat / 180.0;
     const double s = std::sin(phi);
-    const double r = a * std::cos(phi) / std::sqrt(1.0 - e2 * s * s);
+    // Towards a pole the cosine is taken as the sine of the angle from it (exact in degrees),
+    // which keeps its digits where the cosine of a rounded right angle would lose them.
+    const double c =
+        std::fabs(lat) > 45.0 ? std::sin(pi * (90.0 - std::fabs(lat)) / 180.0) : std::cos(phi);
+    const double r = a * c / std::sqrt(1.0 - e2 * s * s);
     return r * 2.0 * pi * EquatorSpan(lon1, lon2) / 360.0;
 }
 
@@ -89,12 +111,16 @@ double MeridianArc(double lat1, double lat2, double a, double e2, double pi) {
 // Reduced latitude (sin U, cos U) of a latitude in degrees.
 void ReducedLatitude(double lat, double f, double& sinU, double& cosU) {
     const double phi = lat * constants::kDegreeTenDigitsKept;
-    double c = std::cos(phi);
+    const double c = std::cos(phi);
     // 90 degrees times the ten-digit degree lies 5e-12 beyond a right angle, so the cosine
-    // of a pole comes out slightly negative rather than 0, which would put the point on the
-    // opposite pole.
-    if (c <= 0.0)
-        c = kPoleCosine;
+    // of a pole (and of latitudes within 3e-10 degrees of it) comes out slightly negative
+    // rather than 0, which would put the point on the opposite pole: such a point is the
+    // pole itself.
+    if (c <= 0.0) {
+        sinU = std::copysign(1.0, lat);
+        cosU = 0.0;
+        return;
+    }
     const double tanU = std::sin(phi) * (1.0 - f) / c;
     cosU = 1.0 / std::sqrt(1.0 + tanU * tanU);
     sinU = tanU * cosU;
@@ -162,7 +188,14 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
         lambda = next + step * ratio / (1.0 - ratio);
         previousStep = 0.0;
     }
+    // Beyond half a turn on the auxiliary sphere the iteration has settled on a path that is
+    // not the shortest: the equator's, where the shortest leaves it over a pole (points near
+    // the equator more than (1 - f) 180 degrees apart).
     if (!settled)
+        return false;
+    // (L, and with it lambda, may exceed half a turn by a whole turn.)
+    const double wholeTurns = L - std::remainder(L, 2.0 * constants::kPi);
+    if (std::fabs(lambda - wholeTurns) > constants::kPi)
         return false;
 
     const double u2 = p.cos2Alpha * (1.0 / ((1.0 - f) * (1.0 - f)) - 1.0);
@@ -181,46 +214,53 @@ bool VincentyDistance(double lat1, double lon1, double lat2, double lon2, double
     return true;
 }
 
-// Karney's exact solution of the inverse problem (GeographicLib), for the pairs Vincenty's
-// iteration does not settle. The geodesic of the last ellipsoid other than WGS 84 is kept for
-// each thread; null for an ellipsoid GeographicLib cannot take (a or b not positive).
-const GeographicLib::Geodesic* GeodesicOf(double a, double f) {
-    if (a == constants::kWgs84SemiMajorAxis && f == constants::kWgs84Flattening)
-        return &GeographicLib::Geodesic::WGS84();
-    thread_local std::unique_ptr<GeographicLib::Geodesic> geodesic;
-    thread_local double cachedA = 0.0, cachedF = 0.0;
-    if (!geodesic || cachedA != a || cachedF != f) {
-        geodesic.reset();
+// The geodesic of the last ellipsoid other than WGS 84 that `T` (GeographicLib's series or
+// exact solution) was asked for, kept for each thread: making one costs more than solving.
+template <typename T>
+const T* CachedGeodesic(double a, double f) {
+    // One thread-local record, so that a call looks up the thread's storage once.
+    struct YCache {
+        std::unique_ptr<T> geodesic;
+        double a = 0.0, f = 0.0;
+    };
+    thread_local YCache cache;
+    if (!cache.geodesic || cache.a != a || cache.f != f) {
+        cache.geodesic.reset();
         try {
-            geodesic = std::make_unique<GeographicLib::Geodesic>(a, f);
+            cache.geodesic = std::make_unique<T>(a, f);
         } catch (...) {
             return nullptr;
         }
-        cachedA = a;
-        cachedF = f;
+        cache.a = a;
+        cache.f = f;
     }
-    return geodesic.get();
+    return cache.geodesic.get();
 }
 
-double ExactDistance(double lat1, double lon1, double lat2, double lon2, double a, double f) {
-    const GeographicLib::Geodesic* geodesic = GeodesicOf(a, f);
-    if (!geodesic)
-        return 0.0;
+// Karney's solution of the inverse problem (GeographicLib): the series in the flattening
+// (accurate to 15 nm for |f| <= 0.01) where the driver's own methods stop, the elliptic
+// integrals beyond. 0 when GeographicLib refuses the ellipsoid.
+double KarneyDistance(double lat1, double lon1, double lat2, double lon2, double a, double f) {
     double length = 0.0;
-    geodesic->Inverse(lat1, lon1, lat2, lon2, length);
+    if (std::fabs(f) <= kKarneySeriesMaxFlattening) {
+        const GeographicLib::Geodesic* geodesic =
+            a == constants::kWgs84SemiMajorAxis && f == constants::kWgs84Flattening
+                ? &GeographicLib::Geodesic::WGS84()
+                : CachedGeodesic<GeographicLib::Geodesic>(a, f);
+        if (!geodesic)
+            return 0.0;
+        geodesic->Inverse(lat1, lon1, lat2, lon2, length);
+    } else {
+        const auto* geodesic = CachedGeodesic<GeographicLib::GeodesicExact>(a, f);
+        if (!geodesic)
+            return 0.0;
+        geodesic->Inverse(lat1, lon1, lat2, lon2, length);
+    }
     return length;
 }
 
-}  // namespace
-
-double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
-                                 double f) {
-    if (!ValidLatitude(lat1) || !ValidLatitude(lat2) || !ValidLongitude(lon1) ||
-        !ValidLongitude(lon2))
-        return 0.0;
-    if (lat1 == lat2 && lon1 == lon2)
-        return 0.0;
-
+// The driver's own methods, on an ellipsoid of flattening 0...kDriverMaxFlattening.
+double SeriesDistance(double lat1, double lon1, double lat2, double lon2, double a, double f) {
     const double pi = constants::kPi;
     const double e2 = (f + f) - f * f;
     // A meridian is a geodesic: its arc, whichever way it runs. -180 and 180 are one meridian.
@@ -235,19 +275,44 @@ double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double l
         if (lat1 == 0.0) {
             if (f <= 0.0 || EquatorSpan(lon1, lon2) <= (1.0 - f) * 180.0)
                 return ParallelArc(lat1, lon1, lon2, a, e2, pi);
-            return ExactDistance(lat1, lon1, lat2, lon2, a, f);
+            return KarneyDistance(lat1, lon1, lat2, lon2, a, f);
         }
         // No other parallel is a geodesic, but over a few arc-seconds (the pixel sizes) its
         // arc is the geodesic's length to far below a micrometre, and more exact than the
         // iteration's tolerance allows.
+        // (The defect's estimate holds for short arcs only: near the equator, over half a turn,
+        // the geodesic leaves the parallel for a pole.)
         const double arc = ParallelArc(lat1, lon1, lon2, a, e2, pi);
-        if (arc * ParallelArcDefect(lat1, lon1, lon2, pi) <= kParallelArcDefect)
+        if (EquatorSpan(lon1, lon2) <= kParallelArcMaxSpan &&
+            arc * ParallelArcDefect(lat1, lon1, lon2, pi) <=
+                kParallelArcDefect * a / constants::kWgs84SemiMajorAxis)
             return arc;
     }
     double length;
     if (VincentyDistance(lat1, lon1, lat2, lon2, a, f, length))
         return length;
-    return ExactDistance(lat1, lon1, lat2, lon2, a, f);
+    return KarneyDistance(lat1, lon1, lat2, lon2, a, f);
+}
+
+}  // namespace
+
+double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double lon2, double a,
+                                 double f) {
+    // Longitudes within -180...180 are used as given (-180 and 180 stay apart as numbers),
+    // others reduced by the one rule.
+    double reducedLon1 = lon1, reducedLon2 = lon2;
+    if (!ValidLatitude(lat1) || !ValidLatitude(lat2) || !ValidEllipsoid(a, f) ||
+        (!(std::fabs(lon1) <= 180.0) && !geodesy::ReduceLongitude(lon1, reducedLon1)) ||
+        (!(std::fabs(lon2) <= 180.0) && !geodesy::ReduceLongitude(lon2, reducedLon2)))
+        return 0.0;
+    if (lat1 == lat2 && reducedLon1 == reducedLon2)
+        return 0.0;
+
+    const double length = f >= 0.0 && f <= kDriverMaxFlattening
+                              ? SeriesDistance(lat1, reducedLon1, lat2, reducedLon2, a, f)
+                              : KarneyDistance(lat1, reducedLon1, lat2, reducedLon2, a, f);
+    // Never a negative or non-finite length: such an answer is the failure value.
+    return std::isfinite(length) && length >= 0.0 ? length : 0.0;
 }
 
 double Ycc::CalcMark2MarkDistance(double lat1, double lon1, double h1, double lat2, double lon2,

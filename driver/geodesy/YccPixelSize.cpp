@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "driver/Ycc.h"
+#include "driver/geodesy/Longitude.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "driver/sref/YSpatialReference.h"
 #include "driver/tables/Constants.h"
@@ -25,6 +26,9 @@ constexpr const char* kPackedDmsUnit = "Degree Minute Second";
 // packed value is rarely exact in binary (2.59 is 2.58999...), and truncating it would turn
 // 59 minutes into 58 minutes and 99.99 seconds.
 constexpr double kMinuteTolerance = 1e-9;
+// The largest projected coordinate (in the target's unit) taken as a location: a million km
+// in metres, beyond any projection of the globe.
+constexpr double kMaxProjectedCoordinate = 1e12;
 
 bool IsPackedDms(YSpatialReference* srs) { return srs->GetUnitName() == kPackedDmsUnit; }
 
@@ -51,27 +55,60 @@ double DegreesToPacked(double value) {
     return std::copysign(degrees + minutes / 100.0 + seconds / 10000.0, value);
 }
 
-// Lengths of one arc-second north-south and east-west at the location (y, x) of `target`,
-// taken to WGS 84 longitude and latitude (the location itself when that fails).
-void ArcSecondLengths(YSpatialReference* target, double y, double x, double& lengthNS,
-                      double& lengthEW) {
-    double lon = x;
-    double lat = y;
+// The WGS 84 longitude and latitude of the location (y, x) of `target`. Where no
+// transformation to WGS 84 can be made, a geographic target's location is taken as it is; a
+// projected location that cannot be transformed has none.
+bool WgsLocation(YSpatialReference* target, double y, double x, double& lat, double& lon) {
+    // GDAL's transformation brings a far longitude back by whole turns one at a time, for
+    // seconds or for ever: a location beyond any on the globe is not handed to it.
+    const double limit =
+        target->IsGeographic() ? geodesy::kReducibleLongitudeLimit : kMaxProjectedCoordinate;
+    if (!(std::fabs(x) <= limit && std::fabs(y) <= limit))
+        return false;
     YSpatialReference wgs84;
-    if (wgs84.importFromEPSG(kWgs84) == OGRERR_NONE) {
-        const std::unique_ptr<YCoordinateTransformation> transformation(
-            Ycc::CreateCoordTrans(target, &wgs84));
-        double tx = x;
-        double ty = y;
-        if (transformation && transformation->Transform(1, &tx, &ty, nullptr)) {
-            lon = tx;
-            lat = ty;
-        }
+    std::unique_ptr<YCoordinateTransformation> transformation;
+    if (wgs84.importFromEPSG(kWgs84) == OGRERR_NONE)
+        transformation.reset(Ycc::CreateCoordTrans(target, &wgs84));
+    if (!transformation) {
+        if (!target->IsGeographic())
+            return false;
+        lat = y;
+        lon = x;
+        return true;
     }
+    double tx = x;
+    double ty = y;
+    if (!transformation->Transform(1, &tx, &ty, nullptr))
+        return false;
+    lat = ty;
+    lon = tx;
+    return true;
+}
+
+// Lengths of one arc-second north-south and east-west at the location (y, x) of `target`,
+// taken to WGS 84 longitude and latitude. Within an arc-second of a pole or of the
+// antimeridian the arc-second is measured inward, so that it stays on the globe and on one
+// side. False where the location has no such lengths: off the globe, not transformable, or on
+// a pole, where meridians meet and an arc-second of longitude has no length.
+bool ArcSecondLengths(YSpatialReference* target, double y, double x, double& lengthNS,
+                      double& lengthEW) {
+    double lat = 0.0, lon = 0.0;
+    if (!WgsLocation(target, y, x, lat, lon) || !(std::fabs(lat) <= 90.0) ||
+        !geodesy::ReduceLongitude(lon, lon))
+        return false;
+    const double northward = lat + kArcSecond <= 90.0 ? kArcSecond : -kArcSecond;
+    const double eastward = lon + kArcSecond < 180.0 ? kArcSecond : -kArcSecond;
     lengthNS =
-        Ycc::CalcGeodeticDistance(lat, lon, lat + kArcSecond, lon, kSemiMajorAxis, kFlattening);
+        Ycc::CalcGeodeticDistance(lat, lon, lat + northward, lon, kSemiMajorAxis, kFlattening);
     lengthEW =
-        Ycc::CalcGeodeticDistance(lat, lon, lat, lon + kArcSecond, kSemiMajorAxis, kFlattening);
+        Ycc::CalcGeodeticDistance(lat, lon, lat, lon + eastward, kSemiMajorAxis, kFlattening);
+    // 0 is the distances' failure value, and the east-west length on a pole.
+    return lengthNS > 0.0 && lengthEW > 0.0;
+}
+
+void Refuse(double& sizeX, double& sizeY) {
+    sizeX = 0.0;
+    sizeY = 0.0;
 }
 
 }  // namespace
@@ -80,6 +117,8 @@ void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, do
                         double& sizeX, double& sizeY) {
     if (source == nullptr || target == nullptr)
         return;
+    if (!std::isfinite(sizeX) || !std::isfinite(sizeY))
+        return Refuse(sizeX, sizeY);
     const bool targetGeographic = target->IsGeographic() != 0;
     const bool targetPacked = targetGeographic && IsPackedDms(target);
 
@@ -97,7 +136,8 @@ void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, do
             const double secondsX = sizeX * toRadians / kDegreePixelSizeKept * kSecondsPerDegree;
             const double secondsY = sizeY * toRadians / kDegreePixelSizeKept * kSecondsPerDegree;
             double lengthNS, lengthEW;
-            ArcSecondLengths(target, y, x, lengthNS, lengthEW);
+            if (!ArcSecondLengths(target, y, x, lengthNS, lengthEW))
+                return Refuse(sizeX, sizeY);
             const double metresPerUnit = target->GetLinearUnits();
             sizeX = secondsX * lengthEW / metresPerUnit;
             sizeY = secondsY * lengthNS / metresPerUnit;
@@ -110,18 +150,22 @@ void Ycc::ConvPixelSize(YSpatialReference* source, YSpatialReference* target, do
             const double metresPerUnit = target->GetLinearUnits();
             sizeX /= metresPerUnit;
             sizeY /= metresPerUnit;
-            return;
+        } else {
+            double lengthNS, lengthEW;
+            if (!ArcSecondLengths(target, y, x, lengthNS, lengthEW))
+                return Refuse(sizeX, sizeY);
+            const double toTargetUnits = kDegreePixelSizeKept / target->GetAngularUnits();
+            sizeX = sizeX / lengthEW / kSecondsPerDegree * toTargetUnits;
+            sizeY = sizeY / lengthNS / kSecondsPerDegree * toTargetUnits;
         }
-        double lengthNS, lengthEW;
-        ArcSecondLengths(target, y, x, lengthNS, lengthEW);
-        const double toTargetUnits = kDegreePixelSizeKept / target->GetAngularUnits();
-        sizeX = sizeX / lengthEW / kSecondsPerDegree * toTargetUnits;
-        sizeY = sizeY / lengthNS / kSecondsPerDegree * toTargetUnits;
     }
     if (targetPacked) {
         sizeX = DegreesToPacked(sizeX);
         sizeY = DegreesToPacked(sizeY);
     }
+    // Unit factors that GDAL reports as 0 or not a number give no size either.
+    if (!std::isfinite(sizeX) || !std::isfinite(sizeY))
+        return Refuse(sizeX, sizeY);
 }
 
 }  // namespace CCPlugIns

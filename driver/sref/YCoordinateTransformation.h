@@ -144,19 +144,31 @@ public:
     // Geographic degrees to cell coordinates of a grid on a Lambert conformal conic
     // projection of a sphere of radius 6371.00877 km; the origin point is cell (43, 109).
     // gridSpacing in km per cell; the int and the eighth arguments are accepted and unused.
+    // The cone's apex is the pole of the origin's hemisphere (the south pole for an origin
+    // south of the equator).
+    // Domain (driver/geodesy/GeodesyDomain.h): gridSpacing 1e-6...10000 km, originLat
+    // -90...90, standardParallel -89...89, coneConstant 0.01...0.99, lat -90...90 but more
+    // than 1 degree from the pole opposite the apex; lon and originLon by the driver's one
+    // rule (finite, |lon| <= 540, the same meridian as their reduction to -180...180).
+    // Outside it both x and y are set to not-a-number.
     // Lambert's conformal conic projection of a sphere with one standard parallel and the
-    // given cone constant (Snyder, Map Projections: A Working Manual, 1987, ch. 15). With the
-    // cone constant of two standard parallels it agrees with GeographicLib's
-    // LambertConformalConic on the same sphere to 0.00001 mm on the ground, within 20 degrees
-    // of latitude and 30 of longitude of the origin, north and south of the equator.
+    // given cone constant (Snyder, Map Projections: A Working Manual, 1987, ch. 15). Agrees
+    // with PROJ's lcc on the same sphere to 0.005 mm on the grid plane, or 1e-13 of the
+    // point's distance from the apex where that is more, over the whole domain; near the
+    // poles PROJ's own rounding of radians moves its images by more.
     static void WGP_TO_LCCPXY(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,
                               double coneConstant, double lat, double lon, double& x, double& y);
-    // Grid cell coordinates back to geographic degrees; always measured from the north pole.
-    // The longitude is not brought into -180...180.
-    // The inverse of the same projection. Agrees with GeographicLib's reverse to 0.00001 mm
-    // for a grid north of the equator, in the same domain; measured from the north pole, the
-    // cells of a southern grid do not come back to their points.
+    // Grid cell coordinates back to geographic degrees (lon in [-180, 180)), measured from
+    // the same apex as WGP_TO_LCCPXY; the apex itself gives its pole and the origin's
+    // longitude.
+    // Domain: the grid's, finite x and y, and the cells that are images of the domain's
+    // points: not the wedge behind the apex that the unrolled cone leaves open, nor within
+    // 1 degree of the opposite pole. Elsewhere both lat and lon are set to not-a-number.
+    // The inverse of the same projection, the cone angle by atan2. Agrees with PROJ's
+    // inverse to 0.005 mm on the ground over the whole domain, save where PROJ's rounding of
+    // radians near the poles, or the last digit of the cell, divided by the grid's scale, is
+    // more.
     static void LCCPXY_TO_WGP(double gridSpacing, int, int, int, int, double originLat,
                               double originLon, double, double standardParallel,
                               double coneConstant, double x, double y, double& lat, double& lon);

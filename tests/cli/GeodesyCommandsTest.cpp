@@ -205,7 +205,6 @@ TEST(GeodesyCommands, NonFiniteResultsAreDataErrors) {
         {{"lcc", "--spacing", "5", "--origin", "126,-38", "--parallel", "-45", "0", "90"},
          "pole opposite the cone's apex"},
         {{"distance", "--chord", "1e308", "0", "0", "0", "1", "1"}, "not a finite number"},
-        {{"distance", "--ellipsoid", "1e308,0", "0", "0", "180", "0"}, "not a finite number"},
     };
     for (const Case& c : cases) {
         const ToolResult r = Yrdcc(c.args);
@@ -270,7 +269,7 @@ TEST(GeodesyCommands, InputErrorsNameTheValue) {
         {{"distance", "--latlon", "91", "0", "0", "0"}, 1, "latitude 91 is outside -90...90"},
         {{"distance", "--ellipsoid", "6378137,298.25", "0", "0", "1", "1"},
          2,
-         "flattening must lie in 0...1"},
+         "flattening 298.25 is out of range: it must lie in -1...0.99"},
         {{"distance", "--precision", "99", "0", "0", "1", "1"},
          2,
          "--precision 99 is out of range"},

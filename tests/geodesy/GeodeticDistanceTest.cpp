@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/GeodesicExact.hpp>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "driver/Ycc.h"
@@ -100,7 +102,7 @@ TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero) {
         double lat1, lon1, lat2, lon2;
     } cases[] = {
         {90.0000001, 0, 10, 10},    {10, 10, -90.0000001, 0},
-        {0, -180.5, 10, 10},        {10, 10, 0, 180.0001},
+        {0, -540.5, 10, 10},        {10, 10, 0, 1e300},
         {nan, 0, 10, 10},           {10, nan, 10, 10},
         {10, 10, nan, 0},           {10, 10, 0, nan},
         {12.25, 33.5, 12.25, 33.5}, {std::numeric_limits<double>::infinity(), 0, 1, 1},
@@ -108,8 +110,11 @@ TEST(GeodeticDistance, InvalidAndIdenticalPointsGiveZero) {
     for (const auto& c : cases)
         EXPECT_EQ(0.0, Distance(c.lat1, c.lon1, c.lat2, c.lon2))
             << c.lat1 << " " << c.lon1 << " " << c.lat2 << " " << c.lon2;
-    // The limits themselves are valid.
+    // The limits themselves are valid, and longitudes within a turn beyond them name the same
+    // meridian.
     EXPECT_NEAR(Geodesic(90, 180, -90, -180), Distance(90, 180, -90, -180), 1e-3);
+    EXPECT_EQ(Distance(0, 179.5, 10, 10), Distance(0, -180.5, 10, 10));
+    EXPECT_EQ(Distance(-30, -170, 40, 25), Distance(-30, 190, 40, 385));
 }
 
 TEST(GeodeticDistance, GeneralCaseAgreesWithGeographicLib) {
@@ -174,8 +179,40 @@ TEST(GeodeticDistance, OtherEllipsoids) {
     }
     // Alternating between two ellipsoids on one thread.
     EXPECT_NEAR(Geodesic(10, 20, -10, -160), Distance(10, 20, -10, -160), 1e-3);
-    EXPECT_EQ(0.0, Ycc::CalcGeodeticDistance(10, 20, -10, -160, -1.0, kF));
-    EXPECT_EQ(0.0, Ycc::CalcGeodeticDistance(10, 20, -10, -160, kA, 1.5));
+    // An ellipsoid outside the domain gives the failure value, never a negative length or
+    // not-a-number.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& e :
+         std::vector<std::pair<double, double>>{{-1.0, kF},
+                                                {-kA, kF},
+                                                {nan, kF},
+                                                {0, kF},
+                                                {kA, 1.5},
+                                                {kA, 0.995},
+                                                {kA, nan},
+                                                {kA, -1.5},
+                                                {std::numeric_limits<double>::infinity(), kF},
+                                                {1e300, kF}})
+        for (const Pair& p : {Pair{10, 20, -10, -160}, Pair{10, 5, 40, 5}, Pair{0, 0, 0, 10}})
+            EXPECT_EQ(0.0,
+                      Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, e.first, e.second))
+                << e.first << " " << e.second;
+}
+
+// Beyond the flattenings of the Earth every method the driver has of its own loses metres;
+// GeographicLib's exact solution answers there.
+TEST(GeodeticDistance, LargeFlatteningsAreExact) {
+    EXPECT_NEAR(18764375.577, Ycc::CalcGeodeticDistance(-87.9, 10, 89.8, 10, kA, 0.1), 1e-3);
+    for (double f : {0.02, 0.1, 0.3, 0.9, -0.5}) {
+        const GeographicLib::GeodesicExact exact(kA, f);
+        for (const Pair& p : {Pair{-87.9, 10, 89.8, 10}, Pair{0, 0, 0, 170}, Pair{45, 0, 45, 0.5},
+                              Pair{10, 20, -10, -160}, Pair{30, 0, 60, 90}}) {
+            double s12;
+            exact.Inverse(p.lat1, p.lon1, p.lat2, p.lon2, s12);
+            EXPECT_NEAR(s12, Ycc::CalcGeodeticDistance(p.lat1, p.lon1, p.lat2, p.lon2, kA, f), 1e-6)
+                << f << ": " << p.lat1 << " " << p.lon1 << " " << p.lat2 << " " << p.lon2;
+        }
+    }
 }
 
 TEST(GeodeticDistance, ChordDistance) {

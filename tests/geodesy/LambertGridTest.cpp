@@ -35,6 +35,8 @@ struct Grid {
 const Grid kKorea{5.0, 38.0, 126.0, 30.0, 60.0};
 const Grid kSouth{10.0, -35.0, 150.0, -30.0, -45.0};
 
+bool IsNaN(double a, double b) { return std::isnan(a) && std::isnan(b); }
+
 TEST(LambertGrid, OriginAndItsMeridian) {
     for (const Grid& g : {kKorea, kSouth}) {
         double x, y;
@@ -106,6 +108,74 @@ TEST(LambertGrid, LongitudesAcrossTheAntimeridian) {
     EXPECT_NEAR(x2, x1, 1e-9);
     EXPECT_NEAR(y2, y1, 1e-9);
     EXPECT_LT(x1, 43.0);
+}
+
+// Points more than a quarter turn of the cone from the origin's meridian, and southern grids,
+// whose cells are measured from the south pole: both ways.
+TEST(LambertGrid, WideConeAnglesAndSouthernGrids) {
+    const struct {
+        double spacing, originLat, originLon, parallel, cone, lat, lon, x, y;
+    } cases[] = {
+        // n (lon - lon0) = 0.707 * 140 degrees.
+        {5, 38, 126, 45, std::sin(45 * kRad), 60, -94, 967.910012332996, 1685.6602272010803},
+        {5, -52, 0, -60, 0.907472508108433, -32, 1, 64.50582196575563, 585.2284841796769},
+    };
+    for (const auto& c : cases) {
+        double x, y, lat, lon;
+        YCoordinateTransformation::WGP_TO_LCCPXY(c.spacing, 0, 0, 0, 0, c.originLat, c.originLon, 0,
+                                                 c.parallel, c.cone, c.lat, c.lon, x, y);
+        EXPECT_NEAR(c.x, x, 1e-9) << c.lat << " " << c.lon;
+        EXPECT_NEAR(c.y, y, 1e-9) << c.lat << " " << c.lon;
+        YCoordinateTransformation::LCCPXY_TO_WGP(c.spacing, 0, 0, 0, 0, c.originLat, c.originLon, 0,
+                                                 c.parallel, c.cone, c.x, c.y, lat, lon);
+        EXPECT_NEAR(c.lat, lat, 1e-11) << c.lat << " " << c.lon;
+        EXPECT_NEAR(c.lon, lon, 1e-11) << c.lat << " " << c.lon;
+    }
+    // The cell of a point at -94, 60 written to four decimals.
+    double lat, lon;
+    YCoordinateTransformation::LCCPXY_TO_WGP(5, 0, 0, 0, 0, 38, 126, 0, 45, std::sin(45 * kRad),
+                                             967.9100, 1685.6602, lat, lon);
+    EXPECT_NEAR(60, lat, 1e-5);
+    EXPECT_NEAR(-94, lon, 1e-5);
+}
+
+// Outside the domain both outputs are not-a-number.
+TEST(LambertGrid, RefusesOutsideItsDomain) {
+    const double nan = std::nan(""), inf = HUGE_VAL, n = std::sin(45 * kRad);
+    const struct {
+        double spacing, originLat, originLon, parallel, cone, lat, lon;
+    } points[] = {
+        {5, 38, 126, 45, n, 60, 900},     {5, 38, 126, 45, n, 1e308, 0},
+        {5, 38, 126, 45, n, -90, 0},      {5, 38, 126, 45, n, -89.5, 0},
+        {5, -38, 126, -45, n, 90, 0},     {5, 38, 126, 45, n, nan, 0},
+        {5, 38, 126, 45, n, 0, -inf},     {0, 38, 126, 45, n, 40, 126},
+        {nan, 38, 126, 45, n, 40, 126},   {20000, 38, 126, 45, n, 40, 126},
+        {5, 38, 126, 90, n, 40, 126},     {5, 38, 126, 45, 0, 40, 126},
+        {5, 38, 126, 45, 0.995, 40, 126}, {5, 38, 126, 45, 0.005, 40, 126},
+        {5, 91, 126, 45, n, 40, 126},     {5, 38, 541, 45, n, 40, 126},
+    };
+    for (const auto& p : points) {
+        double x = 0, y = 0;
+        YCoordinateTransformation::WGP_TO_LCCPXY(p.spacing, 0, 0, 0, 0, p.originLat, p.originLon, 0,
+                                                 p.parallel, p.cone, p.lat, p.lon, x, y);
+        EXPECT_TRUE(IsNaN(x, y)) << p.spacing << " " << p.cone << " " << p.lat << " " << p.lon;
+    }
+    // Cells behind the apex (in the wedge the unrolled cone leaves open), past the latitude
+    // limit, or not numbers; and a grid outside the domain.
+    double apexX, apexY;
+    kKorea.ToCell(90, 126, apexX, apexY);
+    const struct {
+        double x, y;
+    } cells[] = {
+        {apexX, apexY + 100}, {apexX + 1, apexY + 1000}, {43, -1e9}, {nan, 109}, {43, inf}};
+    for (const auto& c : cells) {
+        double lat = 0, lon = 0;
+        kKorea.ToGeographic(c.x, c.y, lat, lon);
+        EXPECT_TRUE(IsNaN(lat, lon)) << c.x << " " << c.y;
+    }
+    double lat = 0, lon = 0;
+    YCoordinateTransformation::LCCPXY_TO_WGP(-5, 0, 0, 0, 0, 38, 126, 0, 45, n, 43, 109, lat, lon);
+    EXPECT_TRUE(IsNaN(lat, lon));
 }
 
 // The apex of the cone (the north pole) has no longitude of its own; it gets the origin's.

@@ -94,6 +94,46 @@ TEST(ConvPixelSize, ArcSecondEastIsTheArcOfTheParallel) {
     }
 }
 
+// Within an arc-second of the antimeridian or of a pole the arc-second is measured inward: a
+// size, never 0. On the pole itself an arc-second of longitude has no length: the failure
+// value, both sizes 0, in either direction.
+TEST(ConvPixelSize, AntimeridianAndPoles) {
+    constexpr double kSecond = 0.0002777777777777778;
+    auto wgs84 = Srs("4326");
+    auto mercator = Srs("3857");
+    auto utm = Srs("32633");
+    double sizeX = kSecond, sizeY = kSecond;
+    // Longitude 180 at latitude 10 on the Mercator projection.
+    Ycc::ConvPixelSize(wgs84.get(), mercator.get(), 1118889.974858, 20037508.342789, sizeX, sizeY);
+    EXPECT_NEAR(30.455, sizeX, 5e-4);
+    EXPECT_NEAR(30.724, sizeY, 5e-4);
+    const struct {
+        double lat, lon;
+    } edges[] = {{10, 180},
+                 {10, -180},
+                 {10, 180 - kSecond / 2},
+                 {90 - kSecond / 2, 15},
+                 {-90 + kSecond / 4, 15}};
+    for (const auto& e : edges) {
+        sizeX = 30, sizeY = 30;
+        Ycc::ConvPixelSize(utm.get(), wgs84.get(), e.lat, e.lon, sizeX, sizeY);
+        EXPECT_TRUE(sizeX > 0 && std::isfinite(sizeX)) << e.lat << " " << e.lon << " " << sizeX;
+        EXPECT_NEAR(sizeY, 30 / 30.87 * kSecond, 0.01 * kSecond) << e.lat << " " << e.lon;
+    }
+    // The poles as latitudes, and as the centres of polar stereographic projections.
+    for (double pole : {90.0, -90.0}) {
+        sizeX = 30, sizeY = 30;
+        Ycc::ConvPixelSize(utm.get(), wgs84.get(), pole, 15, sizeX, sizeY);
+        EXPECT_EQ(0.0, sizeX);
+        EXPECT_EQ(0.0, sizeY);
+        auto polar = Srs(pole > 0 ? "3413" : "3031");
+        sizeX = kSecond, sizeY = kSecond;
+        Ycc::ConvPixelSize(wgs84.get(), polar.get(), 0, 0, sizeX, sizeY);
+        EXPECT_EQ(0.0, sizeX);
+        EXPECT_EQ(0.0, sizeY);
+    }
+}
+
 TEST(ConvPixelSize, LocationOutsideTheEllipsoidGivesZeroFromDegrees) {
     CPLPushErrorHandler(CPLQuietErrorHandler);
     auto wgs84 = Srs("4326");
@@ -102,9 +142,20 @@ TEST(ConvPixelSize, LocationOutsideTheEllipsoidGivesZeroFromDegrees) {
     // Not a UTM location: the transformation fails and the values, used as latitude and
     // longitude, are out of range.
     Ycc::ConvPixelSize(wgs84.get(), utm.get(), 1e9, 1e9, sizeX, sizeY);
-    CPLPopErrorHandler();
     EXPECT_EQ(sizeX, 0.0);
     EXPECT_EQ(sizeY, 0.0);
+    // So do locations that GDAL would take seconds to reject, and sizes that are no numbers.
+    auto mercator = Srs("3857");
+    const struct {
+        double y, x, sizeX;
+    } cases[] = {{1000, 1e300, 0.001}, {1000, 1e20, 0.001}, {0, 0, std::nan("")}};
+    for (const auto& c : cases) {
+        sizeX = c.sizeX, sizeY = 0.001;
+        Ycc::ConvPixelSize(wgs84.get(), mercator.get(), c.y, c.x, sizeX, sizeY);
+        EXPECT_EQ(sizeX, 0.0) << c.x;
+        EXPECT_EQ(sizeY, 0.0) << c.x;
+    }
+    CPLPopErrorHandler();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/Ycc.h"
+#include "driver/geodesy/GeodesyDomain.h"
 #include "driver/sref/YCoordinateTransformation.h"
 #include "tools/yrdcc/commands/YArguments.h"
 #include "tools/yrdcc/commands/YBatchRunner.h"
@@ -19,11 +20,18 @@ namespace {
 
 using CCPlugIns::YCoordinateTransformation;
 using CCPlugIns::Ycc;
+namespace geodesy = CCPlugIns::geodesy;
 
 constexpr int kCellDecimals = 4;
 constexpr int kDegreeDecimals = 8;
 constexpr int kMetreDecimals = 3;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// The ellipsoids the driver's distances take.
+constexpr double kMinSemiMajorAxis = geodesy::kDistanceMinSemiMajorAxis;
+constexpr double kMaxSemiMajorAxis = geodesy::kDistanceMaxSemiMajorAxis;
+constexpr double kMinFlattening = geodesy::kDistanceMinFlattening;
+constexpr double kMaxFlattening = geodesy::kDistanceMaxFlattening;
 
 // WGS 84, the default ellipsoid of the distances.
 constexpr double kWgs84SemiMajor = 6378137.0;
@@ -43,14 +51,6 @@ struct LambertGrid {
     double oppositePole = -90.0;
 };
 
-// Distance from the origin cell of a point's image.
-double CellsFromOrigin(const LambertGrid& g, double lat) {
-    double x = 0.0, y = 0.0;
-    YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon, 0.0,
-                                             g.parallel, g.cone, lat, g.originLon, x, y);
-    return std::isfinite(x) && std::isfinite(y) ? std::hypot(x - 43.0, y - 109.0) : HUGE_VAL;
-}
-
 // "A,B" into two numbers.
 void SplitPair(const std::string& text, const std::string& what, const std::string& form,
                std::string& first, std::string& second) {
@@ -68,12 +68,21 @@ std::string Required(const YArguments& args, const std::string& name, const std:
     return args.Value(name);
 }
 
+// "0.01...0.99" and the like, for messages.
+std::string Range(double lo, double hi) {
+    return YNumbers::Shortest(lo) + "..." + YNumbers::Shortest(hi);
+}
+
 LambertGrid ReadGrid(const YArguments& args, bool latFirst) {
     LambertGrid grid;
     grid.spacing = YGeodesyInput::Number(Required(args, "spacing", "the cell size in km"),
                                          "--spacing", kExitUsage);
-    if (!(grid.spacing > 0.0))
-        throw YToolError::Usage("--spacing must be a positive number of km per cell");
+    if (!(grid.spacing >= geodesy::kLambertMinGridSpacingKm &&
+          grid.spacing <= geodesy::kLambertMaxGridSpacingKm))
+        throw YToolError::Usage(
+            "--spacing " + YNumbers::Shortest(grid.spacing) +
+            " is out of range: give km per cell, " +
+            Range(geodesy::kLambertMinGridSpacingKm, geodesy::kLambertMaxGridSpacingKm));
     std::string lat, lon;
     const char* form = latFirst ? "LAT,LON" : "LON,LAT";
     SplitPair(Required(args, "origin", std::string("the origin point ") + form), "--origin", form,
@@ -82,25 +91,33 @@ LambertGrid ReadGrid(const YArguments& args, bool latFirst) {
     grid.originLon = YGeodesyInput::Longitude(lon, kExitUsage);
     grid.parallel =
         YGeodesyInput::Latitude(Required(args, "parallel", "the standard parallel"), kExitUsage);
-    if (std::fabs(grid.parallel) >= 90.0 || grid.parallel == 0.0)
-        throw YToolError::Usage("--parallel must lie strictly between the equator and a pole");
+    const double maxParallel = geodesy::kLambertMaxStandardParallelDeg;
+    if (!(std::fabs(grid.parallel) <= maxParallel))
+        throw YToolError::Usage("--parallel " + YNumbers::Shortest(grid.parallel) +
+                                " is out of range " + Range(-maxParallel, maxParallel));
     // A cone tangent to the standard parallel unless told otherwise.
-    grid.cone = args.Has("cone") ? YGeodesyInput::Number(args.Value("cone"), "--cone", kExitUsage)
-                                 : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
-    if (!(grid.cone > 0.0 && grid.cone <= 1.0))
-        throw YToolError::Usage("--cone must lie in 0...1 (0 excluded)");
-    // The apex's pole maps to a point; the other one to no point, which the arithmetic gives
-    // as a far (or, on a flat cone, a plausible-looking) cell.
-    grid.oppositePole = CellsFromOrigin(grid, 90.0) > CellsFromOrigin(grid, -90.0) ? 90.0 : -90.0;
+    const bool given = args.Has("cone");
+    grid.cone = given ? YGeodesyInput::Number(args.Value("cone"), "--cone", kExitUsage)
+                      : std::sin(std::fabs(grid.parallel) * kRadiansPerDegree);
+    if (!(grid.cone >= geodesy::kLambertMinConeConstant &&
+          grid.cone <= geodesy::kLambertMaxConeConstant)) {
+        const std::string range =
+            Range(geodesy::kLambertMinConeConstant, geodesy::kLambertMaxConeConstant);
+        throw YToolError::Usage(
+            given ? "--cone " + YNumbers::Shortest(grid.cone) + " is out of range " + range
+                  : "the cone tangent to --parallel " + YNumbers::Shortest(grid.parallel) +
+                        " has the constant " + YNumbers::Significant(grid.cone, 6) + ", outside " +
+                        range + "; give --cone");
+    }
+    // The cone's apex is the pole of the origin's hemisphere.
+    grid.oppositePole = grid.originLat >= 0.0 ? -90.0 : 90.0;
     return grid;
 }
 
-// Latitudes this close to the opposite pole count as the pole.
-constexpr double kPoleTolerance = 1e-9;
-
-void RequireFinite(double a, double b, const std::string& what) {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        throw YToolError::Data(what + " has no finite image on this grid");
+// The latitudes the grid maps, for messages: all but those next to the opposite pole.
+std::string MappedLatitudes(const LambertGrid& g) {
+    const double margin = geodesy::kLambertOppositePoleMarginDeg;
+    return g.oppositePole < 0 ? Range(-90.0 + margin, 90.0) : Range(-90.0, 90.0 - margin);
 }
 
 std::string LccForward(const LambertGrid& g, const std::vector<std::string_view>& words,
@@ -108,14 +125,17 @@ std::string LccForward(const LambertGrid& g, const std::vector<std::string_view>
     double lon = 0.0, lat = 0.0;
     YGeodesyInput::ReadLonLat(words, 0, geo, lon, lat);
     used = 2;
-    if (std::fabs(lat - g.oppositePole) < kPoleTolerance)
-        throw YToolError::Data("latitude " + YNumbers::Shortest(lat) +
-                               " is the pole opposite the cone's apex, which has no image on "
-                               "this grid");
     double x = 0.0, y = 0.0;
     YCoordinateTransformation::WGP_TO_LCCPXY(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon, 0.0,
                                              g.parallel, g.cone, lat, lon, x, y);
-    RequireFinite(x, y, "the point");
+    // The driver refuses with not-a-number; within -90...90 only the latitudes next to the
+    // pole opposite the apex are refused.
+    if (std::isnan(x) || std::isnan(y))
+        throw YToolError::Data("latitude " + YNumbers::Shortest(lat) +
+                               " lies too near the pole opposite the cone's apex (" +
+                               YNumbers::Shortest(g.oppositePole) +
+                               "), which has no image on this grid; the grid takes latitudes " +
+                               MappedLatitudes(g));
     std::string out;
     YNumbers::AppendFixed(out, x, decimals);
     out += " ";
@@ -132,9 +152,11 @@ std::string LccInverse(const LambertGrid& g, const std::vector<std::string_view>
     double lat = 0.0, lon = 0.0;
     YCoordinateTransformation::LCCPXY_TO_WGP(g.spacing, 0, 0, 0, 0, g.originLat, g.originLon, 0.0,
                                              g.parallel, g.cone, x, y, lat, lon);
-    if (!std::isfinite(lat) || !std::isfinite(lon))
+    if (std::isnan(lat) || std::isnan(lon))
         throw YToolError::Data("the cell " + std::string(words[0]) + " " + std::string(words[1]) +
-                               " has no finite position");
+                               " lies outside the grid's image of the globe (behind the cone's "
+                               "apex, or beyond latitudes " +
+                               MappedLatitudes(g) + ")");
     std::string out;
     YGeodesyInput::AppendLonLat(out, lon, lat, geo);
     return out;
@@ -149,10 +171,6 @@ int RunLcc(const std::vector<std::string>& words) {
     const bool inverse = args.Has("inverse");
     const bool latFirst = args.Has("latlon");
     const LambertGrid grid = ReadGrid(args, latFirst);
-    if (inverse && grid.originLat < 0.0)
-        throw YToolError::Usage(
-            "--inverse needs an origin north of the equator (the grid's "
-            "inverse is measured from the north pole)");
     if (!inverse && args.Has("dms"))
         throw YToolError::Usage("--dms applies to --inverse only");
     const auto geo = YGeodesyInput::ReadGeoFormat(
@@ -197,12 +215,14 @@ Ellipsoid ReadEllipsoid(const YArguments& args) {
     SplitPair(args.Value("ellipsoid"), "--ellipsoid", "A,F (metres, flattening)", a, f);
     e.a = YGeodesyInput::Number(a, "semi-major axis", kExitUsage);
     e.f = Flattening(f);
-    if (!(e.a > 0.0))
-        throw YToolError::Usage("the semi-major axis must be positive");
-    if (!(e.f >= 0.0 && e.f < 1.0))
+    if (!(e.a >= kMinSemiMajorAxis && e.a <= kMaxSemiMajorAxis))
+        throw YToolError::Usage("the semi-major axis " + YNumbers::Shortest(e.a) +
+                                " is out of range: it must be positive, " +
+                                Range(kMinSemiMajorAxis, kMaxSemiMajorAxis));
+    if (!(e.f >= kMinFlattening && e.f <= kMaxFlattening))
         throw YToolError::Usage(
-            "the flattening must lie in 0...1 (write 1/298.257 for an "
-            "inverse flattening)");
+            "the flattening " + YNumbers::Shortest(e.f) + " is out of range: it must lie in " +
+            Range(kMinFlattening, kMaxFlattening) + " (write 1/298.257 for an inverse flattening)");
     return e;
 }
 
@@ -239,8 +259,12 @@ std::string Distance(const Ellipsoid& e, const std::vector<std::string_view>& wo
             h2 = YGeodesyInput::Number(heights[1], "height", kExitUsage);
         length = Ycc::CalcMark2MarkDistance(lat1, lon1, h1, lat2, lon2, h2, e.a, e.f);
     } else {
-        // Along a meridian the driver measures a signed arc; a distance has no sign.
-        length = std::fabs(Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f));
+        length = Ycc::CalcGeodeticDistance(lat1, lon1, lat2, lon2, e.a, e.f);
+        // 0 is the driver's failure value, and the length of a point to itself.
+        const bool samePoint = lat1 == lat2 && (lon1 == lon2 || std::fabs(lat1) == 90.0 ||
+                                                std::fabs(lon1 - lon2) == 360.0);
+        if (length == 0.0 && !samePoint)
+            throw YToolError::Data("no distance between these points on this ellipsoid");
     }
     if (!std::isfinite(length))
         throw YToolError::Data(
@@ -279,16 +303,17 @@ const YCommand kLccCommand = {
     "Converts a longitude and latitude (degrees) to the column and row of a regular grid on\n"
     "a Lambert conformal conic projection of a sphere of radius 6371.00877 km, or, with\n"
     "--inverse, grid cells back to longitude and latitude. The origin point lies at\n"
-    "column 43, row 109; columns grow eastward and rows northward. The pole opposite the\n"
-    "cone's apex has no cell: it is an error, as is any result that is not finite.\n"
+    "column 43, row 109; columns grow eastward and rows northward. The cone's apex is the\n"
+    "pole of the origin's hemisphere; latitudes within 1 degree of the opposite pole have no\n"
+    "cell, and cells behind the apex or beyond those latitudes no point: both are errors.\n"
     "\n"
-    "  --spacing KM     grid spacing in km per cell\n"
+    "  --spacing KM     grid spacing in km per cell, 1e-06...10000\n"
     "  --origin LON,LAT the origin point in degrees (LAT,LON with --latlon)\n"
-    "  --parallel DEG   the standard parallel in degrees\n"
-    "  --cone N         the cone constant (default: sin of the standard parallel, the cone\n"
-    "                   tangent to it)\n"
+    "  --parallel DEG   the standard parallel in degrees, -89...89\n"
+    "  --cone N         the cone constant, 0.01...0.99 (default: sin of the standard\n"
+    "                   parallel, the cone tangent to it)\n"
     "  --latlon         latitude first, in the points and in --origin\n"
-    "  --inverse, -I    X Y to LON LAT (the origin must be north of the equator)\n"
+    "  --inverse, -I    X Y to LON LAT\n"
     "  --dms            with --inverse: write degrees, minutes and seconds\n"
     "  --precision N    decimals written (default 4 for cells, 8 for degrees)\n"
     "\n"

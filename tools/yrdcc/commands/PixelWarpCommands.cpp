@@ -12,6 +12,7 @@
 #include "driver/Ycc.h"
 #include "driver/warp/YWarp2D.h"
 #include "driver/sref/YSpatialReference.h"
+#include "driver/tables/Constants.h"
 #include "facade/CCSpatialReference.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/commands/YArguments.h"
@@ -42,6 +43,26 @@ constexpr long long kMaxCells = 10000;
 
 const std::vector<YOptionSpec> kPixelOptions = {{"precision", 1}, {"latlon", 0}};
 
+// The unit name of systems whose angles are packed as D.MMSSsss.
+constexpr const char* kPackedDmsUnit = "Degree Minute Second";
+
+// A size in SRC's units, or in arc-seconds when written with a trailing '"' (1" for one
+// arc-second) and SRC is angular.
+double PixelSize(const std::string& text, const char* what, CC::YSpatialReference& source) {
+    if (text.empty() || text.back() != '"')
+        return YGeodesyInput::Number(text, what);
+    const double seconds = YGeodesyInput::Number(text.substr(0, text.size() - 1), what);
+    if (!source.IsGeographic())
+        throw YToolError::Data(std::string(what) + " " + text +
+                               " is in arc-seconds, but SRC's unit is linear; give it in "
+                               "SRC's unit");
+    if (source.GetUnitName() == kPackedDmsUnit)
+        throw YToolError::Data(std::string(what) + " " + text +
+                               ": SRC takes packed D.MMSSsss angles; write 1\" as 0.0001");
+    return seconds / CCPlugIns::constants::kSecondsPerDegree * CCPlugIns::constants::kDegree /
+           source.GetAngularUnits();
+}
+
 int RunPixel(const std::vector<std::string>& words) {
     const YArguments args(words, kPixelOptions);
     args.RequirePositionals(6, 6, "yrdcc pixel SRC DST X Y SIZEX SIZEY");
@@ -55,8 +76,8 @@ int RunPixel(const std::vector<std::string>& words) {
     const std::string& yText = p[latFirst ? 2 : 3];
     const double x = YGeodesyInput::Number(xText, "X");
     const double y = YGeodesyInput::Number(yText, "Y");
-    double sizeX = YGeodesyInput::Number(p[4], "SIZEX");
-    double sizeY = YGeodesyInput::Number(p[5], "SIZEY");
+    double sizeX = PixelSize(p[4], "SIZEX", *source);
+    double sizeY = PixelSize(p[5], "SIZEY", *source);
     if (sizeX < 0.0 || sizeY < 0.0)
         throw YToolError::Data("a pixel size cannot be negative (SIZEX " + p[4] + ", SIZEY " +
                                p[5] +
@@ -65,12 +86,13 @@ int RunPixel(const std::vector<std::string>& words) {
     const bool inputNonZero = sizeX != 0.0 || sizeY != 0.0;
     Ycc::ConvPixelSize(&YDefinitionReader::DriverObject(*source),
                        &YDefinitionReader::DriverObject(*target), y, x, sizeX, sizeY);
+    // Both sizes 0 for sizes that were not is the driver's failure value.
     if (!std::isfinite(sizeX) || !std::isfinite(sizeY) ||
         (inputNonZero && sizeX == 0.0 && sizeY == 0.0))
         throw YToolError::Data("no pixel size at X " + xText + " Y " + yText +
-                               ": the location must lie within -90...90 latitude and "
-                               "-180...180 longitude once converted to WGS 84 (give it in "
-                               "the target's coordinates)");
+                               ": the location, given in DST's coordinates, must convert to "
+                               "WGS 84 latitude -90...90 and longitude -540...540, off the "
+                               "poles (where an arc-second of longitude has no length)");
     const int decimals = YGeodesyInput::Decimals(
         args.Value("precision"),
         target->IsGeographic() ? kAngularSizeDecimals : kLinearSizeDecimals);
@@ -421,16 +443,18 @@ const YCommand kPixelCommand = {
     "Converts the ground size of a pixel, SIZEX east-west and SIZEY north-south in the units\n"
     "of SRC, into the units of DST at the location X Y, given in DST's coordinates (easting\n"
     "or longitude first). Between angular and linear units the size goes through the\n"
-    "length of one arc-second on WGS 84 at that location; \"Degree Minute Second\" systems\n"
-    "take and give packed D.MMSSsss values.\n"
+    "length of one arc-second on WGS 84 at that location (measured inward within an\n"
+    "arc-second of a pole or of the antimeridian); \"Degree Minute Second\" systems take\n"
+    "and give packed D.MMSSsss values. An angular SRC's sizes may be written in arc-seconds\n"
+    "with a trailing \" (1\"). On a pole, or at a location that does not convert to WGS 84,\n"
+    "there is no size between angular and linear units: an error.\n"
     "\n"
     "  --latlon         a geographic DST's location is given latitude first\n"
     "  --precision N    decimals written (default 4, or 10 when DST is geographic)\n"
     "\n"
     "Output: SIZEX SIZEY in DST's units.\n"
     "\n"
-    "example: yrdcc pixel EPSG:4326 EPSG:32633 500000 0 0.0002777777777777778 "
-    "0.0002777777777777778\n",
+    "example: yrdcc pixel EPSG:4326 EPSG:32633 500000 0 '1\"' '1\"'\n",
     RunPixel, &kPixelOptions};
 
 const YCommand kWarpCommand = {
