@@ -1,6 +1,7 @@
 // Geographic <-> UTM on WGS 84 by the eighth-order transverse Mercator series, with the exact
 // transverse Mercator far from the central meridian, and the degrees-minutes-seconds helper.
 
+#include <GeographicLib/TransverseMercator.hpp>
 #include <GeographicLib/TransverseMercatorExact.hpp>
 #include <cmath>
 #include <limits>
@@ -276,6 +277,26 @@ bool ExactInverse(double easting, double northing, int zone, double* lonDeg, dou
     return true;
 }
 
+// Krueger's series (GeographicLib's TransverseMercator with the UTM scale) for positions
+// beyond the inverse series but within kKruegerReach of the central meridian and short of the
+// poles' northing, several times faster than the exact projection and 5 nm from it; the exact
+// projection for the rest.
+bool FarInverse(double easting, double northing, int zone, double* lonDeg, double& latDeg) {
+    const double x = easting - utm::kFalseEasting;
+    const double y = std::fabs(northing);
+    if (!(std::fabs(x) <= utm::kKruegerReach && y < utm::kPoleNorthing))
+        return ExactInverse(easting, northing, zone, lonDeg, latDeg);
+    const GeographicLib::TransverseMercator& tm = GeographicLib::TransverseMercator::UTM();
+    double lat, lon;
+    tm.Reverse(utm::CentralMeridianDeg(zone), x, y, lat, lon);
+    if (!(std::fabs(lat) <= 90.0 && std::isfinite(lon)))
+        return false;
+    latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
+    if (lonDeg)
+        *lonDeg = lon;
+    return true;
+}
+
 }  // namespace
 
 namespace utm {
@@ -290,7 +311,7 @@ bool Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     // No footpoint is needed to see an offset beyond the series' reach at every latitude, or
     // a northing at or beyond the poles.
     if (!(std::fabs(de) <= kSeriesReach && std::fabs(northing) < kPoleNorthing))
-        return ExactInverse(easting, northing, zone, lonDeg, latDeg);
+        return FarInverse(easting, northing, zone, lonDeg, latDeg);
 
     const Footpoint f = FootpointLatitude(std::fabs(northing), T);
     const double s = f.s, c = f.c;
@@ -310,7 +331,7 @@ bool Inverse(double easting, double northing, int zone, double* lonDeg, double& 
     // Beyond the series' reach (and at or beyond the poles, where cos phi_f <= 0), the exact
     // projection answers.
     if (!(x2 < (kSeriesLimit * kSeriesLimit) * (c * c) && c > 0.0))
-        return ExactInverse(easting, northing, zone, lonDeg, latDeg);
+        return FarInverse(easting, northing, zone, lonDeg, latDeg);
     const double x4 = x2 * x2;
     const double nuOverR = w2 * (kSemiMajor / kMeridianNumerator);
     // The polynomials of the written terms grouped by powers of t^2, each group in Horner

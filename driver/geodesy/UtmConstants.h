@@ -26,7 +26,8 @@ constexpr int kLastZone = 60;
 // The inverse series is used where |x| / cos(phi_f) <= tan 3.5 degrees, x being the easting
 // offset over nu k0 and phi_f the footpoint latitude: the points within about 3.5 degrees of
 // the central meridian (390 km at the equator). Measured against an exact transverse Mercator
-// there, the series stay within 0.003 mm; beyond, the exact projection answers.
+// there, the series stay within 0.003 mm; beyond, Krueger's series and then the exact
+// projection answer (kKruegerReach).
 constexpr double kSeriesLimit = 0.061162620150484;  // tan 3.5 degrees
 // The largest easting offset within the series' domain, at the equator: kSeriesLimit times
 // the largest nu (a / sqrt(1 - e^2), at the poles) times k0, 391 259.35 m.
@@ -42,6 +43,11 @@ constexpr double kMaxExactNorthing = 19995929.886;
 // poles' northing, and each answer there is checked by projecting it back.
 constexpr double kExactEastingEverywhere = 18380000.0;
 constexpr double kMaxExactEasting = 25953593.0;  // the equator 90 degrees from the meridian
+// Between the inverse series' domain and the exact projection: Krueger's series in the third
+// flattening to sixth order (GeographicLib's TransverseMercator), which stays within 5 nm of
+// the exact projection for easting offsets up to 3 900 km (Karney 2011, table 3) on the near
+// side of the poles. The sweeps hold it to the same 0.005 mm as the rest.
+constexpr double kKruegerReach = 3900000.0;
 
 // Meridian-arc coefficients from a and n:
 // M(phi) = A' phi - B' sin 2phi + C' sin 4phi - D' sin 6phi + E' sin 8phi.
@@ -88,10 +94,10 @@ inline double MeridianArc(double phi, double s, double c) {
 void Forward(double phi, double dLambda, double& easting, double& northing);
 
 // The inverse: latitude (and, when lonDeg is given, longitude) in degrees of a UTM position
-// with a zone of 1...60, by the series near the central meridian and by the exact transverse
-// Mercator beyond (see kSeriesLimit); the longitude lies in -180...180. False, nothing
-// written, for a position that is not finite or lies on no point of the globe. UTM_TO_WGP and
-// the MGRS band choice share it.
+// with a zone of 1...60, by the series near the central meridian, Krueger's series further out
+// and the exact transverse Mercator beyond (see kSeriesLimit, kKruegerReach); the longitude lies in
+// -180...180. False, nothing written, for a position that is not finite or lies on no point of the
+// globe. UTM_TO_WGP and the MGRS band choice share it.
 bool Inverse(double easting, double northing, int zone, double* lonDeg, double& latDeg);
 
 }  // namespace utm

@@ -95,9 +95,12 @@ public:
     // Within about 3.5 degrees of the central meridian (|x| / cos phi_f <= tan 3.5 degrees, x
     // the easting offset over nu k0 and phi_f the footpoint latitude: 390 km at the equator,
     // narrowing towards the poles) the inverse series of the same order about the footpoint
-    // latitude, which Newton steps find; beyond, GeographicLib's TransverseMercatorExact (Lee
-    // 1976; Karney 2011). Agrees with TransverseMercatorExact to 0.005 mm on the ground over
-    // the whole accepted range (the series 0.003 mm at the edge of their domain).
+    // latitude, which Newton steps find; beyond, up to 3 900 km from the central meridian and
+    // short of the poles' northing, Krueger's series to sixth order in the third flattening
+    // (GeographicLib's TransverseMercator, 5 nm from the exact projection there); beyond that,
+    // GeographicLib's TransverseMercatorExact (Lee 1976; Karney 2011). Agrees with
+    // TransverseMercatorExact to 0.005 mm on the ground over the whole accepted range (the
+    // series 0.003 mm at the edge of their domain).
     static bool UTM_TO_WGP(double easting, double northing, int zone, double& lon, double& lat);
     // Degrees, minutes and seconds to decimal degrees; a negative sign on any part makes the
     // whole angle negative.

@@ -158,9 +158,11 @@ void CheckInverse(utmoracle::Failures& failures, double easting, double northing
 TEST(UtmSweep, InverseIsRightOrRefusedOverTheWholeInputRange) {
     utmoracle::Failures failures("UTM_TO_WGP");
     // Offsets from the central meridian to past the image's edge, finely where the series
-    // hand over to the exact projection (about 390 km at the equator).
+    // hand over to Krueger's series (about 390 km at the equator) and those to the exact
+    // projection (3 900 km).
     const std::vector<double> eastings = With(
-        With(Grid(-2.7e7, 2.8e7, 1.13e6), Grid(-1.5e6, 2.5e6, 47000.0)),
+        With(With(Grid(-2.7e7, 2.8e7, 1.13e6), Grid(-1.5e6, 2.5e6, 47000.0)),
+             With(Grid(-3.5e6, -3.3e6, 9000.0), Grid(4.3e6, 4.5e6, 9000.0))),
         {500000.0, 500000.0 + 1e-9, 0.0, 1e6, 110000.0, 890000.0, 18.38e6 + 5e5, -18.38e6 + 5e5,
          2.5953e7 + 5e5, 2.5954e7 + 5e5, 1e-300, 1e300, -1e300, kNan, kInf, -kInf});
     // Northings up to the poles (9 997 964.943 m) and to the far side's end (19 995 929.886).
