@@ -70,6 +70,11 @@ bool FitsIn(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
     return length <= size && offset <= size - length;
 }
 
+// offset + length, or the largest value when the sum does not fit.
+std::uint64_t AddedOrMaximum(std::uint64_t offset, std::uint64_t length) {
+    return offset <= UINT64_MAX - length ? offset + length : UINT64_MAX;
+}
+
 // End of the section header table, which the loader does not map but a complete copy holds.
 // A table of 0xff00 entries or more keeps its count in the first entry.
 std::uint64_t SectionHeadersEnd(const Header& header) {
@@ -77,7 +82,7 @@ std::uint64_t SectionHeadersEnd(const Header& header) {
         return 0;
     }
     const std::uint64_t count = header.e_shnum != 0 ? header.e_shnum : 1;
-    return header.e_shoff + count * header.e_shentsize;
+    return AddedOrMaximum(header.e_shoff, count * header.e_shentsize);
 }
 
 YString FaultOf(std::FILE* file, std::uint64_t size) {
@@ -92,7 +97,7 @@ YString FaultOf(std::FILE* file, std::uint64_t size) {
     if (identRead < EI_NIDENT || size < sizeof(Header)) {
         return Truncated(size, sizeof(Header));
     }
-    Header header;
+    Header header{};
     if (!ReadAt(file, 0, &header, sizeof header)) {
         return Truncated(size, sizeof(Header));
     }
@@ -105,17 +110,15 @@ YString FaultOf(std::FILE* file, std::uint64_t size) {
     }
     const std::uint64_t headersLength = std::uint64_t{header.e_phnum} * sizeof(ProgramHeader);
     if (!FitsIn(header.e_phoff, headersLength, size)) {
-        return Truncated(size, header.e_phoff + headersLength);
+        return Truncated(size, AddedOrMaximum(header.e_phoff, headersLength));
     }
     std::vector<ProgramHeader> segments(header.e_phnum);
     if (!ReadAt(file, header.e_phoff, segments.data(), headersLength)) {
-        return Truncated(size, header.e_phoff + headersLength);
+        return Truncated(size, AddedOrMaximum(header.e_phoff, headersLength));
     }
     std::uint64_t needed = SectionHeadersEnd(header);
     for (const ProgramHeader& segment : segments) {
-        const std::uint64_t end = FitsIn(segment.p_offset, segment.p_filesz, UINT64_MAX)
-                                      ? segment.p_offset + segment.p_filesz
-                                      : UINT64_MAX;
+        const std::uint64_t end = AddedOrMaximum(segment.p_offset, segment.p_filesz);
         needed = end > needed ? end : needed;
     }
     return needed > size ? Truncated(size, needed) : YString();
