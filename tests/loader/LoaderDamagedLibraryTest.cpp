@@ -147,6 +147,9 @@ void ExpectRefused(const char* library, const std::string& name, YRDccLoadProble
         EXPECT_EQ(outcome.status.at("file"), path);
         const std::string& reason = outcome.status.at("reason");
         EXPECT_NE(reason.find(path + ": " + c.reason), std::string::npos) << reason;
+        const std::string& sentence = outcome.status.at("describe");
+        EXPECT_NE(sentence.find(path + " cannot be loaded (" + reason + ")"), std::string::npos)
+            << sentence;
     }
 }
 
