@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "runtime/YLibraryFile.h"
+
 namespace YPlatform {
 
 namespace {
@@ -33,6 +35,13 @@ void RememberError() { RememberText(dlerror()); }
 ModuleHandle LoadModule(const char* path) {
     if (path == nullptr || *path == '\0') {
         RememberText("no library path given");
+        return nullptr;
+    }
+    // The file the loader would map is checked first: mapping one cut short kills the process.
+    const YString file = LibraryFileToOpen(path);
+    const YString fault = LibraryFileFault(file);
+    if (!fault.IsEmpty()) {
+        RememberText((file + ": " + fault).c_str());
         return nullptr;
     }
     ModuleHandle module = dlopen(path, RTLD_NOW);

@@ -13,8 +13,9 @@ namespace YPlatform {
 using ModuleHandle = void*;
 
 // Loads a shared library with every symbol bound at once (dlopen, RTLD_NOW). A path without a
-// '/' is looked for on the normal library search path. Null when it cannot be loaded; the
-// reason is then available from LastModuleError().
+// '/' is looked for on the normal library search path. A file that is no complete library of
+// this machine (LibraryFileFault) is not handed to the loader. Null when it cannot be loaded;
+// the reason is then available from LastModuleError(), as "<file>: <why>".
 ModuleHandle LoadModule(const char* path);
 
 // True when the library at `path` is already loaded into the process (it is not loaded by

@@ -15,10 +15,10 @@
 
 #include "facade/YRDccGlobal.h"
 #include "facade/YRDccLoadStatus.h"
+#include "runtime/YLibraryFile.h"
 #include "runtime/YRDGlobal.h"
 #include "tools/yrdcc/YExitCode.h"
 #include "tools/yrdcc/YInstallation.h"
-#include "tools/yrdcc/YLibraryFile.h"
 
 namespace {
 
@@ -44,18 +44,18 @@ int Fail(const std::string& message) {
 
 // The facade's loader, asked for the driver: empty when it loaded one (then the module's link
 // to the driver resolves to that library), else what is wrong and what to do. The library it
-// would load, the first of its candidates that exists, is checked for truncation first.
+// would load, the first of its candidates that exists, is checked first, so that the message
+// names the installation to mend.
 std::string DriverProblem(const yrdcc::YInstallation& installation) {
     if (const YRDGlobal* global = GetYRDGlobal()) {
         const std::string path = FindDriverLibrary(*global).c_str();
-        const std::string truncation = yrdcc::LibraryTruncation(path);
-        if (!truncation.empty()) {
+        const std::string fault = YPlatform::LibraryFileFault(path.c_str()).c_str();
+        if (!fault.empty()) {
             // Every candidate is BIN/CCDrivers/YRDccGDALDriver.so of some installation's BIN.
             const std::size_t suffix = std::strlen(yrdcc::kDriverLibrary);
             const std::string bin =
                 path.size() > suffix ? path.substr(0, path.size() - suffix) : std::string("/");
-            return "the driver library " + path + " is " + truncation +
-                   "; for that installation, " +
+            return "the driver library " + path + " is " + fault + "; for that installation, " +
                    yrdcc::YInstallation::OfTool(bin).Remedy(
                        std::string("bin/") + yrdcc::kDriverLibrary, false);
         }
@@ -75,14 +75,15 @@ constexpr InstalledLibrary kInstalledLibraries[] = {
     {"the module registry", "bin/YGlobal.so"},
 };
 
-// What is wrong with the first of those libraries that is cut short, or the empty text.
-std::string TruncatedLibrary(const std::string& folder, const yrdcc::YInstallation& installation) {
+// What is wrong with the first of those libraries that is cut short or no library of this
+// machine, or the empty text.
+std::string DamagedLibrary(const std::string& folder, const yrdcc::YInstallation& installation) {
     static constexpr std::size_t kBinLength = sizeof("bin/") - 1;
     for (const InstalledLibrary& library : kInstalledLibraries) {
         const std::string path = folder + (library.piece + kBinLength);
-        const std::string truncation = yrdcc::LibraryTruncation(path);
-        if (!truncation.empty())
-            return std::string(library.what) + " " + path + " is " + truncation +
+        const std::string fault = YPlatform::LibraryFileFault(path.c_str()).c_str();
+        if (!fault.empty())
+            return std::string(library.what) + " " + path + " is " + fault +
                    "; for this installation, " + installation.Remedy(library.piece, false);
     }
     return std::string();
@@ -102,9 +103,9 @@ int main(int argc, char** argv) {
                     "); for this installation, " +
                     installation.Remedy(modulePiece, error == ENOENT));
     }
-    const std::string truncated = TruncatedLibrary(folder, installation);
-    if (!truncated.empty())
-        return Fail(truncated);
+    const std::string damaged = DamagedLibrary(folder, installation);
+    if (!damaged.empty())
+        return Fail(damaged);
     if (!IsReadableFile(folder + yrdcc::kDriverLibrary)) {
         const std::string problem = DriverProblem(installation);
         if (!problem.empty())
