@@ -42,6 +42,10 @@ using geodesy::kDistanceMinSemiMajorAxis;
 // solution further out.
 constexpr double kDriverMaxFlattening = 1.0 / 290.0;
 constexpr double kKarneySeriesMaxFlattening = 0.01;
+// GeographicLib's solutions give not-a-number for a slightly prolate ellipsoid (flattenings
+// of -1e-14...0) between points on opposite sides of a pole. A flattening this small changes
+// a length by less than a |f|, far below the stated accuracy, so there the sphere answers.
+constexpr double kNegligibleFlattening = 1e-13;
 
 bool ValidLatitude(double lat) { return lat >= -90.0 && lat <= 90.0; }
 
@@ -308,9 +312,11 @@ double Ycc::CalcGeodeticDistance(double lat1, double lon1, double lat2, double l
     if (lat1 == lat2 && reducedLon1 == reducedLon2)
         return 0.0;
 
-    const double length = f >= 0.0 && f <= kDriverMaxFlattening
-                              ? SeriesDistance(lat1, reducedLon1, lat2, reducedLon2, a, f)
-                              : KarneyDistance(lat1, reducedLon1, lat2, reducedLon2, a, f);
+    double length = f >= 0.0 && f <= kDriverMaxFlattening
+                        ? SeriesDistance(lat1, reducedLon1, lat2, reducedLon2, a, f)
+                        : KarneyDistance(lat1, reducedLon1, lat2, reducedLon2, a, f);
+    if (std::isnan(length) && std::fabs(f) <= kNegligibleFlattening)
+        length = KarneyDistance(lat1, reducedLon1, lat2, reducedLon2, a, 0.0);
     // Never a negative or non-finite length: such an answer is the failure value.
     return std::isfinite(length) && length >= 0.0 ? length : 0.0;
 }

@@ -53,8 +53,13 @@ inline std::string CheckDistance(double lat1, double lon1, double lat2, double l
         return length == 0.0 ? "" : why.str() + ", not the failure value";
     double s12;
     exact->Inverse(lat1, lon1, lat2, lon2, s12);
-    const double accuracy =
-        (f >= 0 && f <= kDriverMaxFlattening ? kSeriesAccuracy : kExactAccuracy) * a;
+    double accuracy = (f >= 0 && f <= kDriverMaxFlattening ? kSeriesAccuracy : kExactAccuracy) * a;
+    // GeographicLib has no answer on a slightly prolate ellipsoid between points on opposite
+    // sides of a pole; the sphere's length is within a |f| of the right one.
+    if (std::isnan(s12) && std::fabs(f) <= 1e-13) {
+        GeographicLib::GeodesicExact(a, 0.0).Inverse(lat1, lon1, lat2, lon2, s12);
+        accuracy += a * std::fabs(f);
+    }
     if (!(std::fabs(length - s12) <= accuracy)) {
         why << " against " << s12;
         return why.str();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -82,6 +83,20 @@ TEST(GeodeticDistanceSweep, RightOrRefusedOverTheWholeRange) {
             ASSERT_EQ("", CheckDistance(lat1, lon1, lat2, lon2, a, f, exact.get()));
         }
     }
+}
+
+// GeographicLib gives not-a-number on slightly prolate ellipsoids between points on opposite
+// sides of a pole; the distance must still be a length (a fuzzer's find).
+TEST(GeodeticDistanceSweep, SlightlyProlateAcrossAPole) {
+    for (double f : {-5.7644520964851257e-16, -1e-16, -9e-15, -1e-14, 1e-16})
+        for (double a : {331130981.44598132, kWgs84A, 1.0})
+            for (const auto& p : {std::array<double, 4>{90, -180, -90, 0},
+                                  std::array<double, 4>{89.5, 10, -89.5, -170},
+                                  std::array<double, 4>{90, 0, -90, 180}}) {
+                const auto exact = Oracle(a, f);
+                EXPECT_EQ("", CheckDistance(p[0], p[1], p[2], p[3], a, f, exact.get()));
+                EXPECT_GT(CCPlugIns::Ycc::CalcGeodeticDistance(p[0], p[1], p[2], p[3], a, f), 0.0);
+            }
 }
 
 }  // namespace
