@@ -396,11 +396,14 @@ int Ycc::SavePCSRecord(YString name, int unitCode, int geogCode, int methodCode,
         }
     }
     // Without the code column no record could be found again, and every save would give the
-    // first user code.
-    if (table->FieldIndex(kCrsCodeColumn) < 0) {
+    // first user code; a record, which starts with its code, is written only under a first line
+    // that starts with the code column too.
+    if (table->FieldIndex(kCrsCodeColumn) != 0) {
         CPLError(CE_Failure, CPLE_AppDefined,
-                 "%s has no %s column in its first line; no record is added", path.c_str(),
-                 kCrsCodeColumn);
+                 table->FieldIndex(kCrsCodeColumn) < 0
+                     ? "%s has no %s column in its first line; no record is added"
+                     : "%s does not start its first line with the %s column; no record is added",
+                 path.c_str(), kCrsCodeColumn);
         return 0;
     }
     YArray<YString> codes;

@@ -246,6 +246,19 @@ TEST_F(EpsgQueries, NoRecordIsAddedToATableThatCannotBeReadWhole) {
               std::string::npos)
         << CPLGetLastErrorMsg();
 
+    // Also found by fuzzing: with the code column second, a record (code first) would put its
+    // code under another column and be lost to every look-up.
+    epsgtest::WriteFile(m_folder.File("pcs.csv"),
+                        "COORD_REF_SYS_NAME,COORD_REF_SYS_CODE\nUTM 33N,32633\n");
+    testsupport::WaitUntilEditsShow();
+    EXPECT_EQ(Ycc::SavePCSRecord("Lost", 9001, 4326, 9807, 0, 0, 1, 0, 0, kAbsent, kAbsent), 0);
+    EXPECT_NE(std::string(CPLGetLastErrorMsg())
+                  .find("does not start its first line with the COORD_REF_SYS_CODE column"),
+              std::string::npos)
+        << CPLGetLastErrorMsg();
+    EXPECT_EQ(epsgtest::ReadFile(m_folder.File("pcs.csv")),
+              "COORD_REF_SYS_NAME,COORD_REF_SYS_CODE\nUTM 33N,32633\n");
+
     std::remove(m_folder.File("pcs.csv").c_str());
     ASSERT_EQ(mkfifo(m_folder.File("pcs.csv").c_str(), 0644), 0);
     testsupport::WaitUntilEditsShow();
