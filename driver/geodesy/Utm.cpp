@@ -239,6 +239,17 @@ Footpoint FootpointLatitude(double northing, double T) {
     return f;
 }
 
+// Writes GeographicLib's answer for a position of the given northing, or returns false when it
+// is no point. As the series: the southern branch takes northing 0 (latitude -0).
+bool Answer(double lat, double lon, double northing, double* lonDeg, double& latDeg) {
+    if (!(std::fabs(lat) <= 90.0 && std::isfinite(lon)))
+        return false;
+    latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
+    if (lonDeg)
+        *lonDeg = lon;
+    return true;
+}
+
 // The exact transverse Mercator on WGS 84 with the UTM scale (GeographicLib's, after Lee
 // 1976), for positions beyond the series: latitude and longitude in degrees of a position
 // with a finite easting and northing. False where the projection has no point: beyond the
@@ -268,13 +279,7 @@ bool ExactInverse(double easting, double northing, int zone, double* lonDeg, dou
         if (!(std::fabs(x2 - x) <= kProjectsBack && std::fabs(y2 - y) <= kProjectsBack))
             return false;
     }
-    if (!(std::fabs(lat) <= 90.0 && std::isfinite(lon)))
-        return false;
-    // As the series: the southern branch takes northing 0 (latitude -0).
-    latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
-    if (lonDeg)
-        *lonDeg = lon;
-    return true;
+    return Answer(lat, lon, northing, lonDeg, latDeg);
 }
 
 // Krueger's series (GeographicLib's TransverseMercator with the UTM scale) for positions
@@ -289,12 +294,7 @@ bool FarInverse(double easting, double northing, int zone, double* lonDeg, doubl
     const GeographicLib::TransverseMercator& tm = GeographicLib::TransverseMercator::UTM();
     double lat, lon;
     tm.Reverse(utm::CentralMeridianDeg(zone), x, y, lat, lon);
-    if (!(std::fabs(lat) <= 90.0 && std::isfinite(lon)))
-        return false;
-    latDeg = northing <= 0.0 ? -std::fabs(lat) : std::fabs(lat);
-    if (lonDeg)
-        *lonDeg = lon;
-    return true;
+    return Answer(lat, lon, northing, lonDeg, latDeg);
 }
 
 }  // namespace

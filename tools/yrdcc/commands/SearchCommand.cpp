@@ -124,15 +124,19 @@ bool Matches(const YCrsRecord& record, const Query& query) {
 
 std::vector<YCrsRecord> Search(const Query& query) {
     const YProjDatabase database;
+    // The deprecated systems are read too, once: they are not listed, but no user system may
+    // take their codes.
+    const bool withUserSystems = query.authority.empty() || query.authority == "EPSG";
+    const std::vector<YCrsRecord> known = database.List(query.authority, withUserSystems);
     std::vector<YCrsRecord> found;
-    for (YCrsRecord& record : database.List(query.authority, false))
-        if (Matches(record, query))
-            found.push_back(std::move(record));
+    for (const YCrsRecord& record : known)
+        if (!record.deprecated && Matches(record, query))
+            found.push_back(record);
     // The systems users saved in the resource folder's tables have EPSG codes PROJ does not
     // hold, and no area of use.
-    if (query.authority.empty() || query.authority == "EPSG") {
+    if (withUserSystems) {
         YDriverSession::RequireResources();
-        for (YCrsRecord& record : YProjDatabase::UserSystems(database.List("EPSG", true)))
+        for (YCrsRecord& record : YProjDatabase::UserSystems(known))
             if (Matches(record, query))
                 found.push_back(std::move(record));
     }
@@ -142,8 +146,8 @@ std::vector<YCrsRecord> Search(const Query& query) {
 void PrintTable(const std::vector<YCrsRecord>& records) {
     YOutput out;
     for (const YCrsRecord& record : records)
-        out.Append(record.Id() + "\t" + record.name + "\t" + record.type + "\t" +
-                   (record.area.empty() ? "(unknown)" : record.area) + "\n");
+        out.Append(record.Id() + "\t" + YOutput::Field(record.name) + "\t" + record.type + "\t" +
+                   (record.area.empty() ? "(unknown)" : YOutput::Field(record.area)) + "\n");
     out.Flush();
 }
 
