@@ -22,9 +22,12 @@ struct SlotTraits<R (*YRDccGlobal::*)(P...)> {
 template <auto Slot>
 using SlotResult = typename SlotTraits<decltype(Slot)>::Result;
 
+// A slot of a driver of another major SDK version is filled but never called: that driver was
+// not initialised, and its entry points need not mean what this facade's do.
 template <auto Slot>
 bool HasEntry(const YRDccGlobal* driver) {
-    return driver != nullptr && driver->*Slot != nullptr;
+    return driver != nullptr && driver->*Slot != nullptr &&
+           (driver->m_bInitialized || IsDriverOfThisVersion(*driver));
 }
 
 template <auto Slot, typename... Args>

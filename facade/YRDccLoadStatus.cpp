@@ -90,11 +90,11 @@ YRDccDriverAttempts DriverAttempts() {
 // Why `path` does not load, asked of the dynamic loader now: another module made the handle and
 // kept the loader's words.
 YString LoaderReasonNow(const YString& path) {
-    YPlatform::ModuleHandle module = YPlatform::LoadModule(path);
-    if (module == nullptr) {
+    // A driver that loads stays loaded: the driver hands PROJ hooks of its own when it loads,
+    // which must not outlive its code.
+    if (YPlatform::LoadModule(path) == nullptr) {
         return YPlatform::LastModuleError();
     }
-    YPlatform::FreeModule(module);
     return YString("it loads now, but did not when the program first asked");
 }
 

@@ -298,6 +298,14 @@ bool YDefinitionAccess::FilesAllowed() { return OptionIsYes(kAllowFilesOption); 
 
 bool YDefinitionAccess::NetworkAllowed() { return OptionIsYes(kAllowNetworkOption); }
 
+// GDAL's virtual file systems (/vsicurl/, /vsis3/, and those reached through /vsizip/ and the
+// like) read a "file" from the network: with files allowed and the network not, such a name
+// is refused (GDAL's files in memory aside).
+static bool ReachesNetworkAsFile(const char* name) {
+    return !YDefinitionAccess::NetworkAllowed() && name != nullptr &&
+           StartsWithNoCase(name, "/vsi") && !StartsWithNoCase(name, "/vsimem/");
+}
+
 void YDefinitionAccess::Apply() {
     std::call_once(g_installed, Install);
     DataFolders().SetGdalPaths();
@@ -309,6 +317,12 @@ OGRErr YDefinitionAccess::SetFromUserInput(OGRSpatialReference& srs, const char*
     const bool files = FilesAllowed();
     if (files && IsNotRegularFile(definition)) {
         CPLError(CE_Failure, CPLE_AppDefined, "%s is not a regular file", definition);
+        return OGRERR_CORRUPT_DATA;
+    }
+    if (files && ReachesNetworkAsFile(definition)) {
+        CPLError(CE_Failure, CPLE_AppDefined,
+                 "%s names a file GDAL would fetch from the network, which is off unless %s is YES",
+                 definition, kAllowNetworkOption);
         return OGRERR_CORRUPT_DATA;
     }
     const char* const options[] = {
@@ -335,7 +349,7 @@ OGRErr YDefinitionAccess::ImportFromUrl(OGRSpatialReference& srs, const char* ur
 OGRErr YDefinitionAccess::ImportFromDict(OGRSpatialReference& srs, const char* dictFile,
                                          const char* code) {
     Apply();
-    if (!MayReadDictionary(dictFile)) {
+    if (!MayReadDictionary(dictFile) || ReachesNetworkAsFile(dictFile)) {
         CPLError(CE_Failure, CPLE_OpenFailed,
                  "the dictionary %s is no regular file of GDAL's data or the resource folder%s",
                  dictFile, FilesAllowed() ? "" : " (other files need YRDCC_ALLOW_FILES=YES)");

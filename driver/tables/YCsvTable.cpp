@@ -15,6 +15,15 @@ namespace CCPlugIns {
 
 namespace {
 
+// A table's text as it may go into an error message: control bytes become '?', so that a
+// message printed by any error handler cannot drive a terminal.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return text;
+}
+
 // Closes a VSI file handle on scope exit.
 struct VsiFileCloser {
     void operator()(VSILFILE* file) const { VSIFCloseL(file); }
@@ -133,7 +142,7 @@ void YCsvTable::CheckLastRow(VSILFILE* file, std::uint64_t offset) {
         left -= n;
     }
     m_nUnreadFromLine = line;
-    m_UnreadRow = firstLine.substr(0, firstLine.find(','));
+    m_UnreadRow = Printable(firstLine.substr(0, firstLine.find(',')));
 }
 
 void YCsvTable::FindNulByte(VSILFILE* file) {
@@ -156,7 +165,7 @@ void YCsvTable::FindNulByte(VSILFILE* file) {
             const char c = block[i];
             if (c == '\0') {
                 m_nNulByteLine = line;
-                m_NulByteRow = start.substr(0, start.find(','));
+                m_NulByteRow = Printable(start.substr(0, start.find(',')));
                 return;
             }
             line += (c == '\r' || (c == '\n' && previous != '\r')) ? 1 : 0;

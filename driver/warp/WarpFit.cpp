@@ -234,13 +234,6 @@ bool SolveSystem(YFitWorkspace& ws, int terms, int count) {
     return true;
 }
 
-bool AllFinite(const double* values, int count) {
-    for (int i = 0; i < count; ++i)
-        if (!std::isfinite(values[i]))
-            return false;
-    return true;
-}
-
 // Calls f(std::integral_constant<int, order>) for orders 2 to 5, f(std::integral_constant<int,
 // 0>) for the others.
 template <typename F>
@@ -346,7 +339,7 @@ bool SolvePolynomial(int order, int terms, const Points& points, YFitWorkspace& 
 // leaving w as it is, when some coefficient is not finite (the solvers refuse such systems;
 // this guards the coefficients that are stored).
 bool StoreFit(YWarpCoeff& w, int order, int terms, const double* cx, const double* cy) {
-    if (!AllFinite(cx, terms) || !AllFinite(cy, terms))
+    if (!MT::AllFinite(cx, terms) || !MT::AllFinite(cy, terms))
         return false;
     for (int k = 0; k < terms; ++k) {
         w.m_CoeffX[k] = cx[k];
